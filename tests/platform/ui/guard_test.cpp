@@ -3,6 +3,7 @@
 #include "platform/ui/testing/recordingexceptionhook.h"
 #include "platform/ui/testing/scriptedmessageboxes.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -83,6 +84,34 @@ TEST(GuardTest, NothingEscapesTheEventLoop) {
     ui::connectGuarded(&timer, &QTimer::timeout, &context, [] { throw std::runtime_error("queued"); });
     timer.start(0);
     QTRY_COMPARE(hook.texts(), QStringList({"queued"}));
+}
+
+TEST(GuardTest, SlotReceivesTheSignalsArguments) {
+    ui::RecordingExceptionHook hook;
+    QLineEdit edit;
+    QObject context;
+    QStringList seen;
+    ui::connectGuarded(&edit, &QLineEdit::textChanged, &context, [&](const QString& text) {
+        seen << text;
+        if (text == "x")
+            throw std::runtime_error("refused x");
+    });
+    edit.setText("a");
+    edit.setText("x");
+    EXPECT_EQ(seen, QStringList({"a", "x"}));
+    EXPECT_EQ(hook.texts(), QStringList({"refused x"}));
+}
+
+TEST(GuardTest, StandInsPutBackThePreviousHook) {
+    {
+        ui::RecordingExceptionHook outer;
+        {
+            ui::RecordingExceptionHook inner;
+            EXPECT_EQ(&ui::ExceptionHook::current(), &inner);
+        }
+        EXPECT_EQ(&ui::ExceptionHook::current(), &outer);
+    }
+    EXPECT_EQ(&ui::ExceptionHook::current(), &ui::ExceptionHook::standard());
 }
 
 TEST(GuardTest, ConnectionEndsWithItsContext) {
