@@ -33,7 +33,6 @@ soap::Interface transportInterface(const std::string& name,
     iface.soapActionPrefix = std::string(kToolkitNamespace) + name + "/";
     iface.style = soap::Style::Document;
     iface.binding = soap::Binding::Soap;
-    iface.encoding = "utf-8";
     iface.operations.reserve(operations.size());
     for (const std::string& op : operations)
         iface.operations.push_back(soap::Operation{op, op + "Result", {}, {}});

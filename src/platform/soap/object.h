@@ -30,8 +30,9 @@ public:
     const DataType& type() const;
 
     // Stores the value and marks the element specified. Throws RegistryError for an unknown
-    // element, a value of the wrong kind, a missing nested object, or an object whose class
-    // is neither the element's type nor derived from it.
+    // element, a value of the wrong kind, a missing nested object or array item, or an object
+    // whose class is neither the element's type nor derived from it. Array items are checked
+    // for presence only: their class is known to the registry, not to the object.
     void set(const std::string& field, Value value);
     // Unsets an optional element (a required one gets its default value back).
     void clear(const std::string& field);

@@ -19,7 +19,7 @@ struct Operation
     std::string name;
     // Name of the element that carries the answer, empty when the interface registers none.
     std::string returnElement;
-    // The arguments the service description fixes, in call order (a leading part at least).
+    // The arguments the registration fixes, in call order; a service may take more after them.
     std::vector<Parameter> parameters;
     // XML schema name or registered type of the answer, empty when none is registered.
     std::string returnType;
