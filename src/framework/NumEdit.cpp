@@ -119,8 +119,9 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
 
-    TNumEditRules::TState state{text(), hasSelectedText() ? selectionStart() : cursorPosition(),
-                                selectionLength()};
+    const TNumEditRules::TState before{text(), hasSelectedText() ? selectionStart() : cursorPosition(),
+                                       selectionLength()};
+    TNumEditRules::TState state = before;
     const TNumEditRules::TKeyResult result = Rules().FilterKey(state, *key, m_decimals);
     event->accept();
     if (result.Beep) {
@@ -137,12 +138,14 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
-    if (state.Text != text())
+    if (state.Text != before.Text)
         setText(state.Text);
-    if (state.SelLength > 0)
-        setSelection(state.SelStart, state.SelLength);
-    else
-        setCursorPosition(state.SelStart);
+    if (state.Text != before.Text || state.SelStart != before.SelStart || state.SelLength != before.SelLength) {
+        if (state.SelLength > 0)
+            setSelection(state.SelStart, state.SelLength);
+        else
+            setCursorPosition(state.SelStart);
+    }
 
     if (result.Key.isNull())
         return;
@@ -150,8 +153,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event); // Backspace and the clipboard keys
         return;
     }
-    const auto code = result.Key.unicode() < 0x100 ? Qt::Key(QChar(result.Key).toUpper().unicode())
-                                                    : Qt::Key_unknown;
+    const auto code = result.Key.unicode() < 0x100 ? Qt::Key(result.Key.unicode()) : Qt::Key_unknown;
     QKeyEvent typed(QEvent::KeyPress, code, Qt::NoModifier, QString(result.Key));
     QLineEdit::keyPressEvent(&typed);
 }

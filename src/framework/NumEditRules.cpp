@@ -18,6 +18,11 @@ const QChar kCtrlC(3);
 const QChar kCtrlV(22);
 const QChar kCtrlX(24);
 
+QChar FirstOf(const QString& text, char16_t fallback)
+{
+    return text.isEmpty() ? QChar(fallback) : text.at(0);
+}
+
 bool IsDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -75,7 +80,7 @@ TNumEditRules::TNumEditRules(QChar decimalSeparator, QChar thousandSeparator)
 }
 
 TNumEditRules::TNumEditRules(const QLocale& locale)
-    : TNumEditRules(locale.decimalPoint().at(0), locale.groupSeparator().at(0))
+    : TNumEditRules(FirstOf(locale.decimalPoint(), u'.'), FirstOf(locale.groupSeparator(), u','))
 {
 }
 

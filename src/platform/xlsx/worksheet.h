@@ -27,6 +27,7 @@ public:
 
     explicit Worksheet(QString name);
 
+    // The name is checked against the spreadsheet rules when the workbook is saved.
     const QString& name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
 
