@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -17,6 +18,13 @@ namespace {
 
 class WorkbookTest : public testing::Test {
 protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            << "these tests read the written files with unzip (Debian package unzip)";
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // One part of the written package, as unzip prints it.
