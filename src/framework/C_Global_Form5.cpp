@@ -22,7 +22,9 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar, 0, Qt::AlignTop);
+    // Controls that do not grow stay right under the tool bar; a grid that grows fills the rest.
+    layout->setAlignment(Qt::AlignTop);
+    layout->addWidget(Panel_ToolBar);
 }
 
 TF_Global_Form5::~TF_Global_Form5() = default;

@@ -9,7 +9,7 @@ class ToolBarPanel;
 }
 
 // Root of the module's dialog family: the white tool bar frame across the top. Descendants add
-// their controls to layout() under the tool bar, with a stretch.
+// their controls to layout(), a vertical box under the tool bar.
 class TF_Global_Form5 : public QDialog {
     Q_OBJECT
 

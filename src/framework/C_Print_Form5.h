@@ -20,7 +20,7 @@ class ToolBarPanel;
 
 // Base window of every printable report: the report tool bar, the click guard around the two
 // report actions, the Enter rule, printer set-up and the tool bar's texts in the module's three
-// languages. Descendants add their controls to layout() under the tool bar, with a stretch, and
+// languages. Descendants add their controls to layout(), a vertical box under the tool bar, and
 // override B_VisualizaClick and B_ImprimeClick (or assign one handler to both saved handlers).
 class TF_Print_Form5 : public QDialog {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "framework/languagesource.h"
 
 #include "platform/lang/dispatcher.h"
+#include "platform/ui/dialogtexts.h"
 
 #include <QPointer>
 
@@ -16,6 +17,10 @@ QPointer<lang::Dispatcher>& source() {
 
 lang::Dispatcher* LanguageSource::dispatcher() { return source().data(); }
 
-void LanguageSource::setDispatcher(lang::Dispatcher* dispatcher) { source() = dispatcher; }
+void LanguageSource::setDispatcher(lang::Dispatcher* dispatcher) {
+    source() = dispatcher;
+    if (dispatcher)
+        ui::DialogTexts::follow(*dispatcher);
+}
 
 }  // namespace framework

@@ -7,7 +7,7 @@ class Dispatcher;
 namespace framework {
 
 // The module's language dispatcher, set at start-up by whoever owns it, so that windows created
-// without one of their own follow it.
+// without one of their own follow it, and so do the standard message boxes from then on.
 class LanguageSource {
 public:
     LanguageSource() = delete;

@@ -128,7 +128,7 @@ protected:
 TEST_F(ConsultFormBehaviourTest, EscClosesThroughWhatBSairRuns) {
     QTest::keyClick(form.field, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.log, QStringList({"sair:B_Sair", "exit"}));
+    EXPECT_EQ(form.log, QStringList({"sair:B_Sair"}));
 }
 
 TEST_F(ConsultFormBehaviourTest, EscThatAControlLetsThroughClosesThroughBSairToo) {

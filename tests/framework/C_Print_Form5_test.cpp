@@ -203,9 +203,11 @@ TEST(PrintFormDialogTextsTest, DialogTextsOfTheTableAreTheOnesMessageBoxesShow) 
     dispatcher->setActiveLanguage(1);
 }
 
-TEST(PrintFormDispatcherTest, WindowWithoutADispatcherFollowsTheModulesOne) {
+TEST(PrintFormDispatcherTest, WindowsAndMessageBoxesFollowTheModulesDispatcher) {
     std::unique_ptr<lang::Dispatcher> dispatcher(newDispatcher());
     framework::LanguageSource::setDispatcher(dispatcher.get());
+    dispatcher->setActiveLanguage(2);
+    EXPECT_EQ(ui::DialogTexts::title(ui::Icon::Warning), "Advertencia");
     dispatcher->setActiveLanguage(3);
     TF_Print_Form5 form;
     EXPECT_EQ(form.B_Sair->text(), "E&xit");

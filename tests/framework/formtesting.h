@@ -8,7 +8,11 @@
 #include <QStringList>
 #include <QtTest/QTest>
 #include <functional>
+#include <ostream>
 #include <utility>
+
+// Lets failing checks print texts readably.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace framework::testing {
 
