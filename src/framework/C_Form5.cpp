@@ -16,10 +16,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
       B_Sair(Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                                       QStringLiteral("Fechar a tela"))),
       PopupMenu3(new QMenu(this)),
-      Sair1(new QAction(QStringLiteral("&Sair"), this)),
-      m_keyPreview(new framework::KeyPreview(this, [this](QWidget* focused, QKeyEvent* key) {
-          ui::runGuarded(this, [&] { FormKeyPress(focused, key); });
-      })) {
+      Sair1(new QAction(QStringLiteral("&Sair"), this)) {
     setObjectName(QStringLiteral("F_Single_Form5"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -38,6 +35,9 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     connect(this, &QWidget::customContextMenuRequested, PopupMenu3,
             [this](const QPoint& position) { PopupMenu3->popup(mapToGlobal(position)); });
 
+    new framework::KeyPreview(this, [this](QWidget* focused, QKeyEvent* key) {
+        ui::runGuarded(this, [&] { FormKeyPress(focused, key); });
+    });
     ui::connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
     ui::connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
 

@@ -7,10 +7,6 @@ class QKeyEvent;
 class QMenu;
 class QToolButton;
 
-namespace framework {
-class KeyPreview;
-}
-
 // Single-record dialog: the close button B_Sair, Esc closing through it and Enter moving from
 // control to control.
 class TF_Single_Form5 : public TF_Global_Form5 {
@@ -36,6 +32,4 @@ protected:
 
 private:
     void FormCreate(QObject* sender);
-
-    framework::KeyPreview* m_keyPreview;
 };

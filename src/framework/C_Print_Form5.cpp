@@ -93,10 +93,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent, lang::Dispatcher* dispatcher)
                                       QStringLiteral("Fechar a janela"))),
       ToolButton1(Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8)),
       PrintDialog1(new framework::PrintDialog(QStringLiteral("PrintDialog1"), this)),
-      siLang_F_Print_Form5(new lang::Translator(this, kLanguages)),
-      m_keyPreview(new framework::KeyPreview(this, [this](QWidget* focused, QKeyEvent* key) {
-          ui::runGuarded(this, [&] { FormKeyPress(focused, key); });
-      })) {
+      siLang_F_Print_Form5(new lang::Translator(this, kLanguages)) {
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowTitle(QStringLiteral("Relatorio"));
     framework::applyFormStyle(this);
@@ -112,6 +109,9 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent, lang::Dispatcher* dispatcher)
     B_Exportar->setVisible(false);
     B_Envia->setVisible(false);
     PrintDialog1->setPageRange(true);
+    new framework::KeyPreview(this, [this](QWidget* focused, QKeyEvent* key) {
+        ui::runGuarded(this, [&] { FormKeyPress(focused, key); });
+    });
 
     EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject* sender) { B_ImprimeClick(sender); };

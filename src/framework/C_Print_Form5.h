@@ -13,7 +13,6 @@ class Translator;
 }  // namespace lang
 
 namespace framework {
-class KeyPreview;
 class PrintDialog;
 class ToolBarPanel;
 }  // namespace framework
@@ -78,6 +77,4 @@ protected:
 private:
     void FormCreate(QObject* sender);
     void fillTranslations();
-
-    framework::KeyPreview* m_keyPreview;
 };

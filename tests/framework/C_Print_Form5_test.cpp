@@ -289,6 +289,17 @@ TEST_F(PrintFormTest, FailingExitOfTheFocusedFieldEndsTheClick) {
     EXPECT_FALSE(form.BotaoClicado);
 }
 
+TEST_F(PrintFormTest, RefusedValueTakesTheFocusBackAndTheActionStillRuns) {
+    form.field->onExit = [this] {
+        form.log << "refused";
+        form.field->setFocus();
+    };
+    form.B_Imprime->click();
+    EXPECT_EQ(form.log, QStringList({"refused", "imprime:B_Imprime:1"}));
+    EXPECT_TRUE(form.field->hasFocus());
+    EXPECT_TRUE(hook.entries().empty());
+}
+
 TEST_F(PrintFormTest, FailingExitDuringARunningActionLeavesTheBusyFlagSet) {
     form.field->onExit = nullptr;
     form.visualiza = [this] {
