@@ -96,13 +96,17 @@ Field::Field(const DataSet *dataSet, int index)
 
 const detail::Column &Field::column() const
 {
-    m_dataSet->requireActive();
-    return m_dataSet->store().column(m_index);
+    const detail::RowStore *store = m_dataSet->m_store.get();
+    if (store == nullptr || m_index >= store->columnCount())
+        m_dataSet->checkColumn(m_index);
+    return store->column(m_index);
 }
 
-int Field::currentRow() const
+const detail::Column *Field::cell(int *row) const
 {
-    return m_dataSet->m_row;
+    const Column &values = column();
+    *row = m_dataSet->m_row;
+    return *row < 0 || values.isNull(*row) ? nullptr : &values;
 }
 
 QString Field::name() const
@@ -122,27 +126,26 @@ DataType Field::dataType() const
 
 bool Field::isNull() const
 {
-    const Column &values = column();
-    const int row = currentRow();
-    return row < 0 || values.isNull(row);
+    int row;
+    return cell(&row) == nullptr;
 }
 
 QVariant Field::value() const
 {
-    const Column &values = column();
-    const int row = currentRow();
-    return row < 0 ? QVariant() : values.value(row);
+    int row;
+    const Column *values = cell(&row);
+    return values == nullptr ? QVariant() : values->value(row);
 }
 
 QString Field::asString() const
 {
-    if (isNull())
+    int row;
+    const Column *values = cell(&row);
+    if (values == nullptr)
         return QString();
-    const Column &values = column();
-    const int row = currentRow();
-    if (values.storage() == Column::Storage::Texts)
-        return values.text(row);
-    const QVariant value = values.value(row);
+    if (values->storage() == Column::Storage::Texts)
+        return values->text(row);
+    const QVariant value = values->value(row);
     switch (value.metaType().id()) {
     case QMetaType::QDateTime:
         return dateTimeText(value.toDateTime());
@@ -155,13 +158,13 @@ QString Field::asString() const
 
 double Field::asFloat() const
 {
-    if (isNull())
+    int row;
+    const Column *values = cell(&row);
+    if (values == nullptr)
         return 0.0;
-    const Column &values = column();
-    const int row = currentRow();
-    if (values.storage() == Column::Storage::Words && values.type() == DataType::Float)
-        return values.real(row);
-    const QVariant value = values.value(row);
+    if (values->storage() == Column::Storage::Words && values->type() == DataType::Float)
+        return values->real(row);
+    const QVariant value = values->value(row);
     if (isNumber(value))
         return value.toDouble();
     if (value.metaType().id() == QMetaType::QDateTime)
@@ -171,13 +174,13 @@ double Field::asFloat() const
 
 qint64 Field::asInteger() const
 {
-    if (isNull())
+    int row;
+    const Column *values = cell(&row);
+    if (values == nullptr)
         return 0;
-    const Column &values = column();
-    const int row = currentRow();
-    if (values.storage() == Column::Storage::Words && values.type() == DataType::Integer)
-        return values.word(row);
-    const QVariant value = values.value(row);
+    if (values->storage() == Column::Storage::Words && values->type() == DataType::Integer)
+        return values->word(row);
+    const QVariant value = values->value(row);
     const int id = value.metaType().id();
     if (id == QMetaType::Double || id == QMetaType::Float)
         return std::llround(value.toDouble());
@@ -190,9 +193,13 @@ qint64 Field::asInteger() const
 
 QDateTime Field::asDateTime() const
 {
-    if (isNull())
+    int row;
+    const Column *values = cell(&row);
+    if (values == nullptr)
         return QDateTime();
-    const QVariant value = column().value(currentRow());
+    if (values->storage() == Column::Storage::Words && values->type() == DataType::DateTime)
+        return values->dateTime(row);
+    const QVariant value = values->value(row);
     if (value.metaType().id() == QMetaType::QDateTime)
         return value.toDateTime();
     if (isNumber(value))
@@ -202,9 +209,11 @@ QDateTime Field::asDateTime() const
 
 QByteArray Field::asBlob() const
 {
-    if (isNull())
+    int row;
+    const Column *values = cell(&row);
+    if (values == nullptr)
         return QByteArray();
-    const QVariant value = column().value(currentRow());
+    const QVariant value = values->value(row);
     if (value.metaType().id() == QMetaType::QByteArray)
         return value.toByteArray();
     return asString().toUtf8();

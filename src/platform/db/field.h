@@ -44,7 +44,8 @@ public:
 
 private:
     const detail::Column &column() const;
-    int currentRow() const;
+    /// The column when the current row holds a value there (row set); nullptr for null.
+    const detail::Column *cell(int *row) const;
 
     const DataSet *m_dataSet;
     int m_index;

@@ -22,6 +22,54 @@ TEST(TextPoolTest, RepeatedTextsAreStoredOnce)
     EXPECT_EQ(pool.intern(""), pool.intern(std::string_view()));
 }
 
+TEST(TextPoolTest, MostlyUniqueTextsStopBeingLookedUp)
+{
+    TextPool pool;
+    for (int i = 0; i < 70000; ++i)
+        ASSERT_EQ(pool.intern("box " + std::to_string(i)), std::uint32_t(i + 1));
+    EXPECT_FALSE(pool.sharesRepeats());
+    EXPECT_EQ(pool.text(1), QStringLiteral("box 0"));
+    EXPECT_EQ(pool.text(70000), QStringLiteral("box 69999"));
+    EXPECT_EQ(pool.text(pool.intern("box 5")), QStringLiteral("box 5"));
+}
+
+TEST(ColumnTest, EveryValueSurvivesGrowthAndWidening)
+{
+    Column column(QStringLiteral("n"), DataType::Integer);
+    const int rows = 40000;
+    for (int i = 0; i < rows; ++i) {
+        if (i % 1000 == 7)
+            column.appendNull();
+        else
+            column.appendInteger(i == 30000 ? (std::int64_t(1) << 40) : -i);
+    }
+    ASSERT_EQ(column.size(), rows);
+    for (int i = 0; i < rows; ++i) {
+        if (i % 1000 == 7) {
+            EXPECT_TRUE(column.isNull(i)) << i;
+            continue;
+        }
+        const std::int64_t expected = i == 30000 ? (std::int64_t(1) << 40) : -i;
+        ASSERT_EQ(column.word(i), expected) << i;
+        ASSERT_FALSE(column.isNull(i)) << i;
+    }
+}
+
+TEST(ColumnTest, ManyDistinctDatesReadBackInAnyOrder)
+{
+    Column column(QStringLiteral("d"), DataType::DateTime);
+    const QDateTime start(QDate(2020, 1, 1), QTime(6, 30));
+    const int rows = 5000;
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray text = start.addSecs(i * 3671).toString(Qt::ISODate).toUtf8();
+        column.appendText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    }
+    for (int i = rows - 1; i >= 0; --i)
+        ASSERT_EQ(column.dateTime(i), start.addSecs(i * 3671)) << i;
+    for (int i = 0; i < rows; i += 7)
+        ASSERT_EQ(column.dateTime(i), start.addSecs(i * 3671)) << i;
+}
+
 TEST(ColumnTest, UndeclaredColumnTakesTheTypeOfItsFirstValue)
 {
     Column column(QStringLiteral("x"), DataType::Other, false);

@@ -4,18 +4,10 @@
 
 #include <QDateTime>
 
-#include <cstring>
 
 namespace db::detail {
 
 namespace {
-
-std::int64_t wordOf(double value)
-{
-    std::int64_t word;
-    std::memcpy(&word, &value, sizeof word);
-    return word;
-}
 
 Column::Storage storageFor(DataType type)
 {
@@ -88,26 +80,20 @@ Column::Column(const QString &name, DataType type, bool decided)
 {
 }
 
-bool Column::isNull(int row) const
+QDateTime Column::dateTime(int row) const
 {
-    switch (m_storage) {
-    case Storage::Undecided:
-        return true;
-    case Storage::Words:
-        return static_cast<std::size_t>(row) < m_nulls.size() && m_nulls[row];
-    case Storage::Texts:
-        return m_texts[row] == 0;
-    case Storage::Variants:
-        return m_variants[row].isNull();
+    constexpr std::size_t cacheBits = 10;
+    const std::int64_t count = m_words[row];
+    if (m_dateCache.empty())
+        m_dateCache.resize(std::size_t(1) << cacheBits);
+    const std::size_t slot =
+        (static_cast<std::uint64_t>(count) * 0x9E3779B97F4A7C15ull) >> (64 - cacheBits);
+    CachedDate &entry = m_dateCache[slot];
+    if (entry.count != count || !entry.value.isValid()) {
+        entry.count = count;
+        entry.value = fromLocalCount(count);
     }
-    return true;
-}
-
-double Column::real(int row) const
-{
-    double value;
-    std::memcpy(&value, &m_words[row], sizeof value);
-    return value;
+    return entry.value;
 }
 
 QVariant Column::value(int row) const
@@ -122,7 +108,7 @@ QVariant Column::value(int row) const
             return QVariant(static_cast<qint64>(m_words[row]));
         if (m_type == DataType::Float)
             return QVariant(real(row));
-        return QVariant(fromLocalCount(m_words[row]));
+        return QVariant(dateTime(row));
     case Storage::Texts:
         return QVariant(text(row));
     case Storage::Variants:
@@ -152,20 +138,12 @@ void Column::toVariants()
     values.reserve(static_cast<std::size_t>(m_size));
     for (int row = 0; row < m_size; ++row)
         values.push_back(value(row));
-    m_words = {};
+    m_words = Words();
     m_nulls = {};
-    m_texts = {};
+    m_texts = Chunks<std::uint32_t>();
     m_pool = TextPool();
     m_variants.swap(values);
     m_storage = Storage::Variants;
-}
-
-void Column::appendWord(std::int64_t word)
-{
-    m_words.push_back(word);
-    if (!m_nulls.empty())
-        m_nulls.push_back(false);
-    ++m_size;
 }
 
 void Column::appendVariant(const QVariant &value)
@@ -207,7 +185,7 @@ void Column::appendNull()
     }
 }
 
-void Column::appendInteger(std::int64_t value)
+void Column::appendOddInteger(std::int64_t value)
 {
     decide(DataType::Integer);
     if (m_storage == Storage::Words && m_type == DataType::Integer)
@@ -218,12 +196,12 @@ void Column::appendInteger(std::int64_t value)
     appendVariant(QVariant(static_cast<qint64>(value)));
 }
 
-void Column::appendFloat(double value)
+void Column::appendOddFloat(double value)
 {
     decide(DataType::Float);
     if (m_storage == Storage::Words && m_type == DataType::Integer) {
         for (int row = 0; row < m_size; ++row)
-            m_words[row] = wordOf(static_cast<double>(m_words[row]));
+            m_words.set(row, wordOf(static_cast<double>(m_words[row])));
         m_type = DataType::Float;
     }
     if (m_storage == Storage::Words && m_type == DataType::Float)
@@ -232,7 +210,7 @@ void Column::appendFloat(double value)
     appendVariant(QVariant(value));
 }
 
-void Column::appendText(std::string_view utf8)
+void Column::appendOddText(std::string_view utf8)
 {
     decide(DataType::Text);
     if (m_storage == Storage::Texts) {
@@ -240,8 +218,13 @@ void Column::appendText(std::string_view utf8)
         ++m_size;
         return;
     }
-    std::int64_t count = 0;
-    const bool isDate = m_type == DataType::DateTime && parseIsoDateTime(utf8, &count);
+    std::int64_t count = m_lastDateCount;
+    bool isDate = m_type == DataType::DateTime && !m_lastDateText.empty() && utf8 == m_lastDateText;
+    if (!isDate && m_type == DataType::DateTime && parseIsoDateTime(utf8, &count)) {
+        isDate = true;
+        m_lastDateText.assign(utf8.data(), utf8.size());
+        m_lastDateCount = count;
+    }
     if (isDate && m_storage == Storage::Words)
         return appendWord(count);
     toVariants();
@@ -313,7 +296,7 @@ void Column::setValue(int row, const QVariant &value)
             word = value.toLongLong(&ok);
         } else if (m_type == DataType::Integer && isFloatType(value)) {
             for (int i = 0; i < m_size; ++i)
-                m_words[i] = wordOf(static_cast<double>(m_words[i]));
+                m_words.set(i, wordOf(static_cast<double>(m_words[i])));
             m_type = DataType::Float;
             word = wordOf(value.toDouble(&ok));
         } else if (m_type == DataType::Float) {
@@ -326,7 +309,7 @@ void Column::setValue(int row, const QVariant &value)
             ok = parseIsoDateTime(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), &word);
         }
         if (ok) {
-            m_words[row] = word;
+            m_words.set(row, word);
             return setNullBit(row, false);
         }
     }

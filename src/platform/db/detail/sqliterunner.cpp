@@ -103,37 +103,27 @@ void bind(sqlite3 *handle, sqlite3_stmt *statement, const std::vector<Parameter>
     }
 }
 
+// One column call per value: each sqlite3_column_* call enters the connection's mutex, while
+// the sqlite3_value_* calls on its result do not; rows are read on one thread only.
 void readRow(sqlite3_stmt *statement, RowStore &rows)
 {
     const int count = rows.columnCount();
     for (int index = 0; index < count; ++index) {
         Column &column = rows.column(index);
-        switch (sqlite3_column_type(statement, index)) {
-        case SQLITE_NULL:
+        sqlite3_value *value = sqlite3_column_value(statement, index);
+        const int type = sqlite3_value_type(value);
+        if (type == SQLITE_NULL) {
             column.appendNull();
-            break;
-        case SQLITE_INTEGER:
-            if (column.type() == DataType::Text)
-                column.appendText(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)));
-            else
-                column.appendInteger(sqlite3_column_int64(statement, index));
-            break;
-        case SQLITE_FLOAT:
-            if (column.type() == DataType::Text)
-                column.appendText(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)));
-            else
-                column.appendFloat(sqlite3_column_double(statement, index));
-            break;
-        case SQLITE_TEXT: {
-            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
-            column.appendText(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index))));
-            break;
-        }
-        default: {
-            const char *blob = static_cast<const char *>(sqlite3_column_blob(statement, index));
-            column.appendBlob(QByteArray(blob, sqlite3_column_bytes(statement, index)));
-            break;
-        }
+        } else if (type == SQLITE_TEXT || (type != SQLITE_BLOB && column.type() == DataType::Text)) {
+            const char *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            column.appendText(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value))));
+        } else if (type == SQLITE_INTEGER) {
+            column.appendInteger(sqlite3_value_int64(value));
+        } else if (type == SQLITE_FLOAT) {
+            column.appendFloat(sqlite3_value_double(value));
+        } else {
+            const char *blob = static_cast<const char *>(sqlite3_value_blob(value));
+            column.appendBlob(QByteArray(blob, sqlite3_value_bytes(value)));
         }
     }
 }
