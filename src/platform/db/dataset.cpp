@@ -37,11 +37,15 @@ void DataSet::close()
     m_bof = true;
 }
 
+QString DataSet::named(const QString &text) const
+{
+    return objectName().isEmpty() ? text : objectName() + QStringLiteral(": ") + text;
+}
+
 void DataSet::requireActive() const
 {
     if (!m_store) {
-        throw Error(QStringLiteral("%1: cannot perform this operation on a closed data set")
-                        .arg(objectName()));
+        throw Error(named(QStringLiteral("cannot perform this operation on a closed data set")));
     }
 }
 
@@ -49,7 +53,7 @@ void DataSet::checkColumn(int index) const
 {
     requireActive();
     if (index < 0 || index >= m_store->columnCount())
-        throw Error(QStringLiteral("%1: field index %2 out of range").arg(objectName()).arg(index));
+        throw Error(named(QStringLiteral("field index %1 out of range").arg(index)));
 }
 
 int DataSet::fieldCount() const
@@ -68,7 +72,7 @@ Field DataSet::fieldByName(const QString &name) const
 {
     const int index = fieldIndex(name);
     if (index < 0)
-        throw Error(QStringLiteral("%1: field '%2' not found").arg(objectName(), name));
+        throw Error(named(QStringLiteral("field '%1' not found").arg(name)));
     return Field(this, index);
 }
 
@@ -159,7 +163,7 @@ void DataSet::gotoBookmark(const Bookmark &bookmark)
 {
     requireActive();
     if (bookmark.result != m_result || bookmark.row < 0 || bookmark.row >= recordCount())
-        throw Error(QStringLiteral("%1: record not found").arg(objectName()));
+        throw Error(named(QStringLiteral("record not found")));
     setRow(bookmark.row);
 }
 

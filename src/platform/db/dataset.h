@@ -75,6 +75,8 @@ protected:
     detail::RowStore &store();
     const detail::RowStore &store() const;
     static const detail::RowStore &storeOf(const DataSet &dataSet) { return dataSet.store(); }
+    /// text, preceded by the data set's object name when it has one.
+    QString named(const QString &text) const;
 
 private:
     friend class Field;

@@ -13,7 +13,7 @@ LocalCopy::LocalCopy(QObject *parent)
 void LocalCopy::copyFrom(const DataSet &source)
 {
     if (!source.isActive())
-        throw Error(QStringLiteral("%1: cannot copy a closed data set").arg(source.objectName()));
+        throw Error(named(QStringLiteral("cannot copy a closed data set")));
     setStore(std::make_unique<detail::RowStore>(storeOf(source)));
 }
 
@@ -21,7 +21,7 @@ void LocalCopy::setValue(int row, int column, const QVariant &value)
 {
     field(column);
     if (row < 0 || row >= recordCount())
-        throw Error(QStringLiteral("%1: row %2 out of range").arg(objectName()).arg(row));
+        throw Error(named(QStringLiteral("row %1 out of range").arg(row)));
     store().column(column).setValue(row, value);
 }
 

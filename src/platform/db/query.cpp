@@ -76,7 +76,7 @@ void Query::sqlChanged()
 Parameter &Query::param(int index)
 {
     if (index < 0 || index >= paramCount())
-        throw Error(QStringLiteral("%1: parameter index %2 out of range").arg(objectName()).arg(index));
+        throw Error(named(QStringLiteral("parameter index %1 out of range").arg(index)));
     return m_params[static_cast<std::size_t>(index)];
 }
 
@@ -84,7 +84,7 @@ Parameter &Query::param(const QString &name)
 {
     Parameter *found = findParam(name);
     if (found == nullptr)
-        throw Error(QStringLiteral("%1: parameter '%2' not found").arg(objectName(), name));
+        throw Error(named(QStringLiteral("parameter '%1' not found").arg(name)));
     return *found;
 }
 
@@ -118,7 +118,7 @@ Connection &Query::connection() const
 {
     Connection *connection = Session::defaultSession().findConnection(m_databaseName);
     if (connection == nullptr)
-        throw Error(QStringLiteral("%1: unknown database '%2'").arg(objectName(), m_databaseName));
+        throw Error(named(QStringLiteral("unknown database '%1'").arg(m_databaseName)));
     return *connection;
 }
 
@@ -154,7 +154,7 @@ void Query::run(bool keepRows)
     if (!keepRows)
         return;
     if (!outcome.rows)
-        throw Error(QStringLiteral("%1: the statement returns no rows").arg(objectName()));
+        throw Error(named(QStringLiteral("the statement returns no rows")));
     setStore(std::move(outcome.rows));
 }
 

@@ -132,7 +132,7 @@ TEST_F(ConnectionTest, AdoptionSharesTheOwnersSessionWithoutAfterConnect)
         query.setDatabaseName(QStringLiteral("host"));
         query.setSql(QStringLiteral("create temp table session_rows(name text)"));
         query.execute();
-        query.setSql(QStringLiteral("insert into session_rows values ('*BDE*LANGUAGE')"));
+        query.setSql(QStringLiteral("insert into session_rows values ('HOST_LANGUAGE')"));
         query.execute();
     }
     int afterConnects = 0;
@@ -140,7 +140,7 @@ TEST_F(ConnectionTest, AdoptionSharesTheOwnersSessionWithoutAfterConnect)
     m_connection.adopt(host.handle());
     EXPECT_TRUE(m_connection.isAdopted());
     EXPECT_EQ(m_connection.handle(), host.handle());
-    EXPECT_EQ(run(QStringLiteral("select name from session_rows")), QStringList{"*BDE*LANGUAGE"});
+    EXPECT_EQ(run(QStringLiteral("select name from session_rows")), QStringList{"HOST_LANGUAGE"});
     EXPECT_EQ(afterConnects, 0);
 
     m_connection.close();

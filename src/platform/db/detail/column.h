@@ -70,6 +70,8 @@ public:
     {
         if (m_storage == Storage::Words && m_type == DataType::Integer)
             appendWord(value);
+        else if (m_storage == Storage::Words && m_type == DataType::Float)
+            appendWord(wordOf(static_cast<double>(value)));
         else
             appendOddInteger(value);
     }
