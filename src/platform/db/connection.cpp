@@ -25,7 +25,7 @@ QString nameOf(const QString &line)
 QString nextQtName()
 {
     static int last = 0;
-    return QStringLiteral("ven118_db_%1").arg(++last);
+    return QStringLiteral("db_link_%1").arg(++last);
 }
 
 sqlite3 *nativeSqlite(const QSqlDatabase &database)
