@@ -79,6 +79,33 @@ TEST_F(ConnectionTest, OpenRunsHooksThenAfterConnect)
     EXPECT_EQ(steps.size(), 3) << "opening an open connection must not log on again";
 }
 
+TEST_F(ConnectionTest, FailingHookFailsTheLogOnAndAdoptionRunsNoHook)
+{
+    int hookRuns = 0;
+    bool failing = true;
+    db::SqliteHook hook([&](sqlite3 *) {
+        ++hookRuns;
+        if (failing)
+            throw db::Error(QStringLiteral("schema file missing"));
+    });
+    int afterConnects = 0;
+    m_connection.setAfterConnect([&](Connection &) { ++afterConnects; });
+    EXPECT_THROW(m_connection.open(), db::Error);
+    EXPECT_FALSE(m_connection.isConnected());
+    EXPECT_EQ(afterConnects, 0);
+
+    failing = false;
+    Connection host;
+    host.setDriver(QStringLiteral("QSQLITE"));
+    host.setParameters({QStringLiteral("SERVER NAME=:memory:")});
+    host.open();
+    EXPECT_EQ(hookRuns, 2);
+    m_connection.adopt(host.handle());
+    EXPECT_EQ(run(QStringLiteral("select 1")), QStringList{"1"});
+    EXPECT_EQ(hookRuns, 2);
+    EXPECT_EQ(afterConnects, 0);
+}
+
 TEST_F(ConnectionTest, LikeComparesLetterCase)
 {
     EXPECT_EQ(run(QStringLiteral("select count(*) from (select 'Abc' x) where x like 'abc%'")),
