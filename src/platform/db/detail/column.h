@@ -61,7 +61,6 @@ public:
         std::memcpy(&value, &word, sizeof value);
         return value;
     }
-    std::string_view utf8(int row) const { return m_pool.view(m_texts[row]); }
     QDateTime dateTime(int row) const;
     QString text(int row) const { return m_pool.text(m_texts[row]); }
 
