@@ -3,6 +3,8 @@
 
 #include "platform/db/catalogue.h"
 
+#include <initializer_list>
+
 namespace {
 
 const char *const kEmpresa =

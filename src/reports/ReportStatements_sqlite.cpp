@@ -8,6 +8,8 @@
 
 #include "platform/db/catalogue.h"
 
+#include <initializer_list>
+
 namespace {
 
 // Concatenating a null gives a null here but not on the firm's database.

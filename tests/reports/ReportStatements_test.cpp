@@ -384,6 +384,21 @@ TEST_F(ReportStatementsTest, ColumnsAreNamedAndTypedForTheLayouts)
     EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
 }
 
+TEST_F(ReportStatementsTest, ShippingStatementsReachTheBoxesThroughIndexes)
+{
+    for (const char *name : {"Q_Analitico", "Q_Sintetico"}) {
+        SCOPED_TRACE(name);
+        prepare(m_query, QString::fromLatin1(name));
+        m_query.setSql(QStringLiteral("explain query plan ") + m_query.text());
+        marco().bindTo(m_query);
+        m_query.open();
+        for (m_query.first(); !m_query.eof(); m_query.next()) {
+            const QString detail = m_query.fieldByName(QStringLiteral("detail")).asString();
+            EXPECT_FALSE(detail.startsWith(QStringLiteral("SCAN"))) << detail.toStdString();
+        }
+    }
+}
+
 TEST_F(ReportStatementsTest, CompanyListHoldsThePermittedCompaniesByComposedText)
 {
     db::Query q;
