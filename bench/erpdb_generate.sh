@@ -9,4 +9,4 @@ trap 'rm -rf "$dir"' EXIT
 /usr/bin/time -f 'generator: %e s wall, %M KB peak memory' \
   "$build/erpdb/demo/erp-demo-db" --boxes "$boxes" "$dir/db" 2>&1 | grep -v ' of '
 du -sh "$dir/db"
-"$build/erpdb/erpdb_report_query" "$dir/db"
+"$build/bench/erpdb_report_query" "$dir/db"

@@ -1,0 +1,7 @@
+#include "reports/ReportStatements.h"
+
+void AddReportStatements(db::Catalogue &catalogue)
+{
+    AddReportOracleStatements(catalogue);
+    AddReportSqliteStatements(catalogue);
+}
