@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Where this installation's database is and how to log on to it, read from a settings
+// file so that no server name or secret lives in the source. The passwords are never
+// written to a log, a message or an exception.
+//
+// File (INI): [database] driver, server_name, user_name, password, role_password.
+// Path: the environment variable VEN118_SETTINGS, else <user config>/ven118/ven118.ini.
+struct InstallationSettings
+{
+    static constexpr const char *PathVariable = "VEN118_SETTINGS";
+
+    QString driver;
+    QString serverName;
+    QString userName;
+    QString password;
+    QString rolePassword;
+
+    // The settings file's path as the environment and the platform give it.
+    static QString filePath();
+    // Reads filePath(); a missing file gives empty settings.
+    static InstallationSettings load();
+    static InstallationSettings load(const QString &path);
+};
