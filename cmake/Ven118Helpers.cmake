@@ -1,10 +1,16 @@
 # Adds every listed folder that has a CMakeLists.txt, so a layer joins the build by
-# gaining one.
+# gaining one. The folders themselves are configure dependencies: a CMakeLists.txt added
+# later changes their time stamp and the next build configures again.
 function(ven118_add_subdirectories)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    set(path ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    if(EXISTS ${path}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()
+    while(NOT EXISTS ${path})
+      get_filename_component(path ${path} DIRECTORY)
+    endwhile()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
   endforeach()
 endfunction()
 

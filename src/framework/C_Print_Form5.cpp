@@ -1,0 +1,198 @@
+#include "framework/C_Print_Form5.h"
+
+#include "framework/enterrule.h"
+#include "framework/focusstep.h"
+#include "framework/formstyle.h"
+#include "framework/keypreview.h"
+#include "framework/languagesource.h"
+#include "framework/printdialog.h"
+#include "framework/toolbarpanel.h"
+#include "platform/lang/dispatcher.h"
+#include "platform/lang/translator.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/dialogtexts.h"
+#include "platform/ui/guard.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+constexpr int kLanguages = 3;
+
+struct TextRow {
+    const char* object;
+    const char* property;
+    const char* texts[kLanguages];
+};
+
+// B_Exportar has no row: it keeps "E&xportar" in every language.
+constexpr TextRow kTextRows[] = {
+    {"TF_Print_Form5", "windowTitle", {"Relatorio", "Reporte", "Report"}},
+    {"B_Visualiza", "text", {"&Visualiza", "&Ver", "&View"}},
+    {"B_Imprime", "text", {"&Imprime", "&Imprime", "&Print"}},
+    {"B_Envia", "text", {"&Envia", "&Envia", "&Send"}},
+    {"B_Sair", "text", {"&Sair", "&Salir", "E&xit"}},
+    {"B_Visualiza", "toolTip",
+     {"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"}},
+    {"B_Imprime", "toolTip", {"Imprimir o relatório", "Imprimir el informe", "Print the report"}},
+    {"B_Envia", "toolTip", {"Enviar E-mail", "Enviar correo", "Send E-mail"}},
+    {"B_Sair", "toolTip", {"Fechar a janela", "Cierre la ventana", "Close the window"}},
+};
+
+// The standard message boxes' titles and buttons; ui::DialogTexts shows the same texts.
+constexpr TextRow kDialogRows[] = {
+    {"Warning", nullptr, {"Warning", "Advertencia", "Warning"}},
+    {"Error", nullptr, {"Error", "Error", "Error"}},
+    {"Information", nullptr, {"Information", "Información", "Information"}},
+    {"Confirm", nullptr, {"Confirm", "Confirmar", "Confirm"}},
+    {"Yes", nullptr, {"&Yes", "&Sí", "&Yes"}},
+    {"No", nullptr, {"&No", "&No", "&No"}},
+    {"OK", nullptr, {"OK", "OK", "OK"}},
+    {"Cancel", nullptr, {"Cancel", "Cancelar", "Cancel"}},
+    {"Abort", nullptr, {"&Abort", "&Abortar", "&Abort"}},
+    {"Retry", nullptr, {"&Retry", "&Reintente", "&Retry"}},
+    {"Ignore", nullptr, {"&Ignore", "&Pasar por alto", "&Ignore"}},
+    {"All", nullptr, {"&All", "&Todo", "&All"}},
+    {"No To All", nullptr, {"N&o to All", "N&o a todo", "N&o to All"}},
+    {"Yes To All", nullptr, {"Yes to &All", "Sí &a todo", "Yes to &All"}},
+    {"Help", nullptr, {"&Help", "&Ayudar", "&Help"}},
+};
+
+QStringList textsOf(const TextRow& row) {
+    QStringList texts;
+    for (const char* text : row.texts)
+        texts << QString::fromUtf8(text);
+    return texts;
+}
+
+}  // namespace
+
+TF_Print_Form5::TF_Print_Form5(QWidget* parent, lang::Dispatcher* dispatcher)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      Panel_ToolBar(new framework::ToolBarPanel(this)),
+      Panel_TopToolBar(Panel_ToolBar->topStrip()),
+      ToolBar1(Panel_ToolBar->toolBar()),
+      Bevel_Panel(Panel_ToolBar->bevel()),
+      B_Visualiza(Panel_ToolBar->addButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+                                           QStringLiteral("Exibir o relatório em vídeo"))),
+      B_Imprime(Panel_ToolBar->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                                         QStringLiteral("Imprimir o relatório"))),
+      B_Exportar(Panel_ToolBar->addButton(QStringLiteral("B_Exportar"),
+                                          QStringLiteral("E&xportar"), QStringLiteral("Exportar"))),
+      B_Envia(Panel_ToolBar->addButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"),
+                                       QStringLiteral("Enviar E-mail"))),
+      B_Sair(Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                      QStringLiteral("Fechar a janela"))),
+      ToolButton1(Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8)),
+      PrintDialog1(new framework::PrintDialog(QStringLiteral("PrintDialog1"), this)),
+      siLang_F_Print_Form5(new lang::Translator(this, kLanguages)) {
+    setObjectName(QStringLiteral("F_Print_Form5"));
+    setWindowTitle(QStringLiteral("Relatorio"));
+    framework::applyFormStyle(this);
+    setFixedSize(481, 199);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // Controls that do not grow stay right under the tool bar; a grid that grows fills the rest.
+    layout->setAlignment(Qt::AlignTop);
+    layout->addWidget(Panel_ToolBar);
+
+    B_Exportar->setVisible(false);
+    B_Envia->setVisible(false);
+    PrintDialog1->setPageRange(true);
+    new framework::KeyPreview(this, [this](QWidget* focused, QKeyEvent* key) {
+        ui::runGuarded(this, [&] { FormKeyPress(focused, key); });
+    });
+
+    EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
+    EventoImprimeFilho = [this](QObject* sender) { B_ImprimeClick(sender); };
+    ui::connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
+
+    siLang_F_Print_Form5->setObjectName(QStringLiteral("siLang_F_Print_Form5"));
+    fillTranslations();
+    if (!dispatcher)
+        dispatcher = framework::LanguageSource::dispatcher();
+    if (dispatcher) {
+        siLang_F_Print_Form5->link(*dispatcher);
+        ui::DialogTexts::follow(*dispatcher);
+    }
+
+    FormCreate(this);
+}
+
+TF_Print_Form5::~TF_Print_Form5() = default;
+
+void TF_Print_Form5::fillTranslations() {
+    for (const TextRow& row : kTextRows)
+        siLang_F_Print_Form5->addText(QString::fromLatin1(row.object), row.property, textsOf(row));
+    for (const TextRow& row : kDialogRows)
+        siLang_F_Print_Form5->addMessage(QString::fromLatin1(row.object), textsOf(row));
+}
+
+void TF_Print_Form5::FormCreate(QObject*) {
+    // Lets the windows already on the screen repaint before this one builds.
+    QCoreApplication::processEvents();
+    // Reading the saved handler at click time lets a descendant assign its own in its
+    // constructor, which runs after this one.
+    ui::connectGuarded(B_Visualiza, &QToolButton::clicked, this,
+                       [this] { ExecutaEventoFilho(EventoVisualizaFilho, B_Visualiza); });
+    ui::connectGuarded(B_Imprime, &QToolButton::clicked, this,
+                       [this] { ExecutaEventoFilho(EventoImprimeFilho, B_Imprime); });
+    BotaoClicado = false;
+}
+
+void TF_Print_Form5::ExecutaEventoFilho(ClickHandler handler, QObject* sender) {
+    framework::leaveFocusedControl(this);
+    if (BotaoClicado)
+        throw ui::Abort();
+    BotaoClicado = true;
+    try {
+        if (handler)
+            handler(sender);
+    } catch (...) {
+        BotaoClicado = false;
+        throw;
+    }
+    BotaoClicado = false;
+}
+
+void TF_Print_Form5::B_VisualizaClick(QObject*) {}
+
+void TF_Print_Form5::B_ImprimeClick(QObject*) {}
+
+void TF_Print_Form5::FormShow(QObject*) {}
+
+void TF_Print_Form5::FormKeyPress(QObject* sender, QKeyEvent* key) {
+    if (framework::EnterRule::apply(qobject_cast<QWidget*>(sender), *key)) {
+        key->accept();
+        focusNextChild();
+    }
+}
+
+void TF_Print_Form5::B_SairClick(QObject*) { close(); }
+
+void TF_Print_Form5::B_ConfiguraClick(QObject*) { PrintDialog1->execute(); }
+
+void TF_Print_Form5::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ui::runGuarded(this, [this] { FormShow(this); });
+}
+
+void TF_Print_Form5::keyPressEvent(QKeyEvent* event) {
+    // A report window closes through B_Sair only, not by Esc as a dialog would.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

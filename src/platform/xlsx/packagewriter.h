@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+struct lxw_workbook;
+struct lxw_format;
+
+namespace xlsx {
+
+class Workbook;
+class Worksheet;
+
+namespace detail {
+
+// Writes one Workbook to an .xlsx file through libxlsxwriter, rows streamed in order.
+class PackageWriter {
+public:
+    explicit PackageWriter(const Workbook& workbook);
+    ~PackageWriter();
+    PackageWriter(const PackageWriter&) = delete;
+    PackageWriter& operator=(const PackageWriter&) = delete;
+
+    // Throws xlsx::Error with libxlsxwriter's message; may leave a partial file behind.
+    void write(const QString& path);
+
+private:
+    void writeSheet(const Worksheet& sheet);
+
+    const Workbook& m_workbook;
+    lxw_workbook* m_lxw = nullptr;
+    lxw_format* m_dateFormat = nullptr;
+    lxw_format* m_dateTimeFormat = nullptr;
+};
+
+} // namespace detail
+} // namespace xlsx

@@ -1,0 +1,191 @@
+#include "platform/xlsx/error.h"
+#include "platform/xlsx/workbook.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+class WorkbookTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            << "these tests read the written files with unzip (Debian package unzip)";
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // One part of the written package, as unzip prints it.
+    static std::string part(const QString& file, const QString& member)
+    {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
+        EXPECT_TRUE(unzip.waitForFinished(30000));
+        EXPECT_EQ(unzip.exitCode(), 0) << "no " << member.toStdString() << " in " << file.toStdString();
+        return unzip.readAllStandardOutput().toStdString();
+    }
+
+    static std::string saveError(const xlsx::Workbook& book, const QString& file)
+    {
+        try {
+            book.save(file);
+        } catch (const xlsx::Error& e) {
+            return e.what();
+        }
+        return {};
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(WorkbookTest, WritesNamedSheetWithTextNumbersAndDates)
+{
+    xlsx::Workbook book;
+    xlsx::Worksheet& sheet = book.sheet(0);
+    sheet.setName(QStringLiteral("Relatório"));
+    sheet.setText(0, 0, QStringLiteral("Descrição"));
+    sheet.setText(0, 1, QStringLiteral("Emissão"));
+    sheet.setNumber(1, 0, 1234.5);
+    sheet.setDate(1, 1, QDate(2024, 3, 5));
+    sheet.setDateTime(1, 2, QDateTime(QDate(2024, 3, 5), QTime(18, 0)));
+    sheet.setNumber(2, 0, -7);
+    sheet.setText(2, 1, QString());
+    sheet.setColumnWidth(1, 30);
+
+    const QString file = path(QStringLiteral("rel.xlsx"));
+    book.save(file);
+
+    const std::string workbookXml = part(file, QStringLiteral("xl/workbook.xml"));
+    EXPECT_THAT(workbookXml, HasSubstr("<sheet name=\"Relatório\" sheetId=\"1\""));
+
+    const std::string sheetXml = part(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_THAT(sheetXml, HasSubstr("<t>Descrição</t>"));
+    EXPECT_THAT(sheetXml, HasSubstr("<t>Emissão</t>"));
+    EXPECT_THAT(sheetXml, HasSubstr("<c r=\"A2\"><v>1234.5</v></c>"));
+    EXPECT_THAT(sheetXml, HasSubstr("<c r=\"B2\" s=\"1\"><v>45356</v></c>"));
+    EXPECT_THAT(sheetXml, HasSubstr("<c r=\"C2\" s=\"2\"><v>45356.75</v></c>"));
+    EXPECT_THAT(sheetXml, HasSubstr("<c r=\"A3\"><v>-7</v></c>"));
+    EXPECT_THAT(sheetXml, Not(HasSubstr("r=\"B3\"")));
+    EXPECT_THAT(sheetXml, HasSubstr("<col min=\"2\" max=\"2\" width=\"30.7"));
+
+    const std::string styles = part(file, QStringLiteral("xl/styles.xml"));
+    EXPECT_THAT(styles, HasSubstr("formatCode=\"dd/mm/yyyy\""));
+    EXPECT_THAT(styles, HasSubstr("formatCode=\"dd/mm/yyyy hh:mm:ss\""));
+}
+
+TEST_F(WorkbookTest, DateSerialsFollowTheSpreadsheetCalendar)
+{
+    struct Case {
+        QDate date;
+        double serial;
+    };
+    const Case cases[] = {
+        {QDate(1899, 12, 30), 0}, // the zero date-time
+        {QDate(1900, 1, 1), 1},
+        {QDate(1900, 2, 28), 59},
+        {QDate(1900, 3, 1), 61}, // after the 29/02/1900 spreadsheets count
+        {QDate(2024, 3, 5), 45356},
+        {QDate(9999, 12, 31), 2958465},
+    };
+    xlsx::Worksheet sheet(QStringLiteral("s"));
+    for (const Case& c : cases) {
+        sheet.setDate(0, 0, c.date);
+        EXPECT_EQ(sheet.cell(0, 0).number, c.serial) << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(sheet.cell(0, 0).type, xlsx::Worksheet::CellType::Date);
+    }
+    for (const QDate bad : {QDate(1899, 12, 29), QDate(1899, 12, 31), QDate(10000, 1, 1), QDate()})
+        EXPECT_THROW(sheet.setDate(0, 0, bad), xlsx::Error) << bad.toString(Qt::ISODate).toStdString();
+    EXPECT_THROW(sheet.setDateTime(0, 0, QDateTime()), xlsx::Error);
+}
+
+TEST_F(WorkbookTest, SavingAgainRewritesTheChangedWorkbook)
+{
+    xlsx::Workbook book;
+    const QString file = path(QStringLiteral("again.xlsx"));
+    book.setFileName(file);
+    for (int run = 1; run <= 2; ++run) {
+        book.sheet(0).clear();
+        book.addSheet();
+        book.sheet(0).setName(QStringLiteral("Relatório"));
+        book.sheet(0).setText(0, 0, QStringLiteral("run %1").arg(run));
+        book.save();
+    }
+    EXPECT_EQ(book.fileName(), file);
+    const std::string workbookXml = part(file, QStringLiteral("xl/workbook.xml"));
+    EXPECT_THAT(workbookXml, HasSubstr("<sheet name=\"Relatório\" sheetId=\"1\""));
+    EXPECT_THAT(workbookXml, HasSubstr("<sheet name=\"Sheet2\" sheetId=\"2\""));
+    EXPECT_THAT(workbookXml, HasSubstr("<sheet name=\"Sheet3\" sheetId=\"3\""));
+    const std::string sheetXml = part(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_THAT(sheetXml, HasSubstr("<t>run 2</t>"));
+    EXPECT_THAT(sheetXml, Not(HasSubstr("run 1")));
+}
+
+TEST_F(WorkbookTest, DefaultSheetNamesSkipNamesInUse)
+{
+    xlsx::Workbook book;
+    book.sheet(0).setName(QStringLiteral("sheet2"));
+    EXPECT_EQ(book.addSheet().name(), QStringLiteral("Sheet3"));
+}
+
+TEST_F(WorkbookTest, FailuresCarryTheWriterText)
+{
+    struct Case {
+        const char* what;
+        void (*prepare)(xlsx::Workbook&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"slash in name", [](xlsx::Workbook& b) { b.sheet(0).setName(QStringLiteral("a/b")); },
+         "invalid characters"},
+        {"32 characters", [](xlsx::Workbook& b) { b.sheet(0).setName(QString(32, QLatin1Char('x'))); },
+         "31 characters"},
+        {"duplicate", [](xlsx::Workbook& b) { b.addSheet(QStringLiteral("SHEET1")); }, "already in use"},
+        {"long text",
+         [](xlsx::Workbook& b) { b.sheet(0).setText(4, 2, QString(40000, QLatin1Char('y'))); },
+         "Sheet1!C5: String exceeds Excel's limit of 32,767 characters"},
+    };
+    for (const Case& c : cases) {
+        xlsx::Workbook book;
+        c.prepare(book);
+        EXPECT_THAT(saveError(book, path(QStringLiteral("bad.xlsx"))), HasSubstr(c.message)) << c.what;
+    }
+
+    xlsx::Workbook book;
+    const QString unwritable = path(QStringLiteral("missing/dir/x.xlsx"));
+    const std::string message = saveError(book, unwritable);
+    EXPECT_THAT(message, HasSubstr(unwritable.toStdString() + ": Error creating output xlsx file"));
+    EXPECT_THAT(message, HasSubstr("No such file or directory"));
+    EXPECT_THROW(book.save(), xlsx::Error); // no file name set
+}
+
+TEST_F(WorkbookTest, RefusesCellsOutsideTheSheet)
+{
+    xlsx::Worksheet sheet(QStringLiteral("s"));
+    EXPECT_THROW(sheet.setNumber(1048576, 0, 1), xlsx::Error);
+    EXPECT_THROW(sheet.setText(0, 16384, QStringLiteral("x")), xlsx::Error);
+    EXPECT_THROW(sheet.setNumber(-1, 0, 1), xlsx::Error);
+    EXPECT_THROW(sheet.setNumber(0, 0, std::nan("")), xlsx::Error);
+    EXPECT_EQ(sheet.rowCount(), 0);
+    EXPECT_EQ(sheet.columnWidth(3), xlsx::Worksheet::defaultColumnWidth);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
