@@ -47,6 +47,8 @@ HostOptions HostOptions::parse(int argc, char *argv[])
             options.user = value();
         else if (argument == QLatin1String("--plugin"))
             options.plugin = value();
+        else if (argument == QLatin1String("--snapshot"))
+            options.snapshot = value();
         else if (argument == QLatin1String("--language"))
             options.language = number(argument, value(), 1, 3);
         else if (argument == QLatin1String("--company"))
@@ -56,6 +58,8 @@ HostOptions HostOptions::parse(int argc, char *argv[])
     }
     if (options.help)
         return options;
+    if (!options.snapshot.isEmpty())
+        options.modeless = true;
 
     if (!settingsPath.isEmpty()) {
         const QSettings settings(settingsPath, QSettings::IniFormat);
@@ -69,7 +73,7 @@ HostOptions HostOptions::parse(int argc, char *argv[])
     return options;
 }
 
-QString HostOptions::help()
+QString HostOptions::usage()
 {
     return QStringLiteral(
         "usage: erp-host [options]\n"
@@ -85,6 +89,8 @@ QString HostOptions::help()
         "  --company N       the default company (default 1)\n"
         "  --modeless        open the report modeless and wait until its window closes\n"
         "                    (default: modal)\n"
+        "  --snapshot FILE   open the report modeless, save a picture of its window as FILE\n"
+        "                    (PNG) and close it: a look at the report without a display\n"
         "  --plugin PATH     the plug-in library (default: the one built with erp-host)\n"
         "  --help            this text\n");
 }

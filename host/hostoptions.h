@@ -8,6 +8,7 @@ struct HostOptions
     QString database;
     QString user;
     QString plugin;
+    QString snapshot;
     int language = 1;
     int company = 1;
     bool modeless = false;
@@ -15,5 +16,5 @@ struct HostOptions
 
     /// Reads the command line; throws std::runtime_error for a bad option or value.
     static HostOptions parse(int argc, char *argv[]);
-    static QString help();
+    static QString usage();
 };

@@ -1,7 +1,7 @@
 #include "ModuleApplication.h"
 #include "ven118_exports.h"
 
-#include "data/SharedRoutines.h"
+#include "data/U_Rotinas_Library.h"
 #include "data/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
 #include "platform/db/connection.h"

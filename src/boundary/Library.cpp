@@ -5,12 +5,13 @@
 
 #include "data/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
+#include "framework/languagesource.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/db/session.h"
-#include "services/registration.h"
+#include "services/ServiceRegistration.h"
 
 #include <QWidget>
 
@@ -45,6 +46,7 @@ void LibInit()
     F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(owner);
     F_Erro = new TF_Erro(owner);
     DataModule_Library = new TDataModule_Library(owner);
+    framework::LanguageSource::setDispatcher(DataModule_Library->siLangDispatcher_Main);
     db::Session::defaultSession().setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
     services::registerAll();
 }

@@ -2,7 +2,7 @@
 #include "ModuleApplication.h"
 #include "ven118_exports.h"
 
-#include "data/SharedRoutines.h"
+#include "data/U_Rotinas_Library.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/messageboxes.h"
 #include "reports/U_RConferenciaExpedicaoRastreio.h"
