@@ -2,6 +2,7 @@
 
 #include "erpdb/connectionstate.h"
 #include "erpdb/sqlitefunction.h"
+#include "erpdb/statement.h"
 
 #include <cstring>
 #include <ctime>
@@ -22,8 +23,27 @@ void user(sqlite3_context* context, int, sqlite3_value**)
     resultText(context, stateOf(context)->user);
 }
 
+// The server's clock, unless erp_config holds a "fixed_date" (an ISO date-time), as a DBA
+// fixes the clock of a test server.
+std::string fixedDate(sqlite3* db)
+{
+    try {
+        Statement query(db, "select value from main.erp_config where name = 'fixed_date'");
+        if (query.step() && !query.isNull(0))
+            return query.text(0);
+    } catch (const DatabaseError&) {
+        // A database without the ERP's settings table runs on the real clock.
+    }
+    return std::string();
+}
+
 void sysdate(sqlite3_context* context, int, sqlite3_value**)
 {
+    const std::string fixed = fixedDate(sqlite3_context_db_handle(context));
+    if (!fixed.empty()) {
+        resultText(context, fixed);
+        return;
+    }
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);

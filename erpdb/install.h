@@ -10,7 +10,8 @@ namespace erpdb {
 // - attaches a private in-memory schema norva holding norva.norva_session(name, c_value,
 //   n_value) and dual, so each connection sees only its own session rows;
 // - makes LIKE case-sensitive;
-// - registers the built-ins user(), sysdate(), decode(...), nvl(a, b), to_number(x),
+// - registers the built-ins user(), sysdate() (erp_config's "fixed_date" when set),
+//   decode(...), nvl(a, b), to_number(x),
 //   to_char(x[, mask]), to_date(text[, mask]) and the ERP's objects under these names:
 //     SET ROLE NORVA_USER IDENTIFIED BY ...       norva_set_role(role[, password])
 //     NORVA.SET_NLS_PARAMETERS                    norva_set_nls_parameters()

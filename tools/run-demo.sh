@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the demo from a release build: creates the demo database under the build folder
-# when it is missing, then lists what was built until erp-host exists.
-#   tools/run-demo.sh BUILD_DIR
+# when it is missing, then opens the report in erp-host. Without a display, erp-host saves a
+# picture of the report window instead.
+#   tools/run-demo.sh BUILD_DIR [erp-host options]
 # DEMO_BOXES sets the size of a new demo database (default 20000 boxes).
 set -euo pipefail
 build=$(cd "$1" && pwd); shift
@@ -13,6 +14,9 @@ if [ ! -f "$demo/erp.db" ] || [ ! -f "$VEN118_SETTINGS" ]; then
 fi
 echo "Demo database: $demo/erp.db (settings: $VEN118_SETTINGS)"
 
-echo "Built in $build:"
-find "$build" -maxdepth 3 -type f \( -name '*.so' -o -name '*.a' -o -perm -u+x \) \
-  ! -path '*/CMakeFiles/*' ! -name '*.sh' | sort
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display: the report window is drawn off screen."
+  export QT_QPA_PLATFORM=offscreen
+  exec "$build/host/erp-host" --snapshot "$build/demo-report.png" "$@"
+fi
+exec "$build/host/erp-host" "$@"

@@ -188,6 +188,14 @@ TEST_F(InstallTest, NvlSysdateAndRole)
     EXPECT_EQ(error(first(), "select norva_set_role('DBA')"), "ORA-01924: role 'DBA' not granted or does not exist");
 }
 
+TEST_F(InstallTest, FixedDateStopsTheServerClock)
+{
+    execute(first(), "insert into main.erp_config values ('fixed_date', '2026-12-15 12:00:00')");
+    EXPECT_EQ(value(first(), "select sysdate()"), "2026-12-15 12:00:00");
+    execute(first(), "delete from main.erp_config where name = 'fixed_date'");
+    EXPECT_NE(value(first(), "select sysdate()"), "2026-12-15 12:00:00");
+}
+
 TEST_F(InstallTest, LikeIsCaseSensitive)
 {
     EXPECT_EQ(value(first(), "select 'abc' like 'A%'"), "0");

@@ -1,0 +1,120 @@
+#include "hostfixture.h"
+
+#include "platform/db/connection.h"
+#include "platform/ui/exceptionhook.h"
+
+namespace {
+
+const QString marker = QStringLiteral("*BDE*");
+
+class DBSyncTest : public HostFixture
+{
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        loadPlugin();
+    }
+
+    static bool hookIsTheExceptionWindow()
+    {
+        return &ui::ExceptionHook::current() != &ui::ExceptionHook::standard();
+    }
+};
+
+struct ParameterCase
+{
+    const char *name;
+    QList<std::pair<QString, QString>> rows;
+    QStringList parameters;
+    int language;
+};
+
+class DBSyncParametersTest : public DBSyncTest, public testing::WithParamInterface<ParameterCase>
+{
+};
+
+TEST_P(DBSyncParametersTest, TakesTheHostParametersAndLanguage)
+{
+    const ParameterCase &c = GetParam();
+    writeSessionRows(c.rows);
+
+    m_plugin->DBSync(0, m_host.handle(), 0);
+
+    ASSERT_NE(database1(), nullptr);
+    EXPECT_EQ(database1()->parameters(), c.parameters);
+    EXPECT_EQ(activeLanguage(), c.language);
+    EXPECT_TRUE(database1()->isAdopted());
+    EXPECT_EQ(database1()->handle(), m_host.handle());
+    EXPECT_TRUE(hookIsTheExceptionWindow());
+    EXPECT_EQ(hostValue(QStringLiteral("select count(*) from norva.norva_session where name like '*BDE*%'")),
+              QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DBSyncParametersTest,
+    testing::Values(
+        ParameterCase{"NoMarkerRows", {{QStringLiteral("OTHER"), QStringLiteral("x")}}, {}, 1},
+        ParameterCase{"LanguageThenCompany",
+                      {{marker + "LANGUAGE", "3"}, {marker + "DEFAULT COMPANY", "5"}},
+                      {"LANGUAGE=3", "DEFAULT COMPANY=5"}, 3},
+        ParameterCase{"LanguageNotANumber", {{marker + "LANGUAGE", "abc"}}, {"LANGUAGE=abc"}, 1},
+        ParameterCase{"LanguageOutOfRangeIsRecorded", {{marker + "LANGUAGE", "5"}}, {"LANGUAGE=5"}, 5},
+        ParameterCase{"DuplicateParameterFirstWins",
+                      {{marker + "LANGUAGE", "2"}, {marker + "language", "3"}},
+                      {"LANGUAGE=2", "language=3"}, 2},
+        ParameterCase{"MarkerTwiceInAName", {{marker + "LANG" + marker + "UAGE", "2"}}, {"LANGUAGE=2"}, 2}),
+    [](const testing::TestParamInfo<ParameterCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DBSyncTest, AdoptionRunsNoAfterConnectAndNeverClosesTheHostConnection)
+{
+    hostValue(QStringLiteral("select norva_pkg_norva_set_empresa(9)"));
+    writeSessionRows({{marker + "DEFAULT COMPANY", "5"}});
+
+    m_plugin->DBSync(0, m_host.handle(), 0);
+    m_plugin->LibExit();
+    unloadPlugin();
+
+    EXPECT_TRUE(m_host.isConnected());
+    EXPECT_EQ(hostValue(QStringLiteral("select norva_pkg_norva_get_empresa()")), QStringLiteral("9"));
+}
+
+TEST_F(DBSyncTest, NullHandleReadsTheRowsOfItsOwnSessionThenLogsOnWithTheNewList)
+{
+    writeSessionRows({{marker + "LANGUAGE", "3"}});
+
+    m_plugin->DBSync(0, 0, 0);
+
+    EXPECT_FALSE(database1()->isConnected());
+    EXPECT_TRUE(database1()->parameters().isEmpty()) << "the host's rows are not in the module's session";
+    EXPECT_EQ(activeLanguage(), 1);
+    EXPECT_EQ(hostValue(QStringLiteral("select count(*) from norva.norva_session")), QStringLiteral("1"));
+}
+
+TEST_F(DBSyncTest, HandleOfAnotherSessionIsRefusedAfterTheHookIsSet)
+{
+    writeSessionRows({{marker + "LANGUAGE", "3"}});
+    const QStringList configured = database1()->parameters();
+
+    EXPECT_THROW(m_plugin->DBSync(0, m_host.handle() + 1000, 0), std::exception);
+
+    EXPECT_TRUE(hookIsTheExceptionWindow());
+    EXPECT_FALSE(database1()->isConnected());
+    EXPECT_EQ(database1()->parameters(), configured);
+    EXPECT_EQ(activeLanguage(), 1);
+}
+
+TEST_F(DBSyncTest, SecondCallFindsTheRowsGoneAndFallsBackToLanguageOne)
+{
+    writeSessionRows({{marker + "LANGUAGE", "2"}});
+    m_plugin->DBSync(0, m_host.handle(), 0);
+    ASSERT_EQ(activeLanguage(), 2);
+
+    m_plugin->DBSync(0, m_host.handle(), 0);
+
+    EXPECT_TRUE(database1()->parameters().isEmpty());
+    EXPECT_EQ(activeLanguage(), 1);
+    EXPECT_TRUE(database1()->isAdopted());
+}
+
+}
