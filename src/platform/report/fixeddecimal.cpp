@@ -1,0 +1,71 @@
+#include "fixeddecimal.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace report {
+
+FixedDecimal FixedDecimal::fromUnits(std::int64_t units)
+{
+    FixedDecimal d;
+    d.m_units = units;
+    return d;
+}
+
+FixedDecimal FixedDecimal::fromVariant(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Bool:
+        return fromUnits(value.toLongLong() * kUnit);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromUnits(std::llround(value.toDouble() * double(kUnit)));
+    default:
+        break;
+    }
+    if (value.userType() == qMetaTypeId<FixedDecimal>())
+        return value.value<FixedDecimal>();
+    bool ok = false;
+    const double d = value.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument("Valor não numérico em uma soma: " + value.toString().toStdString());
+    return fromUnits(std::llround(d * double(kUnit)));
+}
+
+double FixedDecimal::toDouble() const
+{
+    return double(m_units / kUnit) + double(m_units % kUnit) / double(kUnit);
+}
+
+QString FixedDecimal::absoluteDigits(int decimals) const
+{
+    decimals = qBound(0, decimals, kScale);
+    std::uint64_t magnitude = m_units < 0 ? std::uint64_t(0) - std::uint64_t(m_units) : std::uint64_t(m_units);
+    std::uint64_t step = 1;
+    for (int i = decimals; i < kScale; ++i)
+        step *= 10;
+    magnitude = (magnitude + step / 2) / step;
+    std::uint64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    QString text = QString::number(magnitude / scale);
+    if (decimals > 0)
+        text += QLatin1Char('.') + QString::number(magnitude % scale).rightJustified(decimals, QLatin1Char('0'));
+    return text;
+}
+
+FixedDecimal& FixedDecimal::operator+=(FixedDecimal other)
+{
+    m_units += other.m_units;
+    return *this;
+}
+
+} // namespace report
