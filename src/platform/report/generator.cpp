@@ -115,6 +115,10 @@ void Generator::forEachPage(int first, int last, const PageSink& sink)
         startPage();
         walk();
     } catch (const PageLimit&) {
+    } catch (...) {
+        m_sink = nullptr;
+        m_page.reset();
+        throw;
     }
     m_sink = nullptr;
     m_page.reset();
@@ -179,11 +183,10 @@ void Generator::stepGroupHeader()
 
 void Generator::stepDetail()
 {
-    if (!m_cursor.pending) {
+    placeBand(m_report.detail(), [this] {
         for (size_t i = 0; i < m_sums.size(); ++i)
             m_cursor.sums[i] += FixedDecimal::fromVariant(m_data->value(m_sums[i]->fieldIndex()));
-    }
-    placeBand(m_report.detail());
+    });
     const int groups = int(m_groupFields.size());
     const int next = m_cursor.row + 1;
     if (next >= m_rowCount) {
@@ -245,9 +248,11 @@ void Generator::seekRow(int row)
         m_data->seek(row);
 }
 
-void Generator::placeBand(Band* band)
+void Generator::placeBand(Band* band, const std::function<void()>& beforeHandler)
 {
     if (m_measuring) {
+        if (beforeHandler)
+            beforeHandler();
         band->runBeforePrint();
         if (band->isVisible())
             m_measured += band->place(m_context, nullptr, 0.0);
@@ -256,6 +261,8 @@ void Generator::placeBand(Band* band)
     if (!m_cursor.pending) {
         if (band->isVisible() && !atPageTop() && m_y + band->height() > m_bodyBottom + kEpsilon)
             breakPage();
+        if (beforeHandler)
+            beforeHandler();
         band->runBeforePrint();
     }
     const bool resumed = m_cursor.pending;
@@ -367,11 +374,8 @@ int Generator::continuingGroups() const
 
 void Generator::startPage()
 {
-    if (m_counting) {
+    if (m_counting)
         m_checkpoints.push_back(snapshot());
-    } else if (m_pageIndex >= pageCount() || !(m_checkpoints[size_t(m_pageIndex)].cursor == m_cursor)) {
-        throw std::logic_error("As páginas geradas divergiram da contagem de páginas");
-    }
     const PageSetup& setup = m_report.pageSetup();
     if (!m_counting)
         m_page = std::make_unique<Page>(pageSizeMm(), m_styles);
@@ -414,6 +418,11 @@ void Generator::finishPage()
             throw Cancelled();
         return;
     }
+    // A built page must end where the count said the next one starts.
+    const bool last = m_cursor.step == Step::Done;
+    if (last != (m_pageIndex + 1 == pageCount()) ||
+        (!last && !(m_checkpoints[size_t(m_pageIndex) + 1].cursor == m_cursor)))
+        throw std::logic_error("As páginas geradas divergiram da contagem de páginas");
     m_sink(*m_page);
     m_page.reset();
     if (++m_pageIndex > m_lastPage)

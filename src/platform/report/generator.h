@@ -52,7 +52,9 @@ private:
     void stepGroupHeader();
     void stepDetail();
     void stepGroupFooter();
-    void placeBand(Band* band);
+    // Places a band, breaking the page first when needed; beforeHandler runs on the page the
+    // band prints on, just before the band's own handler.
+    void placeBand(Band* band, const std::function<void()>& beforeHandler = {});
     void placeSplit(Band* band, double height);
     void keepTogether(int group);
     double freshCapacity(int group) const;

@@ -273,6 +273,8 @@ TEST_F(GeneratorTest, PagesBuiltInAnyOrderEqualTheSequentialRun)
                              random() % 5 == 0 ? QString("nota longa que quebra em linhas %1").arg(row) : QString()});
         }
     }
+    for (int row = 0; row < 120; ++row)
+        data.addRow({"G99", QString("S%1").arg(row / 50), row, QString()});
     Generator generator(report);
     ASSERT_TRUE(generator.prepare());
     ASSERT_GT(generator.pageCount(), 4);
