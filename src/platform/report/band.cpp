@@ -67,13 +67,13 @@ Picture* Band::addPicture(const QString& name, const QRectF& rectMm)
     return add<Picture>(name, rectMm);
 }
 
-double Band::place(const RenderContext& context, Page* page, double top) const
+double Band::place(const RenderContext& context, Page* page, const QPointF& origin) const
 {
     double growth = 0.0;
     for (const Component* component : m_components) {
         if (!component->isVisible())
             continue;
-        const double bottom = component->place(context, page, top);
+        const double bottom = component->place(context, page, origin);
         growth = std::max(growth, bottom - component->rect().bottom());
     }
     return m_height + growth;

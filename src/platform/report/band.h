@@ -45,9 +45,10 @@ public:
     Shape* addShape(const QString& name, const QRectF& rectMm);
     Picture* addPicture(const QString& name, const QRectF& rectMm);
 
-    // Adds the visible components at `top` (page null when only measuring); returns the
+    // Adds the visible components with the band's top left corner at `origin` (page null when
+    // only measuring); returns the
     // band's height, grown by its tallest stretching text.
-    double place(const RenderContext& context, Page* page, double top) const;
+    double place(const RenderContext& context, Page* page, const QPointF& origin) const;
 
 private:
     template <typename T, typename... Args>

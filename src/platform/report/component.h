@@ -30,8 +30,9 @@ public:
     // Resolves fields and the style once per run; throws for a field the data lacks.
     virtual void bind(const DataSource* data, StyleTable& styles);
     // Adds the component's primitives to `page` (null when only measuring) for a band whose
-    // top lies at `top`; returns the bottom it reaches, from the band's top.
-    virtual double place(const RenderContext& context, Page* page, double top) const = 0;
+    // top left corner lies at `origin` on the page; returns the bottom it reaches, from the
+    // band's top.
+    virtual double place(const RenderContext& context, Page* page, const QPointF& origin) const = 0;
 
 protected:
     int styleIndex() const { return m_styleIndex; }

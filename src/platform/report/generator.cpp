@@ -255,7 +255,7 @@ void Generator::placeBand(Band* band, const std::function<void()>& beforeHandler
             beforeHandler();
         band->runBeforePrint();
         if (band->isVisible())
-            m_measured += band->place(m_context, nullptr, 0.0);
+            m_measured += band->place(m_context, nullptr, QPointF());
         return;
     }
     if (!m_cursor.pending) {
@@ -269,7 +269,7 @@ void Generator::placeBand(Band* band, const std::function<void()>& beforeHandler
     m_cursor.pending = false;
     if (!band->isVisible())
         return;
-    const double height = band->place(m_context, nullptr, 0.0);
+    const double height = band->place(m_context, nullptr, QPointF());
     if (!resumed && !atPageTop() && m_y + height > m_bodyBottom + kEpsilon) {
         m_cursor.pending = true;
         breakPage();
@@ -280,7 +280,7 @@ void Generator::placeBand(Band* band, const std::function<void()>& beforeHandler
         return;
     }
     if (m_page)
-        band->place(m_context, m_page.get(), m_y);
+        band->place(m_context, m_page.get(), at(m_y));
     m_y += height;
 }
 
@@ -289,7 +289,7 @@ void Generator::placeBand(Band* band, const std::function<void()>& beforeHandler
 void Generator::placeSplit(Band* band, double height)
 {
     Page whole(pageSizeMm(), m_styles);
-    band->place(m_context, &whole, 0.0);
+    band->place(m_context, &whole, at(0.0));
     double offset = m_cursor.bandOffset;
     m_cursor.bandOffset = 0.0;
     for (;;) {
@@ -388,7 +388,7 @@ void Generator::startPage()
     Band* header = m_report.pageHeader();
     header->runBeforePrint();
     if (header->isVisible())
-        m_y += header->place(m_context, m_page.get(), m_y);
+        m_y += header->place(m_context, m_page.get(), at(m_y));
     const int continuing = continuingGroups();
     for (int level = 0; level < continuing; ++level) {
         const Group* group = m_report.groups()[size_t(level)];
@@ -397,7 +397,7 @@ void Generator::startPage()
         m_data->seek(m_cursor.groupStart[size_t(level)]);
         group->header()->runBeforePrint();
         if (group->header()->isVisible())
-            m_y += group->header()->place(m_context, m_page.get(), m_y);
+            m_y += group->header()->place(m_context, m_page.get(), at(m_y));
     }
     if (continuing > 0)
         m_data->seek(m_cursor.row);
@@ -410,7 +410,7 @@ void Generator::finishPage()
         Band* footer = m_report.pageFooter();
         footer->runBeforePrint();
         if (footer->isVisible())
-            footer->place(m_context, m_page.get(), m_bodyBottom);
+            footer->place(m_context, m_page.get(), at(m_bodyBottom));
     }
     if (m_counting) {
         ++m_pageIndex;
@@ -438,6 +438,11 @@ void Generator::breakPage()
 bool Generator::atPageTop() const
 {
     return m_y <= m_bodyTop + kEpsilon;
+}
+
+QPointF Generator::at(double y) const
+{
+    return {m_report.pageSetup().marginsMm.left(), y};
 }
 
 Checkpoint Generator::snapshot() const

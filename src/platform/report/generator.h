@@ -62,6 +62,8 @@ private:
     void finishPage();
     void breakPage();
     bool atPageTop() const;
+    // A point at height y on the page, on the left margin.
+    QPointF at(double y) const;
     int continuingGroups() const;
     int breakLevel(int nextRow);
     void seekRow(int row);

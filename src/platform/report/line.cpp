@@ -10,10 +10,10 @@ Line::Line(Band* band, const QString& name, const QRectF& rectMm, Position posit
 {
 }
 
-double Line::place(const RenderContext&, Page* page, double top) const
+double Line::place(const RenderContext&, Page* page, const QPointF& origin) const
 {
     if (page) {
-        const QRectF box = rect().translated(0.0, top);
+        const QRectF box = rect().translated(origin);
         switch (m_position) {
         case Position::Top:
             page->addLine(box.topLeft(), box.topRight(), styleIndex());

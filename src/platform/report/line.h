@@ -14,7 +14,7 @@ public:
 
     void setWeight(double points) { mutableStyle().penWidthPt = points; }
     void setColor(const QColor& color) { mutableStyle().color = color; }
-    double place(const RenderContext& context, Page* page, double top) const override;
+    double place(const RenderContext& context, Page* page, const QPointF& origin) const override;
 
 private:
     Position m_position;

@@ -3,6 +3,7 @@
 #include "page.h"
 #include "textmetrics.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -30,7 +31,13 @@ void PagePainter::paint(QPainter& painter, const Page& page, double pixelsPerMm)
     // Point sizes are taken at the device's resolution; scale them to the page's zoom.
     const double devicePixelsPerMm = painter.device()->logicalDpiY() / 25.4;
     const double fontScale = pixelsPerMm / devicePixelsPerMm;
-    std::map<int, QFont> fonts;
+    // Texts are placed by their baseline: drawing into a rectangle would lay out every string.
+    struct ZoomedFont {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    std::map<int, ZoomedFont> fonts;
+    int currentFont = -1;
     for (const Primitive& primitive : page.primitives()) {
         const Style& style = page.style(primitive);
         const QRectF rect = scaled(primitive.rect, pixelsPerMm);
@@ -40,11 +47,20 @@ void PagePainter::paint(QPainter& painter, const Page& page, double pixelsPerMm)
             if (font == fonts.end()) {
                 QFont zoomed = style.font;
                 zoomed.setPointSizeF(style.font.pointSizeF() * fontScale);
-                font = fonts.emplace(primitive.style, zoomed).first;
+                font = fonts.emplace(primitive.style, ZoomedFont{zoomed, QFontMetricsF(zoomed, painter.device())}).first;
             }
-            painter.setFont(font->second);
+            if (currentFont != primitive.style) {
+                painter.setFont(font->second.font);
+                currentFont = primitive.style;
+            }
+            const QString& text = page.text(primitive);
+            double x = rect.left();
+            if (style.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+                const double width = font->second.metrics.horizontalAdvance(text);
+                x = (style.alignment & Qt::AlignRight) ? rect.right() - width : rect.center().x() - width / 2;
+            }
             painter.setPen(style.color);
-            painter.drawText(rect, style.alignment | Qt::TextDontClip | Qt::TextSingleLine, page.text(primitive));
+            painter.drawText(QPointF(x, rect.top() + font->second.metrics.ascent()), text);
             break;
         }
         case Primitive::Kind::Line:

@@ -9,10 +9,10 @@ Picture::Picture(Band* band, const QString& name, const QRectF& rectMm)
 {
 }
 
-double Picture::place(const RenderContext&, Page* page, double top) const
+double Picture::place(const RenderContext&, Page* page, const QPointF& origin) const
 {
     if (page && !m_image.isNull()) {
-        QRectF box = rect().translated(0.0, top);
+        QRectF box = rect().translated(origin);
         if (m_keepProportions) {
             const QSizeF fitted = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatio);
             box = QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);

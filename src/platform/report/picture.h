@@ -15,7 +15,7 @@ public:
     const QImage& image() const { return m_image; }
     void setImage(const QImage& image) { m_image = image; }
     void setKeepProportions(bool keep) { m_keepProportions = keep; }
-    double place(const RenderContext& context, Page* page, double top) const override;
+    double place(const RenderContext& context, Page* page, const QPointF& origin) const override;
 
 private:
     QImage m_image;

@@ -9,10 +9,10 @@ Shape::Shape(Band* band, const QString& name, const QRectF& rectMm)
 {
 }
 
-double Shape::place(const RenderContext&, Page* page, double top) const
+double Shape::place(const RenderContext&, Page* page, const QPointF& origin) const
 {
     if (page)
-        page->addRect(rect().translated(0.0, top), styleIndex());
+        page->addRect(rect().translated(origin), styleIndex());
     return rect().bottom();
 }
 

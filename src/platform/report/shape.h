@@ -12,7 +12,7 @@ public:
 
     void setFill(const QColor& color) { mutableStyle().fill = color; }
     void setOutline(const QColor& color) { mutableStyle().color = color; }
-    double place(const RenderContext& context, Page* page, double top) const override;
+    double place(const RenderContext& context, Page* page, const QPointF& origin) const override;
 };
 
 } // namespace report

@@ -18,18 +18,18 @@ void TextComponent::setFont(const QString& family, double pointSize, bool bold, 
     mutableStyle().font = TextMetrics::font(family, pointSize, bold, italic);
 }
 
-double TextComponent::place(const RenderContext& context, Page* page, double top) const
+double TextComponent::place(const RenderContext& context, Page* page, const QPointF& origin) const
 {
     if (!m_wordWrap) {
         if (page)
-            page->addText(rect().translated(0.0, top), styleIndex(), text(context));
+            page->addText(rect().translated(origin), styleIndex(), text(context));
         return rect().bottom();
     }
     const QStringList lines = TextMetrics::wrap(style().font, text(context), rect().width());
     const double lineHeight = TextMetrics::lineHeightMm(style().font);
     if (page) {
         for (int i = 0; i < lines.size(); ++i) {
-            const QRectF line(rect().left(), top + rect().top() + i * lineHeight, rect().width(), lineHeight);
+            const QRectF line(origin.x() + rect().left(), origin.y() + rect().top() + i * lineHeight, rect().width(), lineHeight);
             page->addText(line, styleIndex(), lines.at(i));
         }
     }

@@ -22,7 +22,7 @@ public:
     void setDisplayFormat(const QString& pattern) { m_format = DisplayFormat(pattern); }
 
     virtual QString text(const RenderContext& context) const = 0;
-    double place(const RenderContext& context, Page* page, double top) const override;
+    double place(const RenderContext& context, Page* page, const QPointF& origin) const override;
 
 private:
     bool m_wordWrap = false;

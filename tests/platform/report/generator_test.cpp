@@ -21,13 +21,18 @@ int indexOf(const Page& page, const QString& text)
     return int(page.texts().indexOf(text));
 }
 
-double topOf(const Page& page, const QString& text)
+QRectF rectOf(const Page& page, const QString& text)
 {
     for (const report::Primitive& primitive : page.primitives()) {
         if (primitive.kind == report::Primitive::Kind::Text && page.text(primitive) == text)
-            return primitive.rect.top();
+            return primitive.rect;
     }
-    return -1.0;
+    return QRectF(-1, -1, 0, 0);
+}
+
+double topOf(const Page& page, const QString& text)
+{
+    return rectOf(page, text).top();
 }
 
 class GeneratorTest : public testing::Test, public ReportFixture {};
@@ -162,7 +167,7 @@ TEST_F(GeneratorTest, ContinuedGroupReprintsItsHeaderWithItsFirstRowOnEveryPage)
     for (int index = 1; index < 3; ++index) {
         const Page page = generator.page(index);
         EXPECT_EQ(page.texts().mid(1, 2), QStringList({"Grupo:", "A"})) << index;
-        EXPECT_DOUBLE_EQ(topOf(page, "Grupo:"), 20.0) << index;
+        EXPECT_EQ(rectOf(page, "Grupo:"), QRectF(10, 20, 20, 4)) << index;
         EXPECT_EQ(indexOf(page, "Total grupo") == -1, index == 1) << index;
     }
     EXPECT_EQ(generator.page(1).texts().count("y"), 52 - 1);
