@@ -227,9 +227,14 @@ int main(int argc, char** argv)
     timer.restart();
     const report::Page last = generator.page(generator.pageCount() - 1);
     const double lastSeconds = timer.nsecsElapsed() / 1e9;
-    std::printf("pages %d: first page after %.3f s (count %.3f s + page %.4f s), last page %.4f s, "
+    timer.restart();
+    const report::Page middle = generator.page(generator.pageCount() / 2);
+    const double middleSeconds = timer.nsecsElapsed() / 1e9;
+    std::printf("pages %d: first page after %.3f s (count %.3f s + page %.4f s), last page %.4f s, middle page %.4f s "
+                "(%zu primitives), "
                 "%zu primitives on page 1 (%zu bytes), checkpoints %zu bytes (%.0f per page), peak %ld KB\n",
-                generator.pageCount(), countSeconds + firstSeconds, countSeconds, firstSeconds, lastSeconds,
+                generator.pageCount(), countSeconds + firstSeconds, countSeconds, firstSeconds, lastSeconds, middleSeconds,
+                middle.primitives().size(),
                 first.primitives().size(), first.bytes(), generator.checkpointBytes(),
                 double(generator.checkpointBytes()) / generator.pageCount(), peakKb());
     return last.primitives().empty() ? 1 : 0;
