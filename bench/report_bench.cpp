@@ -1,6 +1,7 @@
 // Times the report engine over a synthetic shipping-like data set:
-//   report_bench ROWS preview|pdf [PDF_PATH]
-// preview: first pass plus the first page, then the last page; pdf: the whole PDF.
+//   report_bench ROWS preview|pages|pdf [PDF_PATH]
+// preview: first pass plus the first, last and middle pages; pages: every page built, no
+// device; pdf: the whole PDF.
 // Prints times and the process's peak resident memory.
 #include "platform/report/band.h"
 #include "platform/report/datasource.h"
@@ -211,6 +212,17 @@ int main(int argc, char** argv)
     timer.restart();
     generator.prepare();
     const double countSeconds = timer.nsecsElapsed() / 1e9;
+    if (mode == QLatin1String("pages")) {
+        timer.restart();
+        size_t primitives = 0;
+        generator.forEachPage(0, generator.pageCount() - 1,
+                              [&primitives](const report::Page& page) { primitives += page.primitives().size(); });
+        const double buildSeconds = timer.nsecsElapsed() / 1e9;
+        std::printf("pages %d: count %.2f s, every page built in %.2f s (%.0f pages/s, %zu primitives), peak %ld KB\n",
+                    generator.pageCount(), countSeconds, buildSeconds, generator.pageCount() / buildSeconds, primitives,
+                    peakKb());
+        return 0;
+    }
     if (mode == QLatin1String("pdf")) {
         timer.restart();
         report::PdfExport::write(generator, pdfPath);
