@@ -45,7 +45,8 @@ public:
     void setBeforePrint(std::function<void()> handler) { m_beforePrint = std::move(handler); }
     void runBeforePrint() const;
     // Saves and restores the state the owner's handlers keep between bands, so a page built
-    // out of order sees what it saw when the pages were counted.
+    // out of order sees what it saw when the pages were counted, and so measuring a group
+    // kept together leaves no trace. Handlers that keep state need them.
     void setStateHandlers(std::function<std::any()> save, std::function<void(const std::any&)> restore);
     std::any saveOwnerState() const;
     void restoreOwnerState(const std::any& state) const;

@@ -294,6 +294,28 @@ TEST_F(GeneratorTest, PagesBuiltInAnyOrderEqualTheSequentialRun)
         EXPECT_TRUE(*cache.page(index) == sequential[size_t(index)]) << "page " << index;
 }
 
+TEST_F(GeneratorTest, MeasuringAKeptTogetherGroupLeavesNoTraceInHandlerState)
+{
+    outer->setKeepTogether(true);
+    addRows("A", "x", 30);
+    addRows("B", "x", 30);
+    auto* number = report.detail()->addLabel("number", QString(), QRectF(150, 0, 20, 4));
+    int counter = 0;
+    report.detail()->setBeforePrint([&] { number->setCaption(QString("n%1").arg(++counter)); });
+    report.setStateHandlers([&counter] { return std::any(counter); },
+                            [&counter](const std::any& saved) { counter = std::any_cast<int>(saved); });
+    Generator generator(report);
+    ASSERT_TRUE(generator.prepare());
+    ASSERT_EQ(generator.pageCount(), 2);
+    QStringList numbers;
+    for (const Page& page : allPages(generator))
+        numbers += page.texts().filter(QRegularExpression("^n\\d+$"));
+    QStringList expected;
+    for (int i = 1; i <= 60; ++i)
+        expected << QString("n%1").arg(i);
+    EXPECT_EQ(numbers, expected);
+}
+
 TEST_F(GeneratorTest, PrintTimeIsTakenOncePerRunAndReportHandlerRunsOnce)
 {
     addRows("A", "x", 150);
