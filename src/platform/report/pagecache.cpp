@@ -10,6 +10,15 @@ PageCache::PageCache(Generator& generator, int capacity)
 {
 }
 
+std::shared_ptr<const Page> PageCache::cached(int index) const
+{
+    for (const auto& entry : m_pages) {
+        if (entry.first == index)
+            return entry.second;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const Page> PageCache::page(int index)
 {
     for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {

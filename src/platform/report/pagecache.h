@@ -14,7 +14,10 @@ class PageCache {
 public:
     explicit PageCache(Generator& generator, int capacity = 6);
 
+    // Builds the page when it is not kept; throws what building throws.
     std::shared_ptr<const Page> page(int index);
+    // The page when it is kept, null otherwise; never builds.
+    std::shared_ptr<const Page> cached(int index) const;
     void clear() { m_pages.clear(); }
 
 private:

@@ -133,6 +133,8 @@ void Viewer::gotoPage(int page)
     page = std::clamp(page, 1, pageCount());
     if (page == m_currentPage)
         return;
+    // Built here, where a failing handler reaches the caller, so painting never builds.
+    m_cache->page(page - 1);
     m_currentPage = page;
     const QLocale locale;
     setStatus(tr("Página %1 de %2").arg(locale.toString(page), locale.toString(pageCount())));
@@ -178,7 +180,8 @@ void Viewer::resizeEvent(QResizeEvent* event)
 
 void Viewer::paintEvent(QPaintEvent*)
 {
-    if (!m_cache || m_currentPage < 1)
+    const std::shared_ptr<const Page> page = m_cache && m_currentPage > 0 ? m_cache->cached(m_currentPage - 1) : nullptr;
+    if (!page)
         return;
     const double scale = pixelsPerMm();
     const QSizeF size = pageSizeMm() * scale;
@@ -189,7 +192,7 @@ void Viewer::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     painter.fillRect(QRectF(origin, size), palette().color(QPalette::Base));
     painter.translate(origin);
-    PagePainter::paint(painter, *m_cache->page(m_currentPage - 1), scale);
+    PagePainter::paint(painter, *page, scale);
 }
 
 } // namespace report

@@ -80,6 +80,20 @@ TEST_F(ViewerTest, PaintsThePageWithItsTextsOnTheDarkBackground)
     EXPECT_GT(dark, 200);
 }
 
+TEST_F(ViewerTest, PageThatFailsToBuildLeavesTheCurrentPageAndReachesTheCaller)
+{
+    bool armed = false;
+    report.detail()->setBeforePrint([&armed] {
+        if (armed)
+            throw std::runtime_error("falha no evento");
+    });
+    ASSERT_TRUE(viewer.generate());
+    armed = true;
+    EXPECT_THROW(viewer.lastPage(), std::runtime_error);
+    EXPECT_EQ(viewer.currentPage(), 1);
+    viewer.viewport()->grab();
+}
+
 TEST_F(ViewerTest, ClosingOrCancellingStopsTheCount)
 {
     addRows("B", "x", 3000);
