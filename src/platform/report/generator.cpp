@@ -294,6 +294,8 @@ void Generator::placeSplit(Band* band, double height)
     m_cursor.bandOffset = 0.0;
     for (;;) {
         const double room = m_bodyBottom - m_y;
+        if (room <= kEpsilon)
+            throw std::runtime_error("Os cabeçalhos e o rodapé não deixam espaço na página do relatório");
         if (height - offset <= room + kEpsilon) {
             if (m_page)
                 m_page->append(whole, offset, height + kEpsilon, m_y - offset);

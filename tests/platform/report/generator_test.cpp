@@ -356,6 +356,14 @@ TEST_F(GeneratorTest, UnknownFieldAndPageOutsideTheDocumentThrow)
     EXPECT_THROW(generator.prepare(), std::invalid_argument);
 }
 
+TEST_F(GeneratorTest, HeadersFillingThePageFailInsteadOfLooping)
+{
+    addRows("A", "x", 1);
+    report.pageHeader()->setHeight(280);
+    Generator generator(report);
+    EXPECT_THROW(generator.prepare(), std::runtime_error);
+}
+
 TEST_F(GeneratorTest, HandlerFailureReachesTheCaller)
 {
     addRows("A", "x", 1);
