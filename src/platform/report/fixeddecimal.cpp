@@ -27,7 +27,7 @@ FixedDecimal FixedDecimal::fromVariant(const QVariant& value)
         return fromUnits(value.toLongLong() * kUnit);
     case QMetaType::Double:
     case QMetaType::Float:
-        return fromUnits(std::llround(value.toDouble() * double(kUnit)));
+        return fromDouble(value.toDouble());
     default:
         break;
     }
@@ -37,12 +37,15 @@ FixedDecimal FixedDecimal::fromVariant(const QVariant& value)
     const double d = value.toString().trimmed().toDouble(&ok);
     if (!ok)
         throw std::invalid_argument("Valor não numérico em uma soma: " + value.toString().toStdString());
-    return fromUnits(std::llround(d * double(kUnit)));
+    return fromDouble(d);
 }
 
-double FixedDecimal::toDouble() const
+FixedDecimal FixedDecimal::fromDouble(double value)
 {
-    return double(m_units / kUnit) + double(m_units % kUnit) / double(kUnit);
+    const double units = std::round(value * double(kUnit));
+    if (!(std::fabs(units) < 9.2e18))
+        throw std::overflow_error("Valor fora do limite de valores do relatório");
+    return fromUnits(std::int64_t(units));
 }
 
 QString FixedDecimal::absoluteDigits(int decimals) const
@@ -64,7 +67,8 @@ QString FixedDecimal::absoluteDigits(int decimals) const
 
 FixedDecimal& FixedDecimal::operator+=(FixedDecimal other)
 {
-    m_units += other.m_units;
+    if (__builtin_add_overflow(m_units, other.m_units, &m_units))
+        throw std::overflow_error("Soma fora do limite de valores do relatório");
     return *this;
 }
 

@@ -15,17 +15,18 @@ public:
 
     FixedDecimal() = default;
     static FixedDecimal fromUnits(std::int64_t units);
-    // Numbers, numeric texts and nulls (zero); throws std::invalid_argument for anything else.
+    // Numbers, numeric texts and nulls (zero); throws std::invalid_argument for anything else
+    // and std::overflow_error beyond about ±9.2 million million.
     static FixedDecimal fromVariant(const QVariant& value);
+    static FixedDecimal fromDouble(double value);
 
     std::int64_t units() const { return m_units; }
-    bool isIntegral() const { return m_units % kUnit == 0; }
-    double toDouble() const;
 
     // Digits rounded half away from zero to `decimals` places, without sign: "1234.500".
     QString absoluteDigits(int decimals) const;
     bool isNegative() const { return m_units < 0; }
 
+    // Throws std::overflow_error instead of wrapping around.
     FixedDecimal& operator+=(FixedDecimal other);
     bool operator==(FixedDecimal other) const { return m_units == other.m_units; }
     bool operator!=(FixedDecimal other) const { return m_units != other.m_units; }

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace {
 
 using report::DisplayFormat;
@@ -78,6 +80,14 @@ TEST(FixedDecimal, SumOfAMillionThousandthsIsExact)
     }
     EXPECT_EQ(sum, FixedDecimal::fromUnits(1000 * FixedDecimal::kUnit));
     EXPECT_NE(drifting, 1000.0);
+}
+
+TEST(FixedDecimal, OverflowFailsInsteadOfWrapping)
+{
+    FixedDecimal sum = FixedDecimal::fromVariant(9.0e12);
+    EXPECT_THROW(sum += FixedDecimal::fromVariant(9.0e12), std::overflow_error);
+    EXPECT_THROW(FixedDecimal::fromVariant(1e300), std::overflow_error);
+    EXPECT_THROW(FixedDecimal::fromVariant(std::nan("")), std::overflow_error);
 }
 
 TEST(FixedDecimal, RejectsTextThatIsNotANumber)
