@@ -1,0 +1,20 @@
+#include "datasource.h"
+
+#include <stdexcept>
+
+namespace report {
+
+QVariant DataSource::value(const QString& name) const
+{
+    return value(requireField(name));
+}
+
+int DataSource::requireField(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw std::invalid_argument("Campo inexistente nos dados do relatório: " + name.toStdString());
+    return index;
+}
+
+} // namespace report

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace report {
+
+// The rows a report walks: a row count, a position that can be set to any row, and field
+// values of the current row by index or by name. Failures are thrown as exceptions.
+class DataSource {
+public:
+    virtual ~DataSource() = default;
+
+    virtual int rowCount() const = 0;
+    virtual void seek(int row) = 0;
+    virtual int row() const = 0;
+    // -1 for a name the source does not have.
+    virtual int fieldIndex(const QString& name) const = 0;
+    virtual QVariant value(int field) const = 0;
+
+    // Throws std::invalid_argument for an unknown field.
+    QVariant value(const QString& name) const;
+    int requireField(const QString& name) const;
+    void first() { seek(0); }
+    void next() { seek(row() + 1); }
+    bool eof() const { return row() >= rowCount(); }
+};
+
+} // namespace report

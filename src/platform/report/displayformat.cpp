@@ -1,0 +1,306 @@
+#include "displayformat.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+bool isDateLike(const QVariant& value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return value.userType() == qMetaTypeId<FixedDecimal>();
+    }
+}
+
+QString withDecimalSeparator(QString text, QChar separator)
+{
+    return text.replace(QLatin1Char('.'), separator);
+}
+
+// Digits of |value| rounded to `decimals` places, "1234.500".
+QString doubleDigits(double value, int decimals)
+{
+    return QString::number(std::fabs(value), 'f', decimals);
+}
+
+QString fixedDigits(FixedDecimal value, int decimals)
+{
+    QString digits = value.absoluteDigits(decimals);
+    if (decimals > FixedDecimal::kScale)
+        digits += QString(decimals - FixedDecimal::kScale, QLatin1Char('0'));
+    return digits;
+}
+
+QString dateTimeText(const QDateTime& value, const FormatSettings& settings)
+{
+    QString text = DisplayFormat::formatDateTime(value, settings.shortDateFormat);
+    if (value.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + DisplayFormat::formatDateTime(value, settings.longTimeFormat);
+    return text;
+}
+
+} // namespace
+
+DisplayFormat::DisplayFormat(const QString& pattern)
+    : m_pattern(pattern)
+{
+    if (pattern.isEmpty())
+        return;
+    QString current;
+    QChar quote;
+    for (QChar c : pattern) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            current += c;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+            current += c;
+        } else if (c == QLatin1Char(';')) {
+            m_sections.push_back(parseSection(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    m_sections.push_back(parseSection(current));
+    while (m_sections.size() > 3)
+        m_sections.pop_back();
+}
+
+DisplayFormat::Section DisplayFormat::parseSection(const QString& text)
+{
+    Section section;
+    bool anyPlaceholder = false;
+    bool inDecimals = false;
+    QChar quote;
+    for (QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                (anyPlaceholder ? section.suffix : section.prefix) += c;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            anyPlaceholder = true;
+            if (inDecimals) {
+                ++section.maxDecimals;
+                if (c == QLatin1Char('0'))
+                    section.minDecimals = section.maxDecimals;
+            } else if (c == QLatin1Char('0')) {
+                ++section.minInteger;
+            }
+        } else if (c == QLatin1Char('.') && !inDecimals) {
+            anyPlaceholder = true;
+            inDecimals = true;
+        } else if (c == QLatin1Char(',')) {
+            section.grouping = true;
+        } else {
+            (anyPlaceholder ? section.suffix : section.prefix) += c;
+        }
+    }
+    return section;
+}
+
+QString DisplayFormat::applySection(const Section& section, const QString& digits, const FormatSettings& settings)
+{
+    const int point = digits.indexOf(QLatin1Char('.'));
+    QString integer = point < 0 ? digits : digits.left(point);
+    QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    while (integer.startsWith(QLatin1Char('0')))
+        integer.remove(0, 1);
+    if (integer.size() < section.minInteger)
+        integer = integer.rightJustified(section.minInteger, QLatin1Char('0'));
+    if (section.grouping && !settings.groupSeparator.isNull()) {
+        for (int i = integer.size() - 3; i > 0; i -= 3)
+            integer.insert(i, settings.groupSeparator);
+    }
+    while (fraction.size() > section.minDecimals && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString text = section.prefix + integer;
+    if (!fraction.isEmpty())
+        text += settings.decimalSeparator + fraction;
+    return text + section.suffix;
+}
+
+QString DisplayFormat::formatNumber(bool negative, bool zero, const std::function<QString(int)>& digits,
+                                    const FormatSettings& settings) const
+{
+    const Section* section = &m_sections.front();
+    bool addSign = negative;
+    if (zero && m_sections.size() >= 3) {
+        section = &m_sections[2];
+    } else if (negative && m_sections.size() >= 2) {
+        section = &m_sections[1];
+        addSign = false;
+    }
+    const QString rounded = digits(section->maxDecimals);
+    const bool roundsToZero =
+        std::none_of(rounded.begin(), rounded.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    const QString text = applySection(*section, rounded, settings);
+    return addSign && !roundsToZero ? QLatin1Char('-') + text : text;
+}
+
+QString DisplayFormat::format(FixedDecimal value, const FormatSettings& settings) const
+{
+    if (m_sections.empty())
+        return formatDefault(QVariant::fromValue(value), settings);
+    return formatNumber(value.isNegative(), value.units() == 0,
+                        [value](int decimals) { return fixedDigits(value, decimals); }, settings);
+}
+
+QString DisplayFormat::format(const QVariant& value, const FormatSettings& settings) const
+{
+    if (value.isNull())
+        return {};
+    if (value.userType() == qMetaTypeId<FixedDecimal>())
+        return format(value.value<FixedDecimal>(), settings);
+    if (m_sections.empty())
+        return formatDefault(value, settings);
+    if (isDateLike(value)) {
+        const QDateTime dateTime = value.typeId() == QMetaType::QTime
+                                       ? QDateTime(QDate(1899, 12, 30), value.toTime())
+                                       : value.toDateTime();
+        return formatDateTime(dateTime, m_pattern);
+    }
+    if (!isNumber(value))
+        return value.toString();
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        const double number = value.toDouble();
+        return formatNumber(number < 0, number == 0.0,
+                            [number](int decimals) { return doubleDigits(number, decimals); }, settings);
+    }
+    const qlonglong number = value.toLongLong();
+    return formatNumber(number < 0, number == 0,
+                        [number](int decimals) {
+                            const QString integer = QString::number(number < 0 ? -number : number);
+                            return decimals > 0 ? integer + QLatin1Char('.') + QString(decimals, QLatin1Char('0'))
+                                                : integer;
+                        },
+                        settings);
+}
+
+QString DisplayFormat::formatDefault(const QVariant& value, const FormatSettings& settings)
+{
+    if (value.userType() == qMetaTypeId<FixedDecimal>()) {
+        const FixedDecimal number = value.value<FixedDecimal>();
+        QString digits = number.absoluteDigits(FixedDecimal::kScale);
+        while (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        if (digits.endsWith(QLatin1Char('.')))
+            digits.chop(1);
+        return (number.isNegative() ? QStringLiteral("-") : QString()) + withDecimalSeparator(digits, settings.decimalSeparator);
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), settings.shortDateFormat);
+    case QMetaType::QDateTime:
+        return dateTimeText(value.toDateTime(), settings);
+    case QMetaType::QTime:
+        return formatDateTime(QDateTime(QDate(1899, 12, 30), value.toTime()), settings.longTimeFormat);
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        if (std::trunc(number) == number && std::fabs(number) < 1e15)
+            return QString::number(qint64(number));
+        return withDecimalSeparator(QString::number(number, 'g', 15), settings.decimalSeparator);
+    }
+    default:
+        return value.toString();
+    }
+}
+
+QString DisplayFormat::formatDateTime(const QDateTime& value, const QString& pattern)
+{
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const QLocale locale;
+    QString out;
+    bool afterHour = false;
+    for (int i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int end = pattern.indexOf(c, i + 1);
+            const int stop = end < 0 ? pattern.size() : end;
+            out += pattern.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        const QChar lower = c.toLower();
+        int run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run).toLower() == lower)
+            ++run;
+        i += run;
+        const auto two = [run](int v) { return run >= 2 ? QString::number(v).rightJustified(2, QLatin1Char('0')) : QString::number(v); };
+        switch (lower.unicode()) {
+        case 'd':
+            out += run <= 2   ? two(date.day())
+                   : run == 3 ? locale.dayName(date.dayOfWeek(), QLocale::ShortFormat)
+                              : locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            afterHour = false;
+            break;
+        case 'm':
+            if (afterHour && run <= 2) {
+                out += two(time.minute());
+            } else {
+                out += run <= 2   ? two(date.month())
+                       : run == 3 ? locale.monthName(date.month(), QLocale::ShortFormat)
+                                  : locale.monthName(date.month(), QLocale::LongFormat);
+            }
+            afterHour = false;
+            break;
+        case 'y':
+            out += run <= 2 ? QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0'))
+                            : QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+            afterHour = false;
+            break;
+        case 'h':
+            out += two(time.hour());
+            afterHour = true;
+            break;
+        case 'n':
+            out += two(time.minute());
+            afterHour = false;
+            break;
+        case 's':
+            out += two(time.second());
+            afterHour = false;
+            break;
+        case 'z':
+            out += run >= 3 ? QString::number(time.msec()).rightJustified(3, QLatin1Char('0')) : QString::number(time.msec());
+            afterHour = false;
+            break;
+        default:
+            out += QString(run, c);
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace report

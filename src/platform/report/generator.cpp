@@ -1,0 +1,476 @@
+#include "generator.h"
+
+#include "band.h"
+#include "datasource.h"
+#include "group.h"
+#include "report.h"
+#include "sumtext.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+} // namespace
+
+using detail::Checkpoint;
+using detail::Cursor;
+using detail::Step;
+
+Generator::Generator(Report& report)
+    : m_report(report)
+{
+}
+
+Generator::~Generator() = default;
+
+QSizeF Generator::pageSizeMm() const
+{
+    return m_report.pageSetup().pageSizeMm();
+}
+
+void Generator::bind()
+{
+    m_data = m_report.dataSource();
+    m_rowCount = m_data ? m_data->rowCount() : 0;
+    m_bands = m_report.bands();
+    m_components.clear();
+    m_sums.clear();
+    m_sumResetLevel.clear();
+    m_styles = std::make_shared<StyleTable>();
+    const std::vector<Group*>& groups = m_report.groups();
+    for (Band* band : m_bands) {
+        for (Component* component : band->components()) {
+            component->bind(m_data, *m_styles);
+            m_components.push_back(component);
+            if (auto* sum = qobject_cast<SumText*>(component)) {
+                sum->setSlot(int(m_sums.size()));
+                m_sums.push_back(sum);
+                const auto reset = std::find(groups.begin(), groups.end(), sum->resetGroup());
+                m_sumResetLevel.push_back(reset == groups.end() ? -1 : int(reset - groups.begin()));
+            }
+        }
+    }
+    m_groupFields.clear();
+    for (const Group* group : groups)
+        m_groupFields.push_back(m_data ? m_data->requireField(group->field()) : -1);
+    m_context = RenderContext();
+    m_context.data = m_data;
+    m_context.settings = m_report.formatSettings();
+    m_context.sums = &m_cursor.sums;
+    m_context.printTime = m_report.now();
+}
+
+bool Generator::prepare(const Progress& progress)
+{
+    m_checkpoints.clear();
+    m_report.runBeforePrint();
+    bind();
+    m_cursor = Cursor();
+    m_cursor.sums.assign(m_sums.size(), FixedDecimal());
+    m_cursor.groupStart.assign(m_groupFields.size(), 0);
+    m_cursor.step = m_rowCount == 0 ? Step::Done : (m_groupFields.empty() ? Step::Detail : Step::GroupHeader);
+    if (m_data && m_rowCount > 0)
+        m_data->seek(0);
+    m_counting = true;
+    m_progress = progress;
+    m_pageIndex = 0;
+    try {
+        startPage();
+        walk();
+        m_counting = false;
+    } catch (const Cancelled&) {
+        m_counting = false;
+        m_checkpoints.clear();
+        return false;
+    } catch (...) {
+        m_counting = false;
+        m_checkpoints.clear();
+        throw;
+    }
+    m_context.pageCount = pageCount();
+    return true;
+}
+
+Page Generator::page(int index)
+{
+    std::unique_ptr<Page> built;
+    forEachPage(index, index, [&built](const Page& page) { built = std::make_unique<Page>(page); });
+    return std::move(*built);
+}
+
+void Generator::forEachPage(int first, int last, const PageSink& sink)
+{
+    if (first < 0 || last >= pageCount() || first > last)
+        throw std::out_of_range("Página fora do relatório");
+    restore(m_checkpoints[size_t(first)]);
+    m_pageIndex = first;
+    m_lastPage = last;
+    m_sink = sink;
+    try {
+        startPage();
+        walk();
+    } catch (const PageLimit&) {
+    } catch (...) {
+        m_sink = nullptr;
+        m_page.reset();
+        throw;
+    }
+    m_sink = nullptr;
+    m_page.reset();
+}
+
+size_t Generator::checkpointBytes() const
+{
+    size_t total = m_checkpoints.capacity() * sizeof(Checkpoint);
+    for (const Checkpoint& checkpoint : m_checkpoints) {
+        total += checkpoint.cursor.sums.capacity() * sizeof(FixedDecimal);
+        total += checkpoint.cursor.groupStart.capacity() * sizeof(int);
+        total += (checkpoint.visibility.capacity() + 7) / 8;
+    }
+    return total;
+}
+
+void Generator::walk()
+{
+    while (m_cursor.step != Step::Done)
+        step();
+    finishPage();
+}
+
+void Generator::step()
+{
+    switch (m_cursor.step) {
+    case Step::GroupHeader:
+        stepGroupHeader();
+        break;
+    case Step::Detail:
+        stepDetail();
+        break;
+    case Step::GroupFooter:
+        stepGroupFooter();
+        break;
+    case Step::Summary:
+        placeBand(m_report.summary());
+        m_cursor.step = Step::Done;
+        break;
+    case Step::Done:
+        break;
+    }
+}
+
+void Generator::stepGroupHeader()
+{
+    const int level = m_cursor.level;
+    Group* group = m_report.groups()[size_t(level)];
+    if (!m_cursor.pending) {
+        for (size_t i = 0; i < m_sums.size(); ++i) {
+            if (m_sumResetLevel[i] == level)
+                m_cursor.sums[i] = FixedDecimal();
+        }
+        m_cursor.groupStart[size_t(level)] = m_cursor.row;
+        if (group->keepTogether() && !m_measuring && !atPageTop())
+            keepTogether(level);
+    }
+    placeBand(group->header());
+    if (++m_cursor.level == int(m_groupFields.size()))
+        m_cursor.step = Step::Detail;
+}
+
+void Generator::stepDetail()
+{
+    placeBand(m_report.detail(), [this] {
+        for (size_t i = 0; i < m_sums.size(); ++i)
+            m_cursor.sums[i] += FixedDecimal::fromVariant(m_data->value(m_sums[i]->fieldIndex()));
+    });
+    const int groups = int(m_groupFields.size());
+    const int next = m_cursor.row + 1;
+    if (next >= m_rowCount) {
+        m_cursor.lastRow = true;
+        m_cursor.breakLevel = 0;
+        m_cursor.level = groups - 1;
+        m_cursor.step = groups > 0 ? Step::GroupFooter : Step::Summary;
+        return;
+    }
+    const int level = breakLevel(next);
+    if (level < groups) {
+        m_cursor.breakLevel = level;
+        m_cursor.level = groups - 1;
+        m_cursor.step = Step::GroupFooter;
+    } else {
+        m_cursor.row = next;
+    }
+}
+
+void Generator::stepGroupFooter()
+{
+    const int level = m_cursor.level;
+    placeBand(m_report.groups()[size_t(level)]->footer());
+    if (m_measuring && level == m_measureGroup)
+        m_measureDone = true;
+    if (level > m_cursor.breakLevel) {
+        --m_cursor.level;
+    } else if (m_cursor.lastRow) {
+        m_cursor.step = Step::Summary;
+    } else {
+        seekRow(m_cursor.row + 1);
+        m_cursor.level = m_cursor.breakLevel;
+        m_cursor.step = Step::GroupHeader;
+    }
+}
+
+// Leaves the data on nextRow when no group breaks there, and on the current row otherwise.
+int Generator::breakLevel(int nextRow)
+{
+    const int groups = int(m_groupFields.size());
+    std::vector<QVariant> current;
+    current.reserve(size_t(groups));
+    for (int field : m_groupFields)
+        current.push_back(m_data->value(field));
+    m_data->seek(nextRow);
+    for (int level = 0; level < groups; ++level) {
+        if (m_data->value(m_groupFields[size_t(level)]) != current[size_t(level)]) {
+            m_data->seek(m_cursor.row);
+            return level;
+        }
+    }
+    return groups;
+}
+
+void Generator::seekRow(int row)
+{
+    m_cursor.row = row;
+    if (m_data && row < m_rowCount)
+        m_data->seek(row);
+}
+
+void Generator::placeBand(Band* band, const std::function<void()>& beforeHandler)
+{
+    if (m_measuring) {
+        if (beforeHandler)
+            beforeHandler();
+        band->runBeforePrint();
+        if (band->isVisible())
+            m_measured += band->place(m_context, nullptr, QPointF());
+        return;
+    }
+    if (!m_cursor.pending) {
+        if (band->isVisible() && !atPageTop() && m_y + band->height() > m_bodyBottom + kEpsilon)
+            breakPage();
+        if (beforeHandler)
+            beforeHandler();
+        band->runBeforePrint();
+    }
+    const bool resumed = m_cursor.pending;
+    m_cursor.pending = false;
+    if (!band->isVisible())
+        return;
+    const double height = band->place(m_context, nullptr, QPointF());
+    if (!resumed && !atPageTop() && m_y + height > m_bodyBottom + kEpsilon) {
+        m_cursor.pending = true;
+        breakPage();
+        m_cursor.pending = false;
+    }
+    if (m_cursor.bandOffset > 0.0 || m_y + height > m_bodyBottom + kEpsilon) {
+        placeSplit(band, height);
+        return;
+    }
+    if (m_page)
+        band->place(m_context, m_page.get(), at(m_y));
+    m_y += height;
+}
+
+// A band taller than the room left on an empty page: printed in slices, each cut above the
+// first text line that would cross the page's end.
+void Generator::placeSplit(Band* band, double height)
+{
+    Page whole(pageSizeMm(), m_styles);
+    band->place(m_context, &whole, at(0.0));
+    double offset = m_cursor.bandOffset;
+    m_cursor.bandOffset = 0.0;
+    for (;;) {
+        const double room = m_bodyBottom - m_y;
+        if (room <= kEpsilon)
+            throw std::runtime_error("Os cabeçalhos e o rodapé não deixam espaço na página do relatório");
+        if (height - offset <= room + kEpsilon) {
+            if (m_page)
+                m_page->append(whole, offset, height + kEpsilon, m_y - offset);
+            m_y += height - offset;
+            return;
+        }
+        double cut = offset + room;
+        for (const Primitive& primitive : whole.primitives()) {
+            const double top = primitive.rect.top();
+            if (primitive.kind == Primitive::Kind::Text && top > offset + kEpsilon && top < cut &&
+                primitive.rect.bottom() > cut + kEpsilon)
+                cut = top;
+        }
+        if (m_page)
+            m_page->append(whole, offset, cut, m_y - offset);
+        offset = cut;
+        m_cursor.pending = true;
+        m_cursor.bandOffset = offset;
+        breakPage();
+        m_cursor.pending = false;
+        m_cursor.bandOffset = 0.0;
+    }
+}
+
+void Generator::keepTogether(int group)
+{
+    const Checkpoint saved = snapshot();
+    const double room = m_bodyBottom - m_y;
+    const double capacity = freshCapacity(group);
+    m_measuring = true;
+    m_measureGroup = group;
+    m_measureDone = false;
+    m_measured = 0.0;
+    try {
+        while (!m_measureDone && m_measured <= capacity + kEpsilon && m_cursor.step != Step::Done)
+            step();
+    } catch (...) {
+        m_measuring = false;
+        restore(saved);
+        throw;
+    }
+    const double height = m_measured;
+    m_measuring = false;
+    restore(saved);
+    if (height > room + kEpsilon && height <= capacity + kEpsilon)
+        breakPage();
+}
+
+double Generator::freshCapacity(int group) const
+{
+    const PageSetup& setup = m_report.pageSetup();
+    double top = setup.marginsMm.top();
+    if (m_report.pageHeader()->isVisible())
+        top += m_report.pageHeader()->height();
+    for (int level = 0; level < group; ++level) {
+        const Group* outer = m_report.groups()[size_t(level)];
+        if (outer->reprintHeader() && outer->header()->isVisible())
+            top += outer->header()->height();
+    }
+    return m_bodyBottom - top;
+}
+
+int Generator::continuingGroups() const
+{
+    switch (m_cursor.step) {
+    case Step::GroupHeader:
+        return m_cursor.level;
+    case Step::Detail:
+        return int(m_groupFields.size());
+    case Step::GroupFooter:
+        return m_cursor.level + 1;
+    case Step::Summary:
+    case Step::Done:
+        break;
+    }
+    return 0;
+}
+
+void Generator::startPage()
+{
+    if (m_counting)
+        m_checkpoints.push_back(snapshot());
+    const PageSetup& setup = m_report.pageSetup();
+    if (!m_counting)
+        m_page = std::make_unique<Page>(pageSizeMm(), m_styles);
+    m_context.pageNumber = m_pageIndex + 1;
+    m_y = setup.marginsMm.top();
+    m_bodyTop = m_y;
+    m_bodyBottom = pageSizeMm().height() - setup.marginsMm.bottom() - m_report.pageFooter()->height();
+    if (m_rowCount == 0)
+        return;
+    Band* header = m_report.pageHeader();
+    header->runBeforePrint();
+    if (header->isVisible())
+        m_y += header->place(m_context, m_page.get(), at(m_y));
+    const int continuing = continuingGroups();
+    for (int level = 0; level < continuing; ++level) {
+        const Group* group = m_report.groups()[size_t(level)];
+        if (!group->reprintHeader())
+            continue;
+        m_data->seek(m_cursor.groupStart[size_t(level)]);
+        group->header()->runBeforePrint();
+        if (group->header()->isVisible())
+            m_y += group->header()->place(m_context, m_page.get(), at(m_y));
+    }
+    if (continuing > 0)
+        m_data->seek(m_cursor.row);
+    m_bodyTop = m_y;
+}
+
+void Generator::finishPage()
+{
+    if (m_rowCount > 0) {
+        Band* footer = m_report.pageFooter();
+        footer->runBeforePrint();
+        if (footer->isVisible())
+            footer->place(m_context, m_page.get(), at(m_bodyBottom));
+    }
+    if (m_counting) {
+        ++m_pageIndex;
+        if (m_progress && !m_progress(m_pageIndex))
+            throw Cancelled();
+        return;
+    }
+    // A built page must end where the count said the next one starts.
+    const bool last = m_cursor.step == Step::Done;
+    if (last != (m_pageIndex + 1 == pageCount()) ||
+        (!last && !(m_checkpoints[size_t(m_pageIndex) + 1].cursor == m_cursor)))
+        throw std::logic_error("As páginas geradas divergiram da contagem de páginas");
+    m_sink(*m_page);
+    m_page.reset();
+    if (++m_pageIndex > m_lastPage)
+        throw PageLimit();
+}
+
+void Generator::breakPage()
+{
+    finishPage();
+    startPage();
+}
+
+bool Generator::atPageTop() const
+{
+    return m_y <= m_bodyTop + kEpsilon;
+}
+
+QPointF Generator::at(double y) const
+{
+    return {m_report.pageSetup().marginsMm.left(), y};
+}
+
+Checkpoint Generator::snapshot() const
+{
+    Checkpoint checkpoint;
+    checkpoint.cursor = m_cursor;
+    checkpoint.visibility.reserve(m_bands.size() + m_components.size());
+    for (const Band* band : m_bands)
+        checkpoint.visibility.push_back(band->isVisible());
+    for (const Component* component : m_components)
+        checkpoint.visibility.push_back(component->isVisible());
+    checkpoint.owner = m_report.saveOwnerState();
+    return checkpoint;
+}
+
+void Generator::restore(const Checkpoint& checkpoint)
+{
+    m_cursor = checkpoint.cursor;
+    size_t i = 0;
+    for (Band* band : m_bands)
+        band->setVisible(checkpoint.visibility[i++]);
+    for (Component* component : m_components)
+        component->setVisible(checkpoint.visibility[i++]);
+    m_report.restoreOwnerState(checkpoint.owner);
+    if (m_data && m_cursor.row < m_rowCount)
+        m_data->seek(m_cursor.row);
+}
+
+} // namespace report

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "detail/checkpoint.h"
+#include "page.h"
+#include "rendercontext.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace report {
+
+class Band;
+class Component;
+class DataSource;
+class Report;
+class SumText;
+
+// Generates a report in two passes: prepare() walks all rows once, only measuring, and keeps
+// a checkpoint at the top of every page, so the page count is known; page() then builds any
+// page from its checkpoint with the same walk.
+class Generator {
+public:
+    // Called after each counted page with the pages so far; returning false cancels.
+    using Progress = std::function<bool(int pages)>;
+    using PageSink = std::function<void(const Page&)>;
+
+    explicit Generator(Report& report);
+    ~Generator();
+
+    // Runs the report's before-print handler and counts the pages; false when cancelled.
+    bool prepare(const Progress& progress = {});
+    bool isPrepared() const { return !m_checkpoints.empty(); }
+    int pageCount() const { return int(m_checkpoints.size()); }
+    QSizeF pageSizeMm() const;
+    Report& report() const { return m_report; }
+
+    // One page, 0-based; throws std::out_of_range outside the document.
+    Page page(int index);
+    // Pages first..last (0-based, inclusive) in one walk, each handed to sink when complete.
+    void forEachPage(int first, int last, const PageSink& sink);
+    // Bytes held by the checkpoints.
+    size_t checkpointBytes() const;
+
+private:
+    struct PageLimit {};
+    struct Cancelled {};
+
+    void bind();
+    void walk();
+    void step();
+    void stepGroupHeader();
+    void stepDetail();
+    void stepGroupFooter();
+    // Places a band, breaking the page first when needed; beforeHandler runs on the page the
+    // band prints on, just before the band's own handler.
+    void placeBand(Band* band, const std::function<void()>& beforeHandler = {});
+    void placeSplit(Band* band, double height);
+    void keepTogether(int group);
+    double freshCapacity(int group) const;
+    void startPage();
+    void finishPage();
+    void breakPage();
+    bool atPageTop() const;
+    // A point at height y on the page, on the left margin.
+    QPointF at(double y) const;
+    int continuingGroups() const;
+    int breakLevel(int nextRow);
+    void seekRow(int row);
+    void restore(const detail::Checkpoint& checkpoint);
+    detail::Checkpoint snapshot() const;
+
+    Report& m_report;
+    DataSource* m_data = nullptr;
+    std::vector<Band*> m_bands;
+    std::vector<Component*> m_components;
+    std::vector<SumText*> m_sums;
+    std::vector<int> m_sumResetLevel;
+    std::vector<int> m_groupFields;
+    std::shared_ptr<StyleTable> m_styles;
+    std::vector<detail::Checkpoint> m_checkpoints;
+    RenderContext m_context;
+    int m_rowCount = 0;
+
+    detail::Cursor m_cursor;
+    bool m_counting = false;
+    Progress m_progress;
+    PageSink m_sink;
+    std::unique_ptr<Page> m_page;
+    int m_pageIndex = 0;
+    int m_lastPage = 0;
+    double m_y = 0.0;
+    double m_bodyTop = 0.0;
+    double m_bodyBottom = 0.0;
+    bool m_measuring = false;
+    int m_measureGroup = -1;
+    bool m_measureDone = false;
+    double m_measured = 0.0;
+};
+
+} // namespace report

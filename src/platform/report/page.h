@@ -1,0 +1,50 @@
+#pragma once
+
+#include "primitive.h"
+#include "styletable.h"
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace report {
+
+// One generated page: a flat list of primitives with their texts and images, drawn alike on
+// every device.
+class Page {
+public:
+    Page(QSizeF sizeMm, std::shared_ptr<const StyleTable> styles);
+
+    void addText(const QRectF& rect, int style, const QString& text);
+    void addLine(const QPointF& from, const QPointF& to, int style);
+    void addRect(const QRectF& rect, int style);
+    void addImage(const QRectF& rect, const QImage& image);
+    // Copies the primitives of `other` whose top lies in [fromY, toY), moved down by dy.
+    void append(const Page& other, double fromY, double toY, double dy);
+
+    QSizeF sizeMm() const { return m_sizeMm; }
+    const std::vector<Primitive>& primitives() const { return m_primitives; }
+    const QString& text(const Primitive& primitive) const { return m_texts.at(size_t(primitive.payload)); }
+    const QImage& image(const Primitive& primitive) const { return m_images.at(size_t(primitive.payload)); }
+    const Style& style(const Primitive& primitive) const { return m_styles->at(primitive.style); }
+    // Every text in drawing order.
+    QStringList texts() const;
+    // Approximate bytes the page holds.
+    size_t bytes() const;
+
+    bool operator==(const Page& other) const;
+    bool operator!=(const Page& other) const { return !(*this == other); }
+
+private:
+    QSizeF m_sizeMm;
+    std::shared_ptr<const StyleTable> m_styles;
+    std::vector<Primitive> m_primitives;
+    std::vector<QString> m_texts;
+    std::vector<QImage> m_images;
+};
+
+} // namespace report

@@ -1,0 +1,76 @@
+#include "reportprinter.h"
+
+#include "generator.h"
+#include "pagepainter.h"
+#include "pdfexport.h"
+#include "report.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <stdexcept>
+
+namespace report {
+
+ReportPrinter::ReportPrinter(Generator& generator, QWidget* parent)
+    : m_generator(generator)
+    , m_parent(parent)
+{
+    m_dialog = [this](QPrinter& printer, int pageCount, bool allowPrintToFile) {
+        QPrintDialog dialog(&printer, m_parent);
+        dialog.setMinMax(1, pageCount);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, allowPrintToFile);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+bool ReportPrinter::print()
+{
+    if (!m_generator.isPrepared())
+        m_generator.prepare();
+    const Report& report = m_generator.report();
+    if (report.device() == Report::Device::PdfFile) {
+        PdfExport::write(m_generator, report.outputFileName());
+        return true;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(report.jobName());
+    printer.setFullPage(true);
+    const PageSetup& setup = report.pageSetup();
+    printer.setPageSize(QPageSize(setup.paperMm, QPageSize::Millimeter));
+    printer.setPageOrientation(setup.orientation == PageSetup::Orientation::Landscape ? QPageLayout::Landscape
+                                                                                      : QPageLayout::Portrait);
+    printer.setFromTo(1, m_generator.pageCount());
+    if (report.allowPrintToFile() && !report.outputFileName().isEmpty())
+        printer.setOutputFileName(report.outputFileName());
+    if (report.showPrintDialog() && !m_dialog(printer, m_generator.pageCount(), report.allowPrintToFile()))
+        return false;
+    int first = 0;
+    int last = m_generator.pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = qBound(0, printer.fromPage() - 1, last);
+        last = qBound(first, printer.toPage() - 1, last);
+    }
+    printPages(printer, first, last);
+    return true;
+}
+
+void ReportPrinter::printPages(QPrinter& printer, int first, int last)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error("Não foi possível iniciar a impressão em " + printer.printerName().toStdString());
+    const double pixelsPerMm = printer.resolution() / 25.4;
+    bool firstPage = true;
+    m_generator.forEachPage(first, last, [&](const Page& page) {
+        if (!firstPage && !printer.newPage())
+            throw std::runtime_error("Falha ao imprimir uma nova página");
+        firstPage = false;
+        PagePainter::paint(painter, page, pixelsPerMm);
+    });
+    painter.end();
+}
+
+} // namespace report

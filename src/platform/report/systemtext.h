@@ -1,0 +1,26 @@
+#pragma once
+
+#include "textcomponent.h"
+
+namespace report {
+
+// A value of the run itself: the print date-time (taken once per run), the page number, the
+// total page count, or both in the page description.
+class SystemText : public TextComponent {
+    Q_OBJECT
+public:
+    enum class Kind { PrintDateTime, PageNumber, PageCount, PageDescription };
+
+    SystemText(Band* band, const QString& name, Kind kind, const QRectF& rectMm);
+
+    Kind kind() const { return m_kind; }
+    // Wording of the page description, %1 the page number and %2 the page count.
+    void setPageDescription(const QString& pattern) { m_pageDescription = pattern; }
+    QString text(const RenderContext& context) const override;
+
+private:
+    Kind m_kind;
+    QString m_pageDescription = QStringLiteral("Página %1 de %2");
+};
+
+} // namespace report

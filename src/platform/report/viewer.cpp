@@ -1,0 +1,198 @@
+#include "viewer.h"
+
+#include "generator.h"
+#include "pagecache.h"
+#include "pagepainter.h"
+#include "report.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+constexpr int kDeadSpace = 30;
+
+} // namespace
+
+Viewer::Viewer(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    setObjectName(QStringLiteral("viewer"));
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+Viewer::~Viewer() = default;
+
+void Viewer::setReport(Report* report)
+{
+    m_report = report;
+    m_cache.reset();
+    m_generator.reset();
+    m_currentPage = 0;
+    updateScrollBars();
+    viewport()->update();
+}
+
+bool Viewer::generate()
+{
+    m_cache.reset();
+    m_generator = std::make_unique<Generator>(*m_report);
+    m_currentPage = 0;
+    m_cancelled = false;
+    const bool shownAtStart = window()->isVisible();
+    const QLocale locale;
+    const bool done = m_generator->prepare([&](int pages) {
+        if (pages % 50 == 0) {
+            setStatus(tr("Calculando página %1 ...").arg(locale.toString(pages)));
+            QCoreApplication::processEvents();
+        }
+        return !m_cancelled && !(shownAtStart && !window()->isVisible());
+    });
+    if (!done) {
+        m_generator.reset();
+        setStatus(tr("Geração cancelada"));
+        return false;
+    }
+    m_cache = std::make_unique<PageCache>(*m_generator);
+    gotoPage(1);
+    return true;
+}
+
+int Viewer::pageCount() const
+{
+    return m_generator ? m_generator->pageCount() : 0;
+}
+
+void Viewer::setZoomSetting(ZoomSetting setting)
+{
+    m_zoomSetting = setting;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void Viewer::setZoomPercentage(int percentage)
+{
+    m_zoomPercentage = std::max(1, percentage);
+    setZoomSetting(ZoomSetting::Percentage);
+}
+
+QSizeF Viewer::pageSizeMm() const
+{
+    return m_report ? m_report->pageSetup().pageSizeMm() : QSizeF(210, 297);
+}
+
+double Viewer::pixelsPerMm() const
+{
+    const QSizeF page = pageSizeMm();
+    const double width = std::max(1, viewport()->width() - 2 * kDeadSpace) / page.width();
+    const double height = std::max(1, viewport()->height() - 2 * kDeadSpace) / page.height();
+    switch (m_zoomSetting) {
+    case ZoomSetting::PageWidth:
+        return width;
+    case ZoomSetting::WholePage:
+        return std::min(width, height);
+    case ZoomSetting::Percentage:
+        break;
+    }
+    return m_zoomPercentage / 100.0 * logicalDpiX() / 25.4;
+}
+
+void Viewer::firstPage()
+{
+    gotoPage(1);
+}
+
+void Viewer::priorPage()
+{
+    gotoPage(m_currentPage - 1);
+}
+
+void Viewer::nextPage()
+{
+    gotoPage(m_currentPage + 1);
+}
+
+void Viewer::lastPage()
+{
+    gotoPage(pageCount());
+}
+
+void Viewer::gotoPage(int page)
+{
+    if (pageCount() == 0)
+        return;
+    page = std::clamp(page, 1, pageCount());
+    if (page == m_currentPage)
+        return;
+    // Built here, where a failing handler reaches the caller, so painting never builds.
+    m_cache->page(page - 1);
+    m_currentPage = page;
+    const QLocale locale;
+    setStatus(tr("Página %1 de %2").arg(locale.toString(page), locale.toString(pageCount())));
+    updateScrollBars();
+    viewport()->update();
+    emit pageChanged(page);
+}
+
+bool Viewer::print()
+{
+    if (!m_generator)
+        return false;
+    ReportPrinter printer(*m_generator, this);
+    if (m_printDialog)
+        printer.setDialog(m_printDialog);
+    return printer.print();
+}
+
+void Viewer::setStatus(const QString& text)
+{
+    if (text == m_status)
+        return;
+    m_status = text;
+    emit statusChanged(text);
+}
+
+void Viewer::updateScrollBars()
+{
+    const QSizeF page = pageSizeMm() * pixelsPerMm();
+    const int width = int(page.width()) + 2 * kDeadSpace;
+    const int height = int(page.height()) + 2 * kDeadSpace;
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+}
+
+void Viewer::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void Viewer::paintEvent(QPaintEvent*)
+{
+    const std::shared_ptr<const Page> page = m_cache && m_currentPage > 0 ? m_cache->cached(m_currentPage - 1) : nullptr;
+    if (!page)
+        return;
+    const double scale = pixelsPerMm();
+    const QSizeF size = pageSizeMm() * scale;
+    int left = kDeadSpace - horizontalScrollBar()->value();
+    if (horizontalScrollBar()->maximum() == 0)
+        left = std::max(kDeadSpace, int((viewport()->width() - size.width()) / 2));
+    const QPoint origin(left, kDeadSpace - verticalScrollBar()->value());
+    QPainter painter(viewport());
+    painter.fillRect(QRectF(origin, size), palette().color(QPalette::Base));
+    painter.translate(origin);
+    PagePainter::paint(painter, *page, scale);
+}
+
+} // namespace report
