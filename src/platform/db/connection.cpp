@@ -1,0 +1,265 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/detail/link.h"
+#include "platform/db/error.h"
+#include "platform/db/session.h"
+#include "platform/db/sqlitehook.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString nameOf(const QString &line)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    return equals < 0 ? line : line.left(equals);
+}
+
+QString nextQtName()
+{
+    static int last = 0;
+    return QStringLiteral("ven118_db_%1").arg(++last);
+}
+
+sqlite3 *nativeSqlite(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+} // namespace
+
+Connection::Connection(QObject *parent)
+    : QObject(parent)
+{
+    Session::defaultSession().registerConnection(this);
+}
+
+Connection::~Connection()
+{
+    close();
+    Session::defaultSession().unregisterConnection(this);
+}
+
+void Connection::setName(const QString &name)
+{
+    Connection *other = Session::defaultSession().findConnection(name);
+    if (other != nullptr && other != this)
+        throw Error(QStringLiteral("Duplicate database name '%1'").arg(name));
+    m_name = name;
+}
+
+void Connection::setDriver(const QString &driver)
+{
+    dialectForDriver(driver);
+    m_driver = driver;
+}
+
+Dialect Connection::dialect() const
+{
+    if (m_link)
+        return m_link->dialect;
+    return dialectForDriver(m_driver);
+}
+
+void Connection::setParameters(const QStringList &lines)
+{
+    if (isConnected())
+        throw Error(QStringLiteral("%1: cannot change the parameters of an open connection").arg(m_name));
+    m_parameters = lines;
+}
+
+void Connection::setParametersText(const QString &text)
+{
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = normalised.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    setParameters(lines);
+}
+
+QString Connection::parameter(const QString &name) const
+{
+    for (const QString &line : m_parameters) {
+        if (nameOf(line).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(nameOf(line).size() + 1);
+    }
+    return QString();
+}
+
+bool Connection::isConnected() const
+{
+    return m_link && m_link->open;
+}
+
+bool Connection::isAdopted() const
+{
+    return isConnected() && m_adopted;
+}
+
+Handle Connection::handle() const
+{
+    return isConnected() ? m_link->handle : 0;
+}
+
+void Connection::open()
+{
+    if (isConnected())
+        return;
+    m_link.reset();
+    logOn();
+}
+
+void Connection::logOn()
+{
+    const Dialect dialect = dialectForDriver(m_driver);
+    auto link = std::make_shared<detail::Link>();
+    link->qtName = nextQtName();
+    link->dialect = dialect;
+    QString failure;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(qtDriverName(dialect), link->qtName);
+        if (!database.isValid()) {
+            failure = QStringLiteral("Database driver %1 is not available").arg(qtDriverName(dialect));
+        } else {
+            const QString databaseName = parameter(QStringLiteral("DATABASE NAME"));
+            database.setDatabaseName(databaseName.isEmpty() ? parameter(QStringLiteral("SERVER NAME"))
+                                                            : databaseName);
+            database.setHostName(parameter(QStringLiteral("HOST NAME")));
+            const QString port = parameter(QStringLiteral("PORT"));
+            if (!port.isEmpty())
+                database.setPort(port.toInt());
+            database.setUserName(parameter(QStringLiteral("USER NAME")));
+            database.setPassword(parameter(QStringLiteral("PASSWORD")));
+            database.setConnectOptions(parameter(QStringLiteral("CONNECT OPTIONS")));
+            if (database.open()) {
+                link->sqlite = nativeSqlite(database);
+            } else {
+                const QSqlError error = database.lastError();
+                failure = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+            }
+        }
+    }
+    if (!failure.isEmpty()) {
+        QSqlDatabase::removeDatabase(link->qtName);
+        fail(failure);
+    }
+    link->open = true;
+    Session::defaultSession().registerLink(link);
+    m_link = link;
+    m_adopted = false;
+    try {
+        if (link->sqlite != nullptr) {
+            // The firm's database compares LIKE with letter case.
+            if (sqlite3_exec(link->sqlite, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr)
+                != SQLITE_OK)
+                fail(QString::fromUtf8(sqlite3_errmsg(link->sqlite)));
+            SqliteHook::runAll(link->sqlite);
+        }
+        if (m_afterConnect)
+            m_afterConnect(*this);
+    } catch (...) {
+        // A session without its after-connect settings must not serve later queries.
+        close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    closeDataSets();
+    releaseLink();
+}
+
+void Connection::adopt(Handle handle)
+{
+    if (handle == 0)
+        return;
+    if (isConnected())
+        throw Error(QStringLiteral("%1: the connection is already open").arg(m_name));
+    std::shared_ptr<detail::Link> link = Session::defaultSession().link(handle);
+    if (!link) {
+        throw Error(QStringLiteral("%1: the handle is not an open connection of the default session")
+                        .arg(m_name));
+    }
+    m_link = link;
+    m_adopted = true;
+}
+
+void Connection::detach()
+{
+    if (m_adopted)
+        releaseLink();
+    else
+        close();
+}
+
+void Connection::closeDataSets()
+{
+    if (m_name.isEmpty())
+        return;
+    for (DataSet *dataSet : Session::defaultSession().dataSets()) {
+        if (dataSet->isActive() && dataSet->connectionName().compare(m_name, Qt::CaseInsensitive) == 0)
+            dataSet->close();
+    }
+}
+
+std::shared_ptr<detail::Link> Connection::activeLink()
+{
+    if (m_link && !m_link->open) {
+        m_link.reset();
+        m_adopted = false;
+        fail(QStringLiteral("%1: the adopted connection was closed by its owner").arg(m_name));
+    }
+    if (!m_link)
+        logOn();
+    return m_link;
+}
+
+void Connection::fail(const QString &message) const
+{
+    throw Error(masked(message));
+}
+
+QString Connection::masked(const QString &message) const
+{
+    QString result = message;
+    for (const QString &line : m_parameters) {
+        const QString name = nameOf(line);
+        const QString value = line.mid(name.size() + 1);
+        if (name.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive) && !value.isEmpty())
+            result.replace(value, QStringLiteral("******"));
+    }
+    return result;
+}
+
+void Connection::closeLink(detail::Link &link)
+{
+    link.open = false;
+    link.sqlite = nullptr;
+    Session::defaultSession().unregisterLink(link.handle);
+    QSqlDatabase::database(link.qtName, false).close();
+    QSqlDatabase::removeDatabase(link.qtName);
+}
+
+void Connection::releaseLink()
+{
+    std::shared_ptr<detail::Link> link = std::move(m_link);
+    m_link.reset();
+    const bool adopted = m_adopted;
+    m_adopted = false;
+    if (link && !adopted && link->open)
+        closeLink(*link);
+}
+
+} // namespace db

@@ -1,0 +1,337 @@
+#include "platform/db/detail/column.h"
+
+#include "platform/db/detail/isodate.h"
+
+#include <QDateTime>
+
+#include <cstring>
+
+namespace db::detail {
+
+namespace {
+
+std::int64_t wordOf(double value)
+{
+    std::int64_t word;
+    std::memcpy(&word, &value, sizeof word);
+    return word;
+}
+
+Column::Storage storageFor(DataType type)
+{
+    switch (type) {
+    case DataType::Integer:
+    case DataType::Float:
+    case DataType::DateTime:
+        return Column::Storage::Words;
+    case DataType::Text:
+        return Column::Storage::Texts;
+    case DataType::Blob:
+    case DataType::Other:
+        break;
+    }
+    return Column::Storage::Variants;
+}
+
+bool isIntegerType(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatType(const QVariant &value)
+{
+    const int id = value.metaType().id();
+    return id == QMetaType::Double || id == QMetaType::Float;
+}
+
+bool isDateType(const QVariant &value)
+{
+    const int id = value.metaType().id();
+    return id == QMetaType::QDateTime || id == QMetaType::QDate;
+}
+
+DataType typeOf(const QVariant &value)
+{
+    if (isIntegerType(value))
+        return DataType::Integer;
+    if (isFloatType(value))
+        return DataType::Float;
+    if (isDateType(value))
+        return DataType::DateTime;
+    if (value.metaType().id() == QMetaType::QString)
+        return DataType::Text;
+    if (value.metaType().id() == QMetaType::QByteArray)
+        return DataType::Blob;
+    return DataType::Other;
+}
+
+} // namespace
+
+Column::Column(const QString &name, DataType type, bool decided)
+    : m_name(name)
+    , m_displayName(name)
+    , m_type(type)
+    , m_storage(decided ? storageFor(type) : Storage::Undecided)
+{
+}
+
+bool Column::isNull(int row) const
+{
+    switch (m_storage) {
+    case Storage::Undecided:
+        return true;
+    case Storage::Words:
+        return static_cast<std::size_t>(row) < m_nulls.size() && m_nulls[row];
+    case Storage::Texts:
+        return m_texts[row] == 0;
+    case Storage::Variants:
+        return m_variants[row].isNull();
+    }
+    return true;
+}
+
+double Column::real(int row) const
+{
+    double value;
+    std::memcpy(&value, &m_words[row], sizeof value);
+    return value;
+}
+
+QVariant Column::value(int row) const
+{
+    if (isNull(row))
+        return QVariant();
+    switch (m_storage) {
+    case Storage::Undecided:
+        return QVariant();
+    case Storage::Words:
+        if (m_type == DataType::Integer)
+            return QVariant(static_cast<qint64>(m_words[row]));
+        if (m_type == DataType::Float)
+            return QVariant(real(row));
+        return QVariant(fromLocalCount(m_words[row]));
+    case Storage::Texts:
+        return QVariant(text(row));
+    case Storage::Variants:
+        return m_variants[row];
+    }
+    return QVariant();
+}
+
+bool Column::decide(DataType type)
+{
+    if (m_storage != Storage::Undecided)
+        return false;
+    m_type = type;
+    m_storage = storageFor(type);
+    const int nulls = m_size;
+    m_size = 0;
+    for (int i = 0; i < nulls; ++i)
+        appendNull();
+    return true;
+}
+
+void Column::toVariants()
+{
+    if (m_storage == Storage::Variants)
+        return;
+    std::vector<QVariant> values;
+    values.reserve(static_cast<std::size_t>(m_size));
+    for (int row = 0; row < m_size; ++row)
+        values.push_back(value(row));
+    m_words = {};
+    m_nulls = {};
+    m_texts = {};
+    m_pool = TextPool();
+    m_variants.swap(values);
+    m_storage = Storage::Variants;
+}
+
+void Column::appendWord(std::int64_t word)
+{
+    m_words.push_back(word);
+    if (!m_nulls.empty())
+        m_nulls.push_back(false);
+    ++m_size;
+}
+
+void Column::appendVariant(const QVariant &value)
+{
+    m_variants.push_back(value);
+    ++m_size;
+}
+
+void Column::setNullBit(int row, bool null)
+{
+    if (m_nulls.empty()) {
+        if (!null)
+            return;
+        m_nulls.assign(static_cast<std::size_t>(m_size), false);
+    }
+    m_nulls[row] = null;
+}
+
+void Column::appendNull()
+{
+    switch (m_storage) {
+    case Storage::Undecided:
+        ++m_size;
+        return;
+    case Storage::Words:
+        m_words.push_back(0);
+        if (m_nulls.empty())
+            m_nulls.assign(static_cast<std::size_t>(m_size), false);
+        m_nulls.push_back(true);
+        ++m_size;
+        return;
+    case Storage::Texts:
+        m_texts.push_back(0);
+        ++m_size;
+        return;
+    case Storage::Variants:
+        appendVariant(QVariant());
+        return;
+    }
+}
+
+void Column::appendInteger(std::int64_t value)
+{
+    decide(DataType::Integer);
+    if (m_storage == Storage::Words && m_type == DataType::Integer)
+        return appendWord(value);
+    if (m_storage == Storage::Words && m_type == DataType::Float)
+        return appendWord(wordOf(static_cast<double>(value)));
+    toVariants();
+    appendVariant(QVariant(static_cast<qint64>(value)));
+}
+
+void Column::appendFloat(double value)
+{
+    decide(DataType::Float);
+    if (m_storage == Storage::Words && m_type == DataType::Integer) {
+        for (int row = 0; row < m_size; ++row)
+            m_words[row] = wordOf(static_cast<double>(m_words[row]));
+        m_type = DataType::Float;
+    }
+    if (m_storage == Storage::Words && m_type == DataType::Float)
+        return appendWord(wordOf(value));
+    toVariants();
+    appendVariant(QVariant(value));
+}
+
+void Column::appendText(std::string_view utf8)
+{
+    decide(DataType::Text);
+    if (m_storage == Storage::Texts) {
+        m_texts.push_back(m_pool.intern(utf8));
+        ++m_size;
+        return;
+    }
+    std::int64_t count = 0;
+    const bool isDate = m_type == DataType::DateTime && parseIsoDateTime(utf8, &count);
+    if (isDate && m_storage == Storage::Words)
+        return appendWord(count);
+    toVariants();
+    if (isDate)
+        appendVariant(QVariant(fromLocalCount(count)));
+    else
+        appendVariant(QVariant(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
+}
+
+void Column::appendBlob(const QByteArray &value)
+{
+    decide(DataType::Blob);
+    toVariants();
+    appendVariant(QVariant(value));
+}
+
+void Column::appendValue(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return appendNull();
+    switch (typeOf(value)) {
+    case DataType::Integer:
+        return appendInteger(value.toLongLong());
+    case DataType::Float:
+        return appendFloat(value.toDouble());
+    case DataType::Text: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return appendText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    }
+    case DataType::Blob:
+        return appendBlob(value.toByteArray());
+    case DataType::DateTime:
+        decide(DataType::DateTime);
+        if (m_storage == Storage::Words && m_type == DataType::DateTime)
+            return appendWord(toLocalCount(value.toDateTime()));
+        break;
+    case DataType::Other:
+        decide(DataType::Other);
+        break;
+    }
+    toVariants();
+    appendVariant(value);
+}
+
+void Column::setValue(int row, const QVariant &value)
+{
+    const bool null = value.isNull() || !value.isValid();
+    if (!null)
+        decide(typeOf(value));
+    if (m_storage == Storage::Undecided)
+        return;
+    if (m_storage == Storage::Texts) {
+        if (null) {
+            m_texts[row] = 0;
+            return;
+        }
+        if (value.canConvert<QString>() && typeOf(value) != DataType::Blob) {
+            const QByteArray utf8 = value.toString().toUtf8();
+            m_texts[row] = m_pool.intern(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+            return;
+        }
+    }
+    if (m_storage == Storage::Words) {
+        if (null)
+            return setNullBit(row, true);
+        bool ok = false;
+        std::int64_t word = 0;
+        if (m_type == DataType::Integer && !isFloatType(value)) {
+            word = value.toLongLong(&ok);
+        } else if (m_type == DataType::Integer && isFloatType(value)) {
+            for (int i = 0; i < m_size; ++i)
+                m_words[i] = wordOf(static_cast<double>(m_words[i]));
+            m_type = DataType::Float;
+            word = wordOf(value.toDouble(&ok));
+        } else if (m_type == DataType::Float) {
+            word = wordOf(value.toDouble(&ok));
+        } else if (isDateType(value)) {
+            word = toLocalCount(value.toDateTime());
+            ok = true;
+        } else {
+            const QByteArray utf8 = value.toString().toUtf8();
+            ok = parseIsoDateTime(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), &word);
+        }
+        if (ok) {
+            m_words[row] = word;
+            return setNullBit(row, false);
+        }
+    }
+    toVariants();
+    m_variants[row] = null ? QVariant() : value;
+}
+
+} // namespace db::detail

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/db/dialect.h"
+#include "platform/db/handle.h"
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db::detail {
+
+/// One physical connection of the session, shared by its owner and its adopters.
+struct Link
+{
+    QString qtName;
+    Dialect dialect = Dialect::SQLite;
+    sqlite3 *sqlite = nullptr;
+    Handle handle = 0;
+    bool open = false;
+};
+
+} // namespace db::detail

@@ -1,0 +1,179 @@
+#include "platform/db/detail/runner.h"
+
+#include "platform/db/error.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace db::detail {
+
+namespace {
+
+/// Frees a prepared statement on every path out.
+class Statement
+{
+public:
+    ~Statement() { sqlite3_finalize(m_statement); }
+    sqlite3_stmt **slot() { return &m_statement; }
+    sqlite3_stmt *get() const { return m_statement; }
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+[[noreturn]] void failOn(sqlite3 *handle)
+{
+    throw Error(QString::fromUtf8(sqlite3_errmsg(handle)));
+}
+
+bool declares(const QByteArray &declared, const char *word)
+{
+    return declared.contains(word);
+}
+
+Column makeColumn(sqlite3_stmt *statement, int index)
+{
+    const QString name = QString::fromUtf8(sqlite3_column_name(statement, index));
+    const char *declaredText = sqlite3_column_decltype(statement, index);
+    if (declaredText == nullptr || *declaredText == '\0')
+        return Column(name, DataType::Other, false);
+    const QByteArray declared = QByteArray(declaredText).toUpper();
+    if (declares(declared, "DATE") || declares(declared, "TIME"))
+        return Column(name, DataType::DateTime);
+    if (declares(declared, "INT"))
+        return Column(name, DataType::Integer);
+    if (declares(declared, "CHAR") || declares(declared, "CLOB") || declares(declared, "TEXT"))
+        return Column(name, DataType::Text);
+    if (declares(declared, "BLOB"))
+        return Column(name, DataType::Blob);
+    if (declares(declared, "REAL") || declares(declared, "FLOA") || declares(declared, "DOUB")
+        || declares(declared, "NUM") || declares(declared, "DEC"))
+        return Column(name, DataType::Float);
+    return Column(name, DataType::Other, false);
+}
+
+void bindText(sqlite3 *handle, sqlite3_stmt *statement, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT)
+        != SQLITE_OK)
+        failOn(handle);
+}
+
+void bind(sqlite3 *handle, sqlite3_stmt *statement, const std::vector<Parameter> &params)
+{
+    const int count = sqlite3_bind_parameter_count(statement);
+    for (int index = 1; index <= count; ++index) {
+        const char *marker = sqlite3_bind_parameter_name(statement, index);
+        if (marker == nullptr || marker[0] != ':')
+            throw Error(QStringLiteral("Only :name parameters are supported"));
+        const Parameter &param = boundParam(params, QString::fromUtf8(marker + 1));
+        int rc = SQLITE_OK;
+        if (param.isNull()) {
+            rc = sqlite3_bind_null(statement, index);
+        } else {
+            switch (param.type()) {
+            case ParamType::Float:
+                rc = sqlite3_bind_double(statement, index, param.value().toDouble());
+                break;
+            case ParamType::Integer:
+                rc = sqlite3_bind_int64(statement, index, param.value().toLongLong());
+                break;
+            case ParamType::Date:
+                bindText(handle, statement, index, param.value().toDate().toString(Qt::ISODate));
+                break;
+            case ParamType::DateTime: {
+                const QDateTime value = param.value().toDateTime();
+                const QString pattern = value.time().msec() == 0
+                                            ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                            : QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+                bindText(handle, statement, index, value.toString(pattern));
+                break;
+            }
+            case ParamType::Text:
+            case ParamType::Unknown:
+                bindText(handle, statement, index, param.value().toString());
+                break;
+            }
+        }
+        if (rc != SQLITE_OK)
+            failOn(handle);
+    }
+}
+
+void readRow(sqlite3_stmt *statement, RowStore &rows)
+{
+    const int count = rows.columnCount();
+    for (int index = 0; index < count; ++index) {
+        Column &column = rows.column(index);
+        switch (sqlite3_column_type(statement, index)) {
+        case SQLITE_NULL:
+            column.appendNull();
+            break;
+        case SQLITE_INTEGER:
+            if (column.type() == DataType::Text)
+                column.appendText(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)));
+            else
+                column.appendInteger(sqlite3_column_int64(statement, index));
+            break;
+        case SQLITE_FLOAT:
+            if (column.type() == DataType::Text)
+                column.appendText(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)));
+            else
+                column.appendFloat(sqlite3_column_double(statement, index));
+            break;
+        case SQLITE_TEXT: {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
+            column.appendText(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index))));
+            break;
+        }
+        default: {
+            const char *blob = static_cast<const char *>(sqlite3_column_blob(statement, index));
+            column.appendBlob(QByteArray(blob, sqlite3_column_bytes(statement, index)));
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+Outcome runOnSqlite(sqlite3 *handle, const QString &text, const std::vector<Parameter> &params,
+                    bool keepRows)
+{
+    Outcome outcome;
+    const QByteArray utf8 = text.toUtf8();
+    const char *tail = utf8.constData();
+    const char *end = tail + utf8.size();
+    while (tail < end) {
+        Statement statement;
+        if (sqlite3_prepare_v2(handle, tail, static_cast<int>(end - tail), statement.slot(), &tail)
+            != SQLITE_OK)
+            failOn(handle);
+        if (statement.get() == nullptr)
+            continue;
+        bind(handle, statement.get(), params);
+        const int columns = sqlite3_column_count(statement.get());
+        std::unique_ptr<RowStore> rows;
+        if (keepRows && columns > 0) {
+            rows = std::make_unique<RowStore>();
+            for (int index = 0; index < columns; ++index)
+                rows->addColumn(makeColumn(statement.get(), index));
+        }
+        int rc;
+        while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+            if (rows)
+                readRow(statement.get(), *rows);
+        }
+        if (rc != SQLITE_DONE)
+            failOn(handle);
+        outcome.rowsAffected = columns > 0 ? 0 : sqlite3_changes(handle);
+        if (rows)
+            outcome.rows = std::move(rows);
+    }
+    return outcome;
+}
+
+} // namespace db::detail

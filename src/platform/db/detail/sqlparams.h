@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace db::detail {
+
+/// One ":name" in a statement text.
+struct ParamMark
+{
+    int position = 0;
+    int length = 0;
+    QString name;
+};
+
+/// The ":name" marks of text, skipping quoted texts and identifiers, comments, "::" casts
+/// and ":=" assignments.
+std::vector<ParamMark> findParamMarks(const QString &text);
+
+/// Distinct names of the marks, letter case ignored, in order of first appearance.
+QStringList paramNames(const std::vector<ParamMark> &marks);
+
+/// text with every mark replaced by a positional "?".
+QString toPositional(const QString &text, const std::vector<ParamMark> &marks);
+
+} // namespace db::detail

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+class DataSet;
+
+namespace detail {
+class Column;
+}
+
+/// Data type of a result column.
+enum class DataType { Float, Integer, DateTime, Text, Blob, Other };
+
+/// A column of a data set, read at the data set's current row. Cheap to copy; valid
+/// while its data set stays open on the same result.
+class Field
+{
+public:
+    Field(const DataSet *dataSet, int index);
+
+    int index() const { return m_index; }
+    QString name() const;
+    /// Title for grids; the column name unless the data set was given another.
+    QString displayName() const;
+    DataType dataType() const;
+
+    bool isNull() const;
+    /// Null, qint64, double, QDateTime, QString or QByteArray.
+    QVariant value() const;
+    /// Null gives empty text; a date-time gives the session's short date format.
+    QString asString() const;
+    /// Null gives 0; text that is not a number throws db::Error.
+    double asFloat() const;
+    /// Null gives 0; a float is rounded; text that is not a whole number throws db::Error.
+    qint64 asInteger() const;
+    /// Null gives an invalid date-time; an ISO text is read as one; other text throws.
+    QDateTime asDateTime() const;
+    QByteArray asBlob() const;
+
+private:
+    const detail::Column &column() const;
+    int currentRow() const;
+
+    const DataSet *m_dataSet;
+    int m_index;
+};
+
+} // namespace db

@@ -1,0 +1,161 @@
+#include "platform/db/query.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/detail/link.h"
+#include "platform/db/detail/runner.h"
+#include "platform/db/detail/sqlparams.h"
+#include "platform/db/error.h"
+#include "platform/db/session.h"
+
+namespace db {
+
+Query::Query(QObject *parent)
+    : DataSet(parent)
+{
+}
+
+Query::~Query() = default;
+
+void Query::setDatabaseName(const QString &name)
+{
+    close();
+    m_databaseName = name;
+}
+
+void Query::setSql(const QStringList &lines)
+{
+    m_lines = lines;
+    sqlChanged();
+}
+
+void Query::setSql(const QString &text)
+{
+    setSql(QStringList{text});
+}
+
+void Query::addSql(const QString &line)
+{
+    m_lines.append(line);
+    sqlChanged();
+}
+
+void Query::insertSql(int index, const QString &line)
+{
+    m_lines.insert(index, line);
+    sqlChanged();
+}
+
+void Query::removeSql(int index)
+{
+    m_lines.removeAt(index);
+    sqlChanged();
+}
+
+void Query::clearSql()
+{
+    m_lines.clear();
+    sqlChanged();
+}
+
+QString Query::text() const
+{
+    return m_lines.join(QLatin1Char('\n'));
+}
+
+void Query::sqlChanged()
+{
+    close();
+    std::vector<Parameter> params;
+    for (const QString &name : detail::paramNames(detail::findParamMarks(text()))) {
+        const Parameter *old = findParam(name);
+        params.push_back(old != nullptr ? *old : Parameter(name));
+    }
+    m_params.swap(params);
+}
+
+Parameter &Query::param(int index)
+{
+    if (index < 0 || index >= paramCount())
+        throw Error(QStringLiteral("%1: parameter index %2 out of range").arg(objectName()).arg(index));
+    return m_params[static_cast<std::size_t>(index)];
+}
+
+Parameter &Query::param(const QString &name)
+{
+    Parameter *found = findParam(name);
+    if (found == nullptr)
+        throw Error(QStringLiteral("%1: parameter '%2' not found").arg(objectName(), name));
+    return *found;
+}
+
+Parameter *Query::findParam(const QString &name)
+{
+    for (Parameter &param : m_params) {
+        if (param.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &param;
+    }
+    return nullptr;
+}
+
+void Query::assignParams(const std::vector<Parameter> &values)
+{
+    for (const Parameter &value : values) {
+        Parameter *target = findParam(value.name());
+        if (target == nullptr)
+            continue;
+        const QString name = target->name();
+        *target = Parameter(name);
+        if (value.isBound()) {
+            if (value.isNull())
+                target->setNull();
+            else
+                target->setValue(value.value());
+        }
+    }
+}
+
+Connection &Query::connection() const
+{
+    Connection *connection = Session::defaultSession().findConnection(m_databaseName);
+    if (connection == nullptr)
+        throw Error(QStringLiteral("%1: unknown database '%2'").arg(objectName(), m_databaseName));
+    return *connection;
+}
+
+Dialect Query::dialect() const
+{
+    return connection().dialect();
+}
+
+void Query::open()
+{
+    run(true);
+}
+
+void Query::execute()
+{
+    run(false);
+}
+
+void Query::run(bool keepRows)
+{
+    close();
+    Connection &target = connection();
+    const std::shared_ptr<detail::Link> link = target.activeLink();
+    detail::Outcome outcome;
+    try {
+        outcome = link->sqlite != nullptr
+                      ? detail::runOnSqlite(link->sqlite, text(), m_params, keepRows)
+                      : detail::runOnQt(link->qtName, text(), m_params, keepRows);
+    } catch (const Error &error) {
+        target.fail(error.message());
+    }
+    m_rowsAffected = outcome.rowsAffected;
+    if (!keepRows)
+        return;
+    if (!outcome.rows)
+        throw Error(QStringLiteral("%1: the statement returns no rows").arg(objectName()));
+    setStore(std::move(outcome.rows));
+}
+
+} // namespace db
