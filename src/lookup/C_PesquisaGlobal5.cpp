@@ -185,4 +185,6 @@ void TF_PesquisaGlobal5::EscondeRowId()
 {
     for (int i = 0; i < m_modelo->columnCount(); ++i)
         m_grade->setColumnHidden(i, ehRowId(m_query->field(i).name()));
+    // Keeps the cell cursor off a hidden column.
+    m_grade->VaiParaLinha(m_grade->LinhaAtual());
 }

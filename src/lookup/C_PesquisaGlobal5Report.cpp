@@ -264,6 +264,8 @@ void TF_PesquisaGlobal5Report::AjustaGrade()
         if (m_grade->columnWidth(1) < larguraMinimaPrimeira)
             m_grade->setColumnWidth(1, larguraMinimaPrimeira);
     }
+    // Keeps the cell cursor off a hidden column.
+    m_grade->VaiParaLinha(m_grade->LinhaAtual());
 }
 
 void TF_PesquisaGlobal5Report::showEvent(QShowEvent *event)
