@@ -140,6 +140,21 @@ TEST_F(PesquisaGlobal5ReportTest, ActiveFilterFollowsTheCheckBoxesAndInactiveRow
     EXPECT_EQ(m_dialogo.Open(), QStringList{QStringLiteral("5")});
 }
 
+TEST_F(PesquisaGlobal5ReportTest, InativoInTheTextTurnsTheFilterOnAndAStatementWithoutTheColumnFails)
+{
+    Prepara(QStringLiteral("select codigo, razao from clientes where razao <> 'INATIVOS'"), false);
+    AoMostrar(m_dialogo, [this] {
+        EXPECT_TRUE(Caixa("CK_Ativos")->isVisible());
+        EXPECT_EQ(m_dialogo.parametrosPesquisa.nomeCampoAtivo, QStringLiteral("ATIVO"));
+        ASSERT_EQ(m_erros.texts().size(), 1);
+        EXPECT_TRUE(m_erros.texts().front().contains(QStringLiteral("ATIVO"))) << m_erros.texts().front().toStdString();
+        EXPECT_EQ(Linhas(), 0);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        QTest::keyClick(Grade(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(m_dialogo.Open().has_value());
+}
+
 TEST_F(PesquisaGlobal5ReportTest, FourDataColumnsAreSizedToTheirContent)
 {
     Prepara(QStringLiteral("select codigo, razao, cidade, codigo * 10 as dez from clientes"), false);
