@@ -1,9 +1,190 @@
-#include "C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5.h"
+
+#include "lookup/ClausulaSql.h"
+#include "lookup/EscolhaCaixa.h"
+#include "lookup/GradePesquisa.h"
+#include "lookup/MapaTeclas.h"
+#include "lookup/ModeloConsulta.h"
+#include "platform/db/query.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/busycursor.h"
+#include "platform/ui/guard.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QToolButton>
 
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
-    : QDialog(owner)
+namespace {
+
+const QStringList operadores5 = {
+    QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+    QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
+    QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+
+bool ehRowId(const QString &nome)
 {
-    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+    return nome.toUpper() == QStringLiteral("ROWID");
+}
+
+} // namespace
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
+    : TBasePesquisa(owner, QStringLiteral("F_PesquisaGlobal5"))
+{
+    B_Localizar = AdicionaBotao("B_Localizar", QStringLiteral("&Localizar"),
+                                QStringLiteral("Localiza um registro"));
+    B_Localizar->setEnabled(false);
+
+    m_painel = new QWidget(this);
+    m_painel->setObjectName(QStringLiteral("Panel_Pesquisa"));
+    auto *grade = new QGridLayout(m_painel);
+    CB_Campo = new QComboBox(m_painel);
+    CB_Campo->setObjectName(QStringLiteral("CB_Campo"));
+    CB_Operador = new QComboBox(m_painel);
+    CB_Operador->setObjectName(QStringLiteral("CB_Operador"));
+    CB_Operador->addItems(operadores5);
+    E_Pesquisa = new QLineEdit(m_painel);
+    E_Pesquisa->setObjectName(QStringLiteral("E_Pesquisa"));
+    RG_Caixa = new TEscolhaCaixa(m_painel);
+    grade->addWidget(CB_Campo, 0, 0);
+    grade->addWidget(CB_Operador, 0, 1);
+    grade->addWidget(E_Pesquisa, 1, 0, 1, 2);
+    grade->addWidget(RG_Caixa, 0, 2, 2, 1);
+    grade->setColumnStretch(0, 2);
+    grade->setColumnStretch(1, 1);
+    InserePainel(m_painel);
+
+    QAction *ok = CriaAcao("OK1", QStringLiteral("OK"), [this] { B_OK->click(); });
+    QAction *cancela = CriaAcao("Cancela1", QStringLiteral("Cancela"), [this] { B_Cancela->click(); });
+    m_localizarF3 = CriaAcao("Localizar1", QStringLiteral("&Localizar"), [this] { Localizar(); });
+    QAction *localizarEnter = CriaAcao("Localizar2", QStringLiteral("Localizar"), [this] {
+        Localizar();
+        m_grade->setFocus();
+    });
+    m_grade->addActions({ok, cancela, m_localizarF3});
+
+    m_teclas->Liga(this, Qt::Key_Return, ok);
+    m_teclas->Liga(this, Qt::Key_Escape, cancela);
+    m_teclas->Liga(this, Qt::Key_F3, m_localizarF3);
+    m_teclas->Liga(E_Pesquisa, Qt::Key_Return, localizarEnter);
+    m_teclas->Liga(E_Pesquisa, Qt::Key_Escape, cancela);
+    m_teclas->Liga(E_Pesquisa, Qt::Key_F3, m_localizarF3);
+    m_teclas->Instala();
+
+    ui::connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { Localizar(); });
+    ui::connectGuarded(E_Pesquisa, &QLineEdit::textChanged, this,
+                       [this](const QString &texto) { B_Localizar->setEnabled(!texto.isEmpty()); });
+    ui::connectGuarded(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                       [this](int coluna) { OrdenaPorTitulo(coluna); });
+    ui::connectGuarded(m_grade, &QTableView::doubleClicked, this, [this] { B_OK->click(); });
+
+    resize(540, 438);
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style, const QString &OrderField)
+{
+    m_grade->Recarrega([&] {
+        QStringList linhas = TClausulaSql::Envolve(SQL, TClausulaSql::TEnvelope::Pesquisa);
+        const QString ordem = TClausulaSql::Apara(OrderField);
+        if (!ordem.isEmpty())
+            linhas.append(TClausulaSql::LinhaOrdenacao(ordem));
+        m_query->setSql(linhas);
+        m_query->open();
+    });
+    EscondeRowId();
+
+    const bool comPainel = Style == pgWordSearch;
+    B_Localizar->setVisible(comPainel);
+    m_painel->setVisible(comPainel);
+    m_localizarF3->setEnabled(comPainel);
+    m_estiloPesquisa = comPainel ? 1 : 0;
+    if (comPainel) {
+        CB_Campo->clear();
+        int rowId = -1;
+        for (int i = 0; i < m_query->fieldCount(); ++i) {
+            CB_Campo->addItem(m_query->field(i).name());
+            if (ehRowId(m_query->field(i).name()))
+                rowId = i;
+        }
+        CB_Campo->setCurrentIndex(DefaultField - 1);
+        if (rowId >= 0)
+            CB_Campo->removeItem(rowId);
+        CB_Operador->setCurrentIndex(DefaultOperator - 1);
+    }
+
+    QVariant resultado;
+    try {
+        if (exec() == QDialog::Accepted)
+            resultado = ValorAtual(ResultField - 1);
+    } catch (...) {
+        FechaConsulta();
+        throw;
+    }
+    FechaConsulta();
+    return resultado;
+}
+
+void TF_PesquisaGlobal5::showEvent(QShowEvent *event)
+{
+    TBasePesquisa::showEvent(event);
+    if (m_estiloPesquisa == 1) {
+        E_Pesquisa->setFocus();
+        E_Pesquisa->selectAll();
+    } else {
+        m_grade->setFocus();
+    }
+}
+
+void TF_PesquisaGlobal5::Localizar()
+{
+    {
+        ui::BusyCursor ocupado;
+        m_grade->Recarrega([this] {
+            TClausulaSql::AplicaCondicao(*m_query, CB_Campo->currentText(), CB_Operador->currentText(),
+                                         RG_Caixa->Caixa(), E_Pesquisa->text());
+            m_query->open();
+        });
+        EscondeRowId();
+    }
+    AplicaUmaLinha();
+}
+
+void TF_PesquisaGlobal5::AplicaUmaLinha()
+{
+    const int linhas = m_query->recordCount();
+    if (linhas == 1) {
+        B_OK->click();
+    } else if (linhas > 1) {
+        m_grade->VaiParaLinha(0);
+        throw ui::Abort();
+    }
+}
+
+void TF_PesquisaGlobal5::OrdenaPorTitulo(int coluna)
+{
+    if (!m_query->isActive() || coluna < 0 || coluna >= m_query->fieldCount())
+        return;
+    const QString nome = m_query->field(coluna).name();
+    ui::BusyCursor ocupado;
+    m_grade->Recarrega([&] {
+        QStringList linhas = m_query->sql();
+        TClausulaSql::TrocaOrdenacao(linhas, nome);
+        m_query->setSql(linhas);
+        m_query->open();
+    });
+    EscondeRowId();
+}
+
+void TF_PesquisaGlobal5::EscondeRowId()
+{
+    for (int i = 0; i < m_modelo->columnCount(); ++i)
+        m_grade->setColumnHidden(i, ehRowId(m_query->field(i).name()));
+    // Keeps the cell cursor off a hidden column.
+    m_grade->VaiParaLinha(m_grade->LinhaAtual());
 }

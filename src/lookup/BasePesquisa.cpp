@@ -1,0 +1,97 @@
+#include "lookup/BasePesquisa.h"
+
+#include "lookup/GradePesquisa.h"
+#include "lookup/MapaTeclas.h"
+#include "lookup/ModeloConsulta.h"
+#include "platform/db/query.h"
+#include "platform/ui/guard.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TBasePesquisa::TBasePesquisa(QWidget *owner, const QString &nome, TModeloConsulta *modelo)
+    : QDialog(owner)
+    , m_query(std::make_unique<db::Query>())
+{
+    setObjectName(nome);
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    m_query->setObjectName(QStringLiteral("Query"));
+    m_query->setDatabaseName(QStringLiteral("Data_Base"));
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    m_barra = new QWidget(this);
+    m_barra->setObjectName(QStringLiteral("ToolBar1"));
+    m_barra->setAutoFillBackground(true);
+    QPalette branco = m_barra->palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    m_barra->setPalette(branco);
+    auto *linha = new QHBoxLayout(m_barra);
+    linha->setContentsMargins(2, 2, 2, 2);
+    linha->addStretch();
+    m_layout->addWidget(m_barra);
+
+    B_OK = AdicionaBotao("B_OK", QStringLiteral("&OK"));
+    B_Cancela = AdicionaBotao("B_Cancela", QStringLiteral("&Cancela"));
+    ui::connectGuarded(B_OK, &QToolButton::clicked, this, [this] { accept(); });
+    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { reject(); });
+
+    m_modelo = modelo != nullptr ? modelo : new TModeloConsulta(this);
+    m_modelo->setParent(this);
+    m_modelo->SetDataSet(m_query.get());
+    m_grade = new TGradePesquisa(m_modelo, this);
+    m_grade->setObjectName(QStringLiteral("DBGrid1"));
+    m_grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_layout->addWidget(m_grade, 1);
+
+    m_teclas = new TMapaTeclas(this);
+}
+
+TBasePesquisa::~TBasePesquisa()
+{
+    m_modelo->SetDataSet(nullptr);
+}
+
+QToolButton *TBasePesquisa::AdicionaBotao(const char *nome, const QString &texto, const QString &dica)
+{
+    auto *botao = new QToolButton(m_barra);
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setText(texto);
+    botao->setToolTip(dica);
+    botao->setAutoRaise(true);
+    botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *linha = static_cast<QHBoxLayout *>(m_barra->layout());
+    linha->insertWidget(linha->count() - 1, botao);
+    return botao;
+}
+
+QAction *TBasePesquisa::CriaAcao(const char *nome, const QString &texto, std::function<void()> acao)
+{
+    auto *entrada = new QAction(texto, this);
+    entrada->setObjectName(QString::fromLatin1(nome));
+    ui::connectGuarded(entrada, &QAction::triggered, this, [acao = std::move(acao)] { acao(); });
+    return entrada;
+}
+
+void TBasePesquisa::InserePainel(QWidget *painel)
+{
+    m_layout->insertWidget(1, painel);
+}
+
+void TBasePesquisa::FechaConsulta()
+{
+    m_grade->Recarrega([this] { m_query->close(); });
+}
+
+QVariant TBasePesquisa::ValorAtual(int coluna) const
+{
+    const db::DataSet *dados = m_modelo->DataSet();
+    const int linha = m_grade->LinhaAtual();
+    if (dados == nullptr || !dados->isActive() || linha < 0)
+        return QVariant();
+    return dados->value(linha, coluna);
+}

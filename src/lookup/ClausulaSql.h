@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Query;
+}
+
+// The clause-marker convention of lookup statements: the caller's statement wrapped
+// between fixed lines, with two comment lines marking where the dialog writes its one
+// condition line and its one ordering line. Works on the statement's list of lines.
+class TClausulaSql
+{
+public:
+    static const QString MarcadorWhere;
+    static const QString MarcadorOrderBy;
+    // Name of the bind parameter that carries the search value.
+    static const QString ParametroValor;
+
+    // The two wrapper forms: the lookup dialogs' and the multi-select lookup's.
+    enum class TEnvelope { Pesquisa, Relatorio };
+    // Letter case applied to the column and the search value.
+    enum class TCaixa { Maiusculas, Minusculas, Identico };
+
+    // Line indexes of the last line holding each marker; 0 when it holds none.
+    struct TMarcadores
+    {
+        int Where = 0;
+        int OrderBy = 0;
+    };
+
+    // What Predicado gives: the comparison and the text bound to it.
+    struct TPredicado
+    {
+        QString Comparacao;
+        QString Valor;
+    };
+
+    // Opening line, the caller's statement as one line, closing line, then both markers.
+    static QStringList Envolve(const QString &sql, TEnvelope envelope);
+    static TMarcadores LocalizaMarcadores(const QStringList &linhas);
+
+    // Replaces the condition region by its marker and linhaCondicao; the ordering region
+    // stays as it was.
+    static void TrocaCondicao(QStringList &linhas, const QString &linhaCondicao);
+    // Replaces the ordering region by its marker and an ascending order on coluna.
+    static void TrocaOrdenacao(QStringList &linhas, const QString &coluna);
+    // "ORDER BY" and the quoted name.
+    static QString LinhaOrdenacao(const QString &coluna);
+    // The line that restricts rows to active, inactive or all of them; it follows the
+    // ordering marker, a comment, so it continues the condition.
+    static QString LinhaAtivo(const QString &campoAtivo, bool ativos, bool inativos);
+
+    // The condition line on coluna, with the value as the bind parameter.
+    static QString LinhaCondicao(const QString &coluna, TCaixa caixa, const QString &comparacao);
+    // Wraps coluna in Upper or Lower as the case choice asks.
+    static QString ExpressaoColuna(const QString &coluna, TCaixa caixa);
+    // Only the letters a to z (or A to Z) change case; accented letters stay as typed.
+    static QString AplicaCaixa(const QString &texto, TCaixa caixa);
+    // The comparison for an operator of the lists and the trimmed value with its wildcards.
+    static TPredicado Predicado(const QString &operador, const QString &valor);
+    // Removes leading and trailing blanks and control characters.
+    static QString Apara(const QString &texto);
+    // An identifier between double quotes, inner double quotes doubled.
+    static QString Aspas(const QString &identificador);
+
+    // Writes the condition on coluna into query's statement and binds texto to it.
+    static void AplicaCondicao(db::Query &query, const QString &coluna, const QString &operador,
+                               TCaixa caixa, const QString &texto);
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QTableView>
+
+#include <functional>
+
+class TModeloConsulta;
+
+// The read-only grid of a lookup: whole rows selected, bold titles that take clicks and
+// resizing, and a current row kept in step with the data set's current row.
+class TGradePesquisa : public QTableView
+{
+    Q_OBJECT
+
+public:
+    // modelo: owned by the caller, outlives the grid or is its child.
+    TGradePesquisa(TModeloConsulta *modelo, QWidget *parent = nullptr);
+
+    TModeloConsulta *Modelo() const { return m_modelo; }
+
+    // Runs abre (which closes and reopens the data set) inside a reset of the model, so
+    // the grid never reads a closed set, then puts the cursor on the first row. abre's
+    // failure propagates after the reset has ended.
+    void Recarrega(const std::function<void()> &abre);
+    // -1 when the grid shows no row.
+    int LinhaAtual() const;
+    void VaiParaLinha(int linha);
+
+private:
+    TModeloConsulta *m_modelo;
+};
