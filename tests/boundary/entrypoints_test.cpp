@@ -117,12 +117,14 @@ TEST_P(ClockCheckTest, ModalReportOpensOnlyWithinThreeHoursOfTheServer)
 
     EXPECT_EQ(m_modalWindows.size(), c.opensModal ? 1 : 0);
     EXPECT_EQ(m_boxes.texts(), c.showsMessage ? QStringList{clockMessage} : QStringList());
-    if (c.showsMessage)
+    if (c.showsMessage) {
         EXPECT_EQ(m_boxes.messages().front().icon, ui::Icon::Warning);
+    }
     for (const auto &window : m_modalWindows)
         EXPECT_TRUE(window.isNull()) << "a modal window is freed by its own call";
-    if (c.modalSlot & 0xFF)
+    if (c.modalSlot & 0xFF) {
         EXPECT_TRUE(reportWindows().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
