@@ -111,8 +111,8 @@ TRelatorioInconsistencia::TRelatorioInconsistencia(QObject *parent)
     Texto(rodape, QStringLiteral("Label_Pagina"), QStringLiteral("Pag.:"),
           QRectF(178.859, topo, 7.408, kAltura9), 9.0);
     report::SystemText *numero = rodape->addSystemText(QStringLiteral("SystemText_Pagina"),
-                                                        report::SystemText::Kind::PageNumber,
-                                                        QRectF(194.998, topo, 1.852, kAltura9));
+                                                       report::SystemText::Kind::PageNumber,
+                                                       QRectF(194.998, topo, 1.852, kAltura9));
     numero->setFont(QStringLiteral("Arial"), 9.0);
     numero->setAlignment(Qt::AlignRight | Qt::AlignTop);
 }

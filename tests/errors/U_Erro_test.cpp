@@ -196,6 +196,22 @@ TEST_F(ErroTest, AccountingErrorWithAnEmptyListShowsNoWindow)
     EXPECT_EQ(m_erro->sMensagemTecnica, anterior);
 }
 
+TEST_F(ErroTest, FailingReportWindowStillClearsTheList)
+{
+    Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"),
+             QStringLiteral("Conta contábil não informada"));
+    m_modulo->SetEmpresa(2);
+    // The window fails while it builds, after the list was recorded: the company's name is gone.
+    Executa(QStringLiteral("drop table norva_fis.empresa"));
+    Trata(kInconsistencia);
+    EXPECT_EQ(m_janelas->Mostradas(), QStringList{QStringLiteral("F_Erro")});
+    EXPECT_EQ(m_exibida, kInconsistencia);
+    EXPECT_TRUE(m_erro->sMensagemTecnica.contains(QStringLiteral("no such table"))) << m_erro->sMensagemTecnica.toStdString();
+    EXPECT_EQ(Inconsistencias(), 0);
+    Executa(QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_grava_inconsistencia()"));
+    EXPECT_EQ(Inconsistencias(), 0);
+}
+
 TEST_F(ErroTest, TagInLowerCaseTakesTheMessagePath)
 {
     Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"),
