@@ -115,12 +115,14 @@ const std::vector<std::string> kPackings {"1 kg", "500 g", "2,5 kg", "200 ml", "
 const std::vector<std::pair<const char*, const char*>> kErrorMessages {
     {"ORA-00001", "Registro já cadastrado."},
     {"ORA-01017", "Usuário ou senha inválidos."},
+    {"ORA-01031", "Você não tem permissão para executar esta operação.\nSolicite o acesso ao administrador do sistema."},
     {"ORA-01722", "Valor numérico inválido. Verifique os números informados nos filtros."},
     {"ORA-01843", "Mês inválido na data informada."},
     {"ORA-01847", "Dia inválido na data informada."},
     {"ORA-02291", "Registro relacionado não encontrado."},
     {"ORA-02292", "O registro possui dependentes e não pode ser excluído."},
     {"ORA-03113", "A conexão com o banco de dados foi perdida.\nFeche o sistema e entre novamente."},
+    {"ORA-12899", "O valor informado é maior do que o campo permite."},
 };
 
 } // namespace

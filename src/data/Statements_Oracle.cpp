@@ -21,4 +21,18 @@ void AddOracleStatements(db::Catalogue &catalogue)
                   QStringLiteral("select * from norva.norva_session where name like '*BDE*%' order by n_value"));
     catalogue.add(oracle, QStringLiteral("GetParametrosSessao.Delete"),
                   QStringLiteral("delete norva.norva_session where name like '*BDE*%'"));
+    catalogue.add(oracle, QStringLiteral("Erro.MensagemErro"),
+                  QStringLiteral("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+    catalogue.add(oracle, QStringLiteral("Erro.GravaInconsistencia"),
+                  QStringLiteral("BEGIN  NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    catalogue.add(oracle, QStringLiteral("Erro.ZeraInconsistencia"),
+                  QStringLiteral("BEGIN  NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+                                 "  DELETE NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+    catalogue.add(oracle, QStringLiteral("ProcessarContabilizacaoInconsistencia.Q_Inconsistencia"),
+                  QStringLiteral("select i.*,\n"
+                                 "       substr(i.descricao_erro, 1, 250) descricao\n"
+                                 "  from norva_fis.inconsistencia_contabilizacao i\n"
+                                 "order by i.data,\n"
+                                 "         i.especie\n"
+                                 " "));
 }

@@ -21,4 +21,18 @@ void AddSqliteStatements(db::Catalogue &catalogue)
                   QStringLiteral("select * from norva.norva_session where name like '*BDE*%' order by n_value nulls last"));
     catalogue.add(sqlite, QStringLiteral("GetParametrosSessao.Delete"),
                   QStringLiteral("delete from norva.norva_session where name like '*BDE*%'"));
+    catalogue.add(sqlite, QStringLiteral("Erro.MensagemErro"),
+                  QStringLiteral("select norva_pkg_erro_mensagem_erro(:1) mensagem"));
+    catalogue.add(sqlite, QStringLiteral("Erro.GravaInconsistencia"),
+                  QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_grava_inconsistencia()"));
+    catalogue.add(sqlite, QStringLiteral("Erro.ZeraInconsistencia"),
+                  QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_zera_inconsistencia();"
+                                 " delete from norva_fis.inconsistencia_contabilizacao"));
+    catalogue.add(sqlite, QStringLiteral("ProcessarContabilizacaoInconsistencia.Q_Inconsistencia"),
+                  QStringLiteral("select i.*,\n"
+                                 "       substr(i.descricao_erro, 1, 250) descricao\n"
+                                 "  from norva_fis.inconsistencia_contabilizacao i\n"
+                                 "order by i.data nulls last,\n"
+                                 "         i.especie nulls last\n"
+                                 " "));
 }

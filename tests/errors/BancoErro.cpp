@@ -1,0 +1,124 @@
+#include "BancoErro.h"
+
+#include "erpdb/schema.h"
+#include "erpdb/statement.h"
+#include "platform/db/query.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+RoteiroJanelas::RoteiroJanelas()
+{
+    qApp->installEventFilter(this);
+}
+
+RoteiroJanelas::~RoteiroJanelas()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool RoteiroJanelas::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *janela = qobject_cast<QDialog *>(watched);
+    if (event->type() != QEvent::Show || janela == nullptr || !janela->isWindow())
+        return false;
+    m_mostradas << janela->objectName();
+    std::function<void(QDialog &)> roteiro;
+    if (!m_roteiros.empty()) {
+        roteiro = std::move(m_roteiros.front());
+        m_roteiros.pop_front();
+    }
+    QTimer::singleShot(0, janela, [janela, roteiro] {
+        QCoreApplication::processEvents();
+        if (!janela->isVisible())
+            return;
+        if (roteiro) {
+            roteiro(*janela);
+            return;
+        }
+        ADD_FAILURE() << "unexpected window " << janela->objectName().toStdString();
+        janela->done(QDialog::Rejected);
+    });
+    QTimer::singleShot(10000, janela, [janela] {
+        if (janela->isVisible()) {
+            ADD_FAILURE() << "window left open: " << janela->objectName().toStdString();
+            janela->done(QDialog::Rejected);
+        }
+    });
+    return false;
+}
+
+void BancoErro::SetUp()
+{
+    ASSERT_TRUE(m_pasta.isValid());
+    m_arquivo = QString::fromStdString(erpdb::createDatabase(m_pasta.path().toStdString()));
+    sqlite3 *raw = nullptr;
+    sqlite3_open(m_arquivo.toUtf8().constData(), &raw);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> banco(raw, &sqlite3_close);
+    erpdb::attachSchemaFiles(raw);
+    erpdb::execute(raw,
+                   "insert into main.erp_config values ('default_user', 'norva$admin'),"
+                   " ('fixed_date', '2026-12-15 10:30:00');"
+                   "insert into norva_fis.empresa (codigo_empresa, razao_social) values"
+                   " (2, 'Laticínios são joão ltda'), (7, 'Sete');"
+                   "insert into main.erro_mensagem values"
+                   " ('ORA-00001', 'Registro já cadastrado.'),"
+                   " ('ORA-01031', 'Você não tem permissão para esta operação.' || char(10) || 'Fale com o administrador.'),"
+                   " ('ORA-12899', 'O valor informado é maior do que o campo permite.');");
+
+    InstallationSettings settings;
+    settings.driver = QStringLiteral("QSQLITE");
+    settings.serverName = m_arquivo;
+    settings.userName = QStringLiteral("norva$admin");
+    m_modulo = std::make_unique<TDataModule_Library>(nullptr, settings);
+    m_janelas = std::make_unique<RoteiroJanelas>();
+}
+
+void BancoErro::TearDown()
+{
+    m_janelas.reset();
+    m_modulo.reset();
+}
+
+void BancoErro::Executa(const QString &sql)
+{
+    db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSql(sql);
+    query.execute();
+}
+
+QString BancoErro::Valor(const QString &sql)
+{
+    db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSql(sql);
+    query.open();
+    if (query.isEmpty())
+        return QStringLiteral("<no row>");
+    return query.field(0).isNull() ? QStringLiteral("<null>") : query.field(0).asString();
+}
+
+void BancoErro::Adiciona(int empresa, const QString &data, int chave, const QString &especie,
+                         const QString &documento, const QString &descricao)
+{
+    db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSql(QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_adiciona(:empresa, :data, :chave,"
+                                " :especie, :documento, :descricao)"));
+    query.param(QStringLiteral("empresa")).setInteger(empresa);
+    query.param(QStringLiteral("data")).setText(data);
+    query.param(QStringLiteral("chave")).setInteger(chave);
+    query.param(QStringLiteral("especie")).setText(especie);
+    query.param(QStringLiteral("documento")).setText(documento);
+    query.param(QStringLiteral("descricao")).setText(descricao);
+    query.open();
+}
