@@ -1,9 +1,11 @@
 #include "LayoutFixture.h"
 
 #include "platform/report/band.h"
+#include "platform/report/component.h"
 #include "platform/report/group.h"
 #include "platform/report/label.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -99,6 +101,9 @@ TEST_F(LayoutFixture, NotaContinuadaReimprimeCabecalhoELimpaOEstado)
         EXPECT_EQ(coluna(paginas[1], kProduto), QStringList{"10"}) << "code shown again";
         EXPECT_EQ(coluna(paginas[1], kPeso), caso.pesosPagina2);
         EXPECT_TRUE(paginas[1].texts().contains("Página 2 de 2"));
+        report::Generator avulso(m_analitico);
+        ASSERT_TRUE(avulso.prepare());
+        EXPECT_TRUE(avulso.page(1) == paginas[1]) << "a page built alone matches the page built in sequence";
     }
 }
 
@@ -254,6 +259,20 @@ TEST_F(LayoutFixture, NomesDosComponentes)
                                "ppGroupFooterTotalProdutoSintetico", "ppGroupFooterTotalRecepcaoSintetico"};
     for (const char *nome : sintetico)
         EXPECT_NE(m_sintetico.findChild<report::Band *>(nome), nullptr) << nome;
+    // The run flow finds components by name among the children of a form holding both.
+    QSet<QString> nomes;
+    for (LayoutConferencia *layout : {static_cast<LayoutConferencia *>(&m_analitico),
+                                      static_cast<LayoutConferencia *>(&m_sintetico)}) {
+        for (report::Band *banda : layout->bands()) {
+            EXPECT_FALSE(nomes.contains(banda->objectName())) << banda->objectName().toStdString();
+            nomes.insert(banda->objectName());
+            for (report::Component *componente : banda->components()) {
+                EXPECT_FALSE(componente->objectName().isEmpty());
+                EXPECT_FALSE(nomes.contains(componente->objectName())) << componente->objectName().toStdString();
+                nomes.insert(componente->objectName());
+            }
+        }
+    }
     EXPECT_EQ(m_analitico.grupoNota()->header()->objectName(), "ppGroupHeaderBand1");
     EXPECT_EQ(m_analitico.grupoNota()->footer()->objectName(), "ppGroupTotalRecepcaoAnalitico");
     EXPECT_TRUE(m_analitico.grupoNota()->keepTogether());
