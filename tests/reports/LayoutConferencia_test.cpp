@@ -207,6 +207,7 @@ TEST_F(LayoutFixture, SemDadosUmaPaginaEmBranco)
 TEST_F(LayoutFixture, LogoCarregadoUmaVezPorLayout)
 {
     adiciona({{1, "10", "1"}});
+    EXPECT_FALSE(m_analitico.logoCarregado());
     for (int execucao = 0; execucao < 3; ++execucao) {
         const std::vector<report::Page> paginas = gera(m_analitico);
         int imagens = 0;
@@ -219,6 +220,8 @@ TEST_F(LayoutFixture, LogoCarregadoUmaVezPorLayout)
         EXPECT_EQ(imagens, 1);
     }
     EXPECT_EQ(m_logos, 1);
+    EXPECT_TRUE(m_analitico.logoCarregado());
+    EXPECT_FALSE(m_sintetico.logoCarregado());
     gera(m_sintetico);
     EXPECT_EQ(m_logos, 2) << "each layout fetches its own";
 }
