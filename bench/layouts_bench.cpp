@@ -1,0 +1,94 @@
+// Times the analytic VEN118 layout over a Q_Analitico-shaped result held by our database
+// client, read through LayoutDataSource:
+//   layouts_bench [ROWS]   (default 1,000,000)
+// Prints the fetch time, the first pass (page count), the first, middle and last page, the
+// process's peak resident memory and the checkpoints' size.
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/report/generator.h"
+#include "reports/LayoutAnalitico.h"
+#include "reports/LayoutDataSource.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Invoices of 37 boxes, products of 9, a new load list every 1,000 boxes.
+const char *const kLinhas =
+    "with recursive n(i) as (select 0 union all select i + 1 from n where i < :linhas - 1)\n"
+    "select 500 + i / 1000 SEQUENCIAL_ROMANEIO, '01/12/2026' DATA_EMISSAO, 10000 + i / 37 NOTA_SAIDA,\n"
+    "       '1' SERIE, (i / 37) % 300 + 1 CODIGO_CLIENTE,\n"
+    "       'Hospital Regional de Campinas ' || ((i / 37) % 300) RAZAO_SOCIAL,\n"
+    "       cast(100 + (i / 9) % 240 as text) CODIGO_PRODUTO,\n"
+    "       'Dieta Enteral Hiperproteica 1 L ' || ((i / 9) % 240) DESCRICAO_PRODUTO,\n"
+    "       1 + i / 250 ID_RASTREIO_ORIGEM, 'L26' || (10000 + i / 250) LOTE,\n"
+    "       '1.2345.6789.012-3' CODIGO_ANVISA, 5000 + i / 60 ID_PALLET, '31/03/2027' DATA_VALIDADE,\n"
+    "       1.0 VOLUMES, (i % 12) + 1.0 PECAS, 500000 + i NUMERO_CAIXA,\n"
+    "       ((i * 7919) % 30000) / 1000.0 + 0.35 PESO_BRUTO, ((i * 7919) % 30000) / 1000.0 PESO,\n"
+    "       'NORVA$ADMIN' USUARIO\n"
+    "  from n";
+
+double megabytesPico()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_maxrss) / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    const int linhas = argc > 1 ? std::atoi(argv[1]) : 1000000;
+
+    db::Connection conexao;
+    conexao.setName(QStringLiteral("Bench"));
+    conexao.setDriver(QStringLiteral("QSQLITE"));
+    conexao.setParameters({QStringLiteral("SERVER NAME=:memory:")});
+    db::Query consulta;
+    consulta.setObjectName(QStringLiteral("Q_Analitico"));
+    consulta.setDatabaseName(QStringLiteral("Bench"));
+    consulta.setSql(QString::fromUtf8(kLinhas));
+    consulta.param(QStringLiteral("linhas")).setInteger(linhas);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    consulta.open();
+    const double busca = relogio.nsecsElapsed() / 1e9;
+    const double memoriaDados = megabytesPico();
+
+    LayoutBandas bandas;
+    LayoutAnalitico layout(bandas);
+    layout.setCarregadorLogo([] { return std::make_unique<QImage>(240, 64, QImage::Format_RGB32); });
+    LayoutDataSource dados(consulta);
+    layout.setDataSource(&dados);
+    report::Generator gerador(layout);
+
+    relogio.restart();
+    gerador.prepare();
+    const double contagem = relogio.nsecsElapsed() / 1e9;
+    relogio.restart();
+    const report::Page primeira = gerador.page(0);
+    const double primeiraPagina = relogio.nsecsElapsed() / 1e9;
+    relogio.restart();
+    gerador.page(gerador.pageCount() / 2);
+    const double meio = relogio.nsecsElapsed() / 1e9;
+    relogio.restart();
+    gerador.page(gerador.pageCount() - 1);
+    const double ultima = relogio.nsecsElapsed() / 1e9;
+
+    std::printf("rows %d, fetch %.2f s (peak %.0f MB after fetch)\n", linhas, busca, memoriaDados);
+    std::printf("pages %d: count %.2f s, first page %.4f s (first on screen %.2f s after the fetch)\n",
+                gerador.pageCount(), contagem, primeiraPagina, contagem + primeiraPagina);
+    std::printf("middle page %.4f s, last page %.4f s, %zu primitives on page 1\n", meio, ultima,
+                primeira.primitives().size());
+    std::printf("checkpoints %.1f MB, peak RSS %.0f MB\n", double(gerador.checkpointBytes()) / 1e6, megabytesPico());
+    return 0;
+}

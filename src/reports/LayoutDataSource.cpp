@@ -1,0 +1,34 @@
+#include "reports/LayoutDataSource.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/error.h"
+
+#include <algorithm>
+
+LayoutDataSource::LayoutDataSource(const db::DataSet &dataSet)
+    : m_dataSet(dataSet)
+{
+}
+
+int LayoutDataSource::rowCount() const
+{
+    // A closed data set would otherwise print as an empty result.
+    if (!m_dataSet.isActive())
+        throw db::Error(m_dataSet.objectName() + QStringLiteral(": cannot print a closed data set"));
+    return m_dataSet.recordCount();
+}
+
+void LayoutDataSource::seek(int row)
+{
+    m_row = std::clamp(row, 0, rowCount());
+}
+
+int LayoutDataSource::fieldIndex(const QString &name) const
+{
+    return m_dataSet.fieldIndex(name);
+}
+
+QVariant LayoutDataSource::value(int field) const
+{
+    return m_dataSet.value(m_row, field);
+}

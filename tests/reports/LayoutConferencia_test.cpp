@@ -1,0 +1,301 @@
+#include "LayoutFixture.h"
+
+#include "platform/report/band.h"
+#include "platform/report/component.h"
+#include "platform/report/group.h"
+#include "platform/report/label.h"
+
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr double kProduto = 0.8;
+constexpr double kPeso = 245.8;
+
+// How the code and weight columns read, top to bottom over the whole report, for an
+// invoice shape: lines, then the totals that print.
+struct CasoBandas
+{
+    const char *nome;
+    std::vector<LayoutLinha> linhas;
+    QStringList codigos;
+    QStringList pesos;
+};
+
+class LayoutBandasCaso : public LayoutFixture, public testing::WithParamInterface<CasoBandas>
+{
+};
+
+TEST_P(LayoutBandasCaso, CodigosESubtotais)
+{
+    for (bool analitico : {true, false}) {
+        SCOPED_TRACE(analitico ? "analítico" : "sintético");
+        adiciona(GetParam().linhas, analitico);
+        LayoutConferencia &layout = analitico ? static_cast<LayoutConferencia &>(m_analitico) : m_sintetico;
+        const std::vector<report::Page> paginas = gera(layout);
+        ASSERT_EQ(paginas.size(), 1u);
+        EXPECT_EQ(coluna(paginas[0], kProduto), GetParam().codigos);
+        EXPECT_EQ(coluna(paginas[0], kPeso), GetParam().pesos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notas, LayoutBandasCaso,
+    testing::Values(
+        // Neither subtotal repeats the single line; the grand total always prints.
+        CasoBandas{"UmaLinha", {{1, "10", "1.5"}}, {"10"}, {"1,500", "1,500"}},
+        CasoBandas{"UmProdutoTresLinhas",
+                   {{1, "10", "1"}, {1, "10", "2"}, {1, "10", "3"}},
+                   {"10"},
+                   {"1,000", "2,000", "3,000", "6,000", "6,000"}},
+        CasoBandas{"DoisProdutosUmaLinha", {{1, "10", "1"}, {1, "11", "2"}}, {"10", "11"}, {"1,000", "2,000", "3,000", "3,000"}},
+        CasoBandas{"PesosNegativosEMilhares",
+                   {{1, "10", "-1.5"}, {1, "10", "1234.5"}},
+                   {"10"},
+                   {"-1,500", "1.234,500", "1.233,000", "1.233,000"}},
+        // Each invoice starts clean: the second one's single product line shows its code.
+        CasoBandas{"DuasNotasMesmoProduto",
+                   {{1, "10", "1"}, {1, "10", "2"}, {2, "10", "4"}},
+                   {"10", "10"},
+                   {"1,000", "2,000", "3,000", "4,000", "7,000"}},
+        CasoBandas{"ProdutoComDuasLinhasEOutro",
+                   {{1, "10", "1"}, {1, "10", "2"}, {1, "11", "4"}},
+                   {"10", "11"},
+                   {"1,000", "2,000", "3,000", "4,000", "7,000", "7,000"}}),
+    [](const testing::TestParamInfo<CasoBandas> &info) { return std::string(info.param.nome); });
+
+TEST_F(LayoutFixture, OutraSerieDaMesmaNotaFicaNoGrupo)
+{
+    adiciona({{1, "10", "1", "A"}, {1, "10", "2", "B"}});
+    const std::vector<report::Page> paginas = gera(m_analitico);
+    ASSERT_EQ(paginas.size(), 1u);
+    const QStringList textos = paginas[0].texts();
+    EXPECT_EQ(textos.count("Nota Saída:"), 1);
+    EXPECT_EQ(coluna(paginas[0], 186.6), QStringList{"A"}) << "the header shows the group's first row";
+    EXPECT_EQ(coluna(paginas[0], kPeso), (QStringList{"1,000", "2,000", "3,000", "3,000"}));
+}
+
+TEST_F(LayoutFixture, NotaContinuadaReimprimeCabecalhoELimpaOEstado)
+{
+    // 49 lines fill the first page under the invoice header; the lines after the break are
+    // seen afresh, while the running sum still covers the whole product.
+    struct Caso {
+        int linhas;
+        QStringList pesosPagina2;
+    };
+    const Caso casos[] = {
+        {50, {"1,000", "50,000"}},
+        {51, {"1,000", "1,000", "51,000", "51,000"}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.linhas);
+        limpa();
+        std::vector<LayoutLinha> linhas(size_t(caso.linhas), LayoutLinha{1, "10", "1"});
+        adiciona(linhas);
+        const std::vector<report::Page> paginas = gera(m_analitico);
+        ASSERT_EQ(paginas.size(), 2u);
+        EXPECT_EQ(coluna(paginas[0], kPeso).size(), 49);
+        EXPECT_EQ(coluna(paginas[0], kProduto), QStringList{"10"});
+        EXPECT_EQ(paginas[1].texts().count("Nota Saída:"), 1) << "header reprinted";
+        EXPECT_EQ(coluna(paginas[1], kProduto), QStringList{"10"}) << "code shown again";
+        EXPECT_EQ(coluna(paginas[1], kPeso), caso.pesosPagina2);
+        EXPECT_TRUE(paginas[1].texts().contains("Página 2 de 2"));
+        report::Generator avulso(m_analitico);
+        ASSERT_TRUE(avulso.prepare());
+        EXPECT_TRUE(avulso.page(1) == paginas[1]) << "a page built alone matches the page built in sequence";
+    }
+}
+
+TEST_F(LayoutFixture, NotaQueCabeNaPaginaSeguinteNaoSeDivide)
+{
+    std::vector<LayoutLinha> linhas(40, LayoutLinha{1, "10", "1"});
+    linhas.resize(60, LayoutLinha{2, "11", "1"});
+    adiciona(linhas);
+    const std::vector<report::Page> paginas = gera(m_analitico);
+    ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_EQ(coluna(paginas[0], kProduto), QStringList{"10"});
+    EXPECT_EQ(coluna(paginas[1], kProduto), QStringList{"11"});
+    EXPECT_EQ(coluna(paginas[1], kPeso).size(), 20 + 1 + 1) << "lines, product total, grand total";
+}
+
+TEST_F(LayoutFixture, TotaisGeraisSomamOsDados)
+{
+    std::vector<LayoutLinha> linhas;
+    double peso = 0.0;
+    for (int i = 0; i < 300; ++i) {
+        const QString valor = QString::number((i * 37 % 1000) - 120) + "." + QString::number(i % 1000).rightJustified(3, '0');
+        linhas.push_back({1 + i / 25, QString::number(10 + (i / 7) % 4), valor});
+        peso += valor.toDouble();
+    }
+    adiciona(linhas);
+    const std::vector<report::Page> paginas = gera(m_analitico);
+    const QStringList pesos = coluna(paginas.back(), kPeso);
+    const QStringList brutos = coluna(paginas.back(), 263.5);
+    const QStringList volumes = coluna(paginas.back(), 202.5);
+    const QStringList pecas = coluna(paginas.back(), 216.8);
+    report::FormatSettings separadores;
+    EXPECT_EQ(pesos.last(), report::DisplayFormat("#,0.000;-#,0.000").format(QVariant(peso), separadores));
+    EXPECT_EQ(brutos.last(), report::DisplayFormat("#,0.000;-#,0.000").format(QVariant(peso + 150.0), separadores));
+    EXPECT_EQ(volumes.last(), "300");
+    EXPECT_EQ(pecas.last(), "600");
+}
+
+TEST_F(LayoutFixture, CabecalhoERodape)
+{
+    adiciona({{1, "10", "1"}});
+    const QString textos[] = {"Empresa X", "01/11/2026 a 01/12/2026", "0 - < Todos >", "123", "0 - < Todos >",
+                              "0 - < Todas >", "0 - < Todos >"};
+    for (int i = 0; i < 7; ++i)
+        m_analitico.setFiltro(LayoutConferencia::Filtro(i), textos[i]);
+    const std::vector<report::Page> paginas = gera(m_analitico);
+    ASSERT_EQ(paginas.size(), 1u);
+    const QStringList todos = paginas[0].texts();
+    for (const char *texto : {"Conferência de Expedição (Hospitalar)", "Analítico", "VEN118", "Empresa:", "Período:",
+                              "Cliente:", "Etiqueta", "Romaneio:", "Nota:", "Produto:", "Usuário", "NORVA$ADMIN",
+                              "Emissão", "15/12/2026 10:30", "Página 1 de 1", "Empresa X",
+                              "01/11/2026 a 01/12/2026", "0 - < Todas >", "01/12/2026", "31/03/2027", "Hospital Central"})
+        EXPECT_TRUE(todos.contains(texto)) << texto;
+    EXPECT_EQ(m_analitico.findChild<report::Label *>("pplblAnaliticoEtiqueta")->caption(), "123");
+    EXPECT_EQ(m_analitico.filtro(LayoutConferencia::Filtro::Nota), "0 - < Todas >");
+
+    // Where the texts and the code box stand on the paper, in millimetres.
+    const auto posicao = [&paginas](const QString &texto) {
+        for (const report::Primitive &primitiva : paginas[0].primitives()) {
+            if (primitiva.kind == report::Primitive::Kind::Text && paginas[0].text(primitiva) == texto)
+                return primitiva.rect.topLeft();
+        }
+        return QPointF(-1, -1);
+    };
+    EXPECT_EQ(posicao("Empresa X"), QPointF(8.0 + 23.0, 6.35 + 18.5));
+    EXPECT_EQ(posicao("123"), QPointF(8.0 + 23.0, 6.35 + 30.2));
+    EXPECT_EQ(posicao("0 - < Todas >"), QPointF(8.0 + 115.4, 6.35 + 22.5));
+    EXPECT_EQ(posicao("Página 1 de 1").y(), 210.0 - 6.35 - 5.3 + 1.2) << "footer at the bottom margin";
+    int caixas = 0;
+    for (const report::Primitive &primitiva : paginas[0].primitives()) {
+        if (primitiva.kind != report::Primitive::Kind::Rect)
+            continue;
+        ++caixas;
+        EXPECT_EQ(primitiva.rect, QRectF(8.0 + 268.2, 6.35 + 27.7, 14.5, 5.8));
+        EXPECT_EQ(paginas[0].style(primitiva).fill, QColor(192, 192, 192));
+    }
+    EXPECT_EQ(caixas, 1);
+}
+
+TEST_F(LayoutFixture, SinteticoSemEtiquetaComColunasADireita)
+{
+    adiciona({{1, "10", "1"}}, false);
+    const std::vector<report::Page> paginas = gera(m_sintetico);
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_TRUE(paginas[0].texts().contains("Sintético"));
+    EXPECT_TRUE(coluna(paginas[0], 226.6).isEmpty()) << "no label-number column";
+    EXPECT_EQ(coluna(paginas[0], 210.7), (QStringList{"1", "1"}));
+    EXPECT_EQ(coluna(paginas[0], 225.0), (QStringList{"2", "2"}));
+}
+
+TEST_F(LayoutFixture, SemDadosUmaPaginaEmBranco)
+{
+    for (LayoutConferencia *layout : {static_cast<LayoutConferencia *>(&m_analitico),
+                                      static_cast<LayoutConferencia *>(&m_sintetico)}) {
+        const std::vector<report::Page> paginas = gera(*layout);
+        ASSERT_EQ(paginas.size(), 1u);
+        EXPECT_TRUE(paginas[0].primitives().empty());
+        EXPECT_EQ(paginas[0].sizeMm(), QSizeF(297.0, 210.0));
+    }
+}
+
+TEST_F(LayoutFixture, LogoCarregadoUmaVezPorLayout)
+{
+    adiciona({{1, "10", "1"}});
+    EXPECT_FALSE(m_analitico.logoCarregado());
+    for (int execucao = 0; execucao < 3; ++execucao) {
+        const std::vector<report::Page> paginas = gera(m_analitico);
+        int imagens = 0;
+        for (const report::Primitive &primitiva : paginas[0].primitives()) {
+            if (primitiva.kind == report::Primitive::Kind::Image) {
+                ++imagens;
+                EXPECT_EQ(primitiva.rect, QRectF(8.5, 6.85, 42.9, 14.8)) << "stretched into its box";
+            }
+        }
+        EXPECT_EQ(imagens, 1);
+    }
+    EXPECT_EQ(m_logos, 1);
+    EXPECT_TRUE(m_analitico.logoCarregado());
+    EXPECT_FALSE(m_sintetico.logoCarregado());
+    gera(m_sintetico);
+    EXPECT_EQ(m_logos, 2) << "each layout fetches its own";
+}
+
+TEST_F(LayoutFixture, LogoQueFalhaDeixaAreaEmBranco)
+{
+    adiciona({{1, "10", "1"}});
+    int chamadas = 0;
+    m_analitico.setCarregadorLogo([&chamadas]() -> std::unique_ptr<QImage> {
+        ++chamadas;
+        throw std::runtime_error("sem conexão");
+    });
+    for (int execucao = 0; execucao < 2; ++execucao) {
+        const std::vector<report::Page> paginas = gera(m_analitico);
+        ASSERT_EQ(paginas.size(), 1u);
+        for (const report::Primitive &primitiva : paginas[0].primitives())
+            EXPECT_NE(primitiva.kind, report::Primitive::Kind::Image);
+        EXPECT_TRUE(paginas[0].texts().contains("VEN118"));
+    }
+    EXPECT_EQ(chamadas, 1) << "the mark stays set after a failure";
+}
+
+TEST_F(LayoutFixture, NomesDosComponentes)
+{
+    const char *comuns[] = {"pplbl%1Empresa", "pplbl%1Periodo", "pplbl%1Fornecedor", "pplbl%1Etiqueta",
+                            "pplbl%1Recepcao", "pplbl%1Nota", "pplbl%1Produto"};
+    for (const QString sufixo : {"Analitico", "Sintetico"}) {
+        LayoutConferencia &layout = sufixo == "Analitico" ? static_cast<LayoutConferencia &>(m_analitico) : m_sintetico;
+        EXPECT_EQ(layout.objectName(), "ppReport" + sufixo);
+        for (const char *nome : comuns)
+            EXPECT_NE(layout.findChild<report::Label *>(QString(nome).arg(sufixo)), nullptr) << nome;
+    }
+    const char *analitico[] = {"ppGroupHeaderBand1", "ppGroupHeaderBand2", "ppDetailBand1",
+                               "ppGroupTotalProdutoAnalitico", "ppGroupTotalRecepcaoAnalitico"};
+    for (const char *nome : analitico)
+        EXPECT_NE(m_analitico.findChild<report::Band *>(nome), nullptr) << nome;
+    const char *sintetico[] = {"ppGroupHeaderBand3", "ppGroupHeaderBand4", "ppDetailBand2",
+                               "ppGroupFooterTotalProdutoSintetico", "ppGroupFooterTotalRecepcaoSintetico"};
+    for (const char *nome : sintetico)
+        EXPECT_NE(m_sintetico.findChild<report::Band *>(nome), nullptr) << nome;
+    // The run flow finds components by name among the children of a form holding both.
+    QSet<QString> nomes;
+    for (LayoutConferencia *layout : {static_cast<LayoutConferencia *>(&m_analitico),
+                                      static_cast<LayoutConferencia *>(&m_sintetico)}) {
+        for (report::Band *banda : layout->bands()) {
+            EXPECT_FALSE(nomes.contains(banda->objectName())) << banda->objectName().toStdString();
+            nomes.insert(banda->objectName());
+            for (report::Component *componente : banda->components()) {
+                EXPECT_FALSE(componente->objectName().isEmpty());
+                EXPECT_FALSE(nomes.contains(componente->objectName())) << componente->objectName().toStdString();
+                nomes.insert(componente->objectName());
+            }
+        }
+    }
+    EXPECT_EQ(m_analitico.grupoNota()->header()->objectName(), "ppGroupHeaderBand1");
+    EXPECT_EQ(m_analitico.grupoNota()->footer()->objectName(), "ppGroupTotalRecepcaoAnalitico");
+    EXPECT_TRUE(m_analitico.grupoNota()->keepTogether());
+    EXPECT_TRUE(m_analitico.grupoNota()->reprintHeader());
+    EXPECT_FALSE(m_analitico.grupoProduto()->reprintHeader());
+}
+
+TEST_F(LayoutFixture, PdfDoAnalitico)
+{
+    std::vector<LayoutLinha> linhas(60, LayoutLinha{1, "10", "1234.5"});
+    linhas.push_back({2, "11", "-2"});
+    adiciona(linhas);
+    m_analitico.setFiltro(LayoutConferencia::Filtro::Empresa, "( 01) Norva");
+    QTemporaryDir pasta;
+    const QString texto = textoPdf(m_analitico, pasta.filePath("analitico.pdf"));
+    for (const char *esperado : {"Conferência de Expedição (Hospitalar)", "( 01) Norva", "Página 1 de 2",
+                                 "Página 2 de 2", "1.234,500", "74.070,000", "-2,000", "74.068,000",
+                                 "15/12/2026 10:30", "Peso Bruto"})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado;
+    EXPECT_EQ(texto.count("Nota Saída:"), 3) << "first invoice, its reprint, second invoice";
+}
+
+} // namespace
