@@ -250,6 +250,9 @@ void TF_Print_Form5::exportar_excel2(db::DataSet& Q_Registro, const QString& cam
             XLS->sheet(0).setName(QStringLiteral("Relatório"));
             framework::exportRows(Q_Registro, XLS->sheet(0));
             framework::saveWorkbookReplacing(*XLS, caminho);
+            // The file holds the rows now; a big export need not stay in memory until the
+            // dialog closes, and the next export clears the sheet anyway.
+            XLS->sheet(0).clear();
         }
         ui::Message question;
         question.text = QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");
