@@ -1,12 +1,19 @@
 #include "framework/C_Consult_Form5.h"
 
 #include "framework/focusstep.h"
+#include "framework/orderbycolumn.h"
 #include "framework/printdialog.h"
 #include "framework/toolbarpanel.h"
+#include "lookup/GradePesquisa.h"
+#include "lookup/ModeloConsulta.h"
+#include "platform/db/query.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/guard.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QToolButton>
+#include <stdexcept>
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent)
     : TF_Single_Form5(parent),
@@ -34,3 +41,21 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent)
 TF_Consult_Form5::~TF_Consult_Form5() = default;
 
 void TF_Consult_Form5::B_LocalizaClick(QObject*) { framework::leaveFocusedControl(this); }
+
+void TF_Consult_Form5::CliqueTitulo(TGradePesquisa& grid, int column) {
+    ui::BusyCursor busy;
+    TModeloConsulta* model = grid.Modelo();
+    auto* query = qobject_cast<db::Query*>(model->DataSet());
+    if (!query)
+        throw std::logic_error("A grade não mostra uma consulta que possa ser ordenada");
+    const QString field = query->field(model->ColunaFonte(column)).name();
+    grid.Recarrega([&] {
+        query->setSql(framework::orderByColumn(query->sql(), field));
+        query->open();
+    });
+}
+
+void TF_Consult_Form5::LigaCliqueTitulo(TGradePesquisa& grid) {
+    ui::connectGuarded(grid.horizontalHeader(), &QHeaderView::sectionClicked, this,
+                       [this, &grid](int column) { CliqueTitulo(grid, column); });
+}

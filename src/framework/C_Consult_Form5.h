@@ -3,6 +3,7 @@
 #include "framework/C_Form5.h"
 
 class QFrame;
+class TGradePesquisa;
 
 namespace framework {
 class PrintDialog;
@@ -27,4 +28,10 @@ public:
     // The search step: the focused control's exit handling runs now, and its failure ends the
     // click before a descendant searches.
     virtual void B_LocalizaClick(QObject* sender);
+
+    // Orders the grid's query by the field shown at column, ascending: rewrites the query's
+    // ORDER BY clause and opens it again. A refused text leaves the query closed and throws.
+    void CliqueTitulo(TGradePesquisa& grid, int column);
+    // Binds a click on one of the grid's titles to CliqueTitulo.
+    void LigaCliqueTitulo(TGradePesquisa& grid);
 };

@@ -1,24 +1,39 @@
 #include "framework/C_Print_Form5.h"
 
+#include "framework/U_RelatorioExportar.h"
 #include "framework/enterrule.h"
+#include "framework/exportfittedrows.h"
+#include "framework/exportofficesuite.h"
+#include "framework/exportrows.h"
+#include "framework/exportsave.h"
 #include "framework/focusstep.h"
 #include "framework/formstyle.h"
 #include "framework/keypreview.h"
 #include "framework/languagesource.h"
 #include "framework/printdialog.h"
 #include "framework/toolbarpanel.h"
+#include "platform/db/dataset.h"
 #include "platform/lang/dispatcher.h"
 #include "platform/lang/translator.h"
+#include "platform/report/generator.h"
+#include "platform/report/report.h"
+#include "platform/report/reportprinter.h"
 #include "platform/ui/abort.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/dialogtexts.h"
+#include "platform/ui/fileviewer.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/messageboxes.h"
+#include "platform/xlsx/workbook.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -195,4 +210,124 @@ void TF_Print_Form5::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+namespace {
+
+QString exportErrorText() {
+    return QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
+                          "Office ou OpenOffice.");
+}
+
+// False when the file exists and the user does not want it replaced.
+bool confirmaSobrescrever(const QString& caminho) {
+    if (!QFileInfo::exists(caminho))
+        return true;
+    return ui::messageBox(QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o "
+                                         "arquivo existente?"),
+                          ui::Icon::Warning, ui::Button::Yes | ui::Button::No)
+        == ui::Button::Yes;
+}
+
+}  // namespace
+
+void TF_Print_Form5::exportar_relatorio(db::DataSet* Q_Registro, report::Report* ppRelatorio,
+                                        int NumeroTotalColunas) {
+    auto F_RelatorioExportar = std::make_unique<TF_RelatorioExportar>();
+    F_RelatorioExportar->Q_Registro = Q_Registro;
+    F_RelatorioExportar->ppRelatorio = ppRelatorio;
+    F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;
+    F_RelatorioExportar->exec();
+}
+
+void TF_Print_Form5::exportar_excel2(db::DataSet& Q_Registro, const QString& caminho) {
+    try {
+        {
+            ui::BusyCursor busy;
+            XLS->sheet(0).clear();
+            XLS->setFileName(caminho);
+            XLS->addSheet();
+            XLS->sheet(0).setName(QStringLiteral("Relatório"));
+            framework::exportRows(Q_Registro, XLS->sheet(0));
+            framework::saveWorkbookReplacing(*XLS, caminho);
+            // The file holds the rows now; a big export need not stay in memory until the
+            // dialog closes, and the next export clears the sheet anyway.
+            XLS->sheet(0).clear();
+        }
+        ui::Message question;
+        question.text = QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");
+        question.icon = ui::Icon::Confirmation;
+        question.buttons = ui::Button::Yes | ui::Button::No;
+        question.title = QStringLiteral(".:: Processo Concluído ::.");
+        question.parent = this;
+        if (ui::messageBox(question) == ui::Button::Yes)
+            AbrirPlanilha(XLS->fileName());
+    } catch (const std::exception& error) {
+        // The reason follows the usual text, so a full disk or a read-only folder can be told
+        // from a missing office program.
+        ui::messageBox(QStringLiteral("%1\r\n\r\n%2").arg(exportErrorText(),
+                                                          QString::fromUtf8(error.what())),
+                       ui::Icon::Information);
+    } catch (...) {
+        ui::messageBox(exportErrorText(), ui::Icon::Information);
+    }
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho) {
+    if (!confirmaSobrescrever(caminho))
+        return;
+    ppRelatorio.setDevice(report::Report::Device::PdfFile);
+    ppRelatorio.setOutputFileName(caminho);
+    ppRelatorio.setShowPrintDialog(false);
+    {
+        ui::BusyCursor busy;
+        report::Generator generator(ppRelatorio);
+        report::ReportPrinter(generator, this).print();
+    }
+    ui::messageBox(QStringLiteral("Relatório exportado com sucesso"), ui::Icon::Information);
+}
+
+void TF_Print_Form5::exportar_excel(db::DataSet& Q_Registro, const QString& caminho,
+                                    int NumeroTotalColunas) {
+    if (!confirmaSobrescrever(caminho))
+        return;
+    // A workbook of one sheet, as a newly started spreadsheet application would give.
+    xlsx::Workbook workbook;
+    const int columns = NumeroTotalColunas == 0 ? Q_Registro.fieldCount() : NumeroTotalColunas;
+    {
+        ui::BusyCursor busy;
+        framework::exportFittedRows(Q_Registro, workbook.sheet(0), columns);
+        framework::saveWorkbookReplacing(workbook, caminho);
+    }
+    ui::messageBox(QStringLiteral("Relatório exportado com sucesso"), ui::Icon::Information);
+}
+
+void TF_Print_Form5::AbrirPlanilha(const QString& arquivo) {
+    // Each way that fails is simply passed over for the next one; the warning tells the user.
+    try {
+        AbrirPlanilhaExcel(arquivo);
+        return;
+    } catch (...) {
+    }
+    try {
+        AbrirPlanilhaOpenOffice(arquivo);
+        return;
+    } catch (...) {
+    }
+    ui::messageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
+                                  "Verifique se algum destes softwares estão instalado!"),
+                   ui::Icon::Warning, ui::Button::Ok, QStringLiteral(".:: Advertência ::."));
+}
+
+void TF_Print_Form5::AbrirPlanilhaExcel(const QString& arquivo) {
+    if (!ui::openInViewer(arquivo))
+        throw std::runtime_error(
+            QStringLiteral("Nenhum aplicativo abriu o arquivo %1").arg(arquivo).toStdString());
+}
+
+void TF_Print_Form5::AbrirPlanilhaOpenOffice(const QString& arquivo) {
+    if (!framework::ExportOfficeSuite::open(arquivo))
+        throw std::runtime_error(QStringLiteral("Não foi possível iniciar %1")
+                                     .arg(framework::ExportOfficeSuite::program())
+                                     .toStdString());
 }

@@ -1,11 +1,22 @@
 #pragma once
 
+#include "platform/xlsx/workbook.h"
+
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QKeyEvent;
 class QToolButton;
+
+namespace db {
+class DataSet;
+}
+
+namespace report {
+class Report;
+}
 
 namespace lang {
 class Dispatcher;
@@ -77,4 +88,29 @@ protected:
 private:
     void FormCreate(QObject* sender);
     void fillTranslations();
+
+public:
+    // The workbook of the spreadsheet export; it keeps its sheets from one export to the next.
+    std::unique_ptr<xlsx::Workbook> XLS = std::make_unique<xlsx::Workbook>();
+
+    // Opens the export dialog for these rows and this report; returns when it is closed.
+    void exportar_relatorio(db::DataSet* Q_Registro, report::Report* ppRelatorio,
+                            int NumeroTotalColunas);
+    // Writes the rows to caminho as the "Relatório" sheet of XLS, overwriting the file, then
+    // offers to open it. Tells the user of success and failure itself and throws nothing.
+    void exportar_excel2(db::DataSet& Q_Registro, const QString& caminho);
+    // Prints the report as the PDF file caminho, asking first before replacing a file. Failures
+    // go to the caller.
+    void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
+    // Writes the first NumeroTotalColunas fields (0: all) of the rows to caminho as typed in by
+    // hand: values that read as numbers or dates become such, columns widen to fit. Asks first
+    // before replacing a file; failures go to the caller.
+    void exportar_excel(db::DataSet& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    // Opens a spreadsheet for viewing: the desktop's application for it, else the office suite,
+    // else a warning.
+    void AbrirPlanilha(const QString& arquivo);
+    // Opens the file in the desktop's application for its type; throws when none starts.
+    void AbrirPlanilhaExcel(const QString& arquivo);
+    // Opens the file in the office suite; throws when it cannot be started.
+    void AbrirPlanilhaOpenOffice(const QString& arquivo);
 };

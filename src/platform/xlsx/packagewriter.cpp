@@ -84,26 +84,25 @@ void PackageWriter::writeSheet(const Worksheet& sheet)
     }
 
     for (int r = 0; r < sheet.rowCount(); ++r) {
-        const auto& cells = sheet.row(r);
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
-            const Worksheet::Cell& cell = cells[c];
+        const int columns = sheet.columnCount(r);
+        for (int c = 0; c < columns; ++c) {
             const auto row = static_cast<lxw_row_t>(r);
             const auto col = static_cast<lxw_col_t>(c);
             lxw_error error = LXW_NO_ERROR;
-            switch (cell.type) {
+            switch (sheet.type(r, c)) {
             case Worksheet::CellType::Empty:
                 break;
             case Worksheet::CellType::Text:
-                error = worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(), nullptr);
+                error = worksheet_write_string(ws, row, col, sheet.utf8Text(r, c), nullptr);
                 break;
             case Worksheet::CellType::Number:
-                error = worksheet_write_number(ws, row, col, cell.number, nullptr);
+                error = worksheet_write_number(ws, row, col, sheet.number(r, c), nullptr);
                 break;
             case Worksheet::CellType::Date:
-                error = worksheet_write_number(ws, row, col, cell.number, m_dateFormat);
+                error = worksheet_write_number(ws, row, col, sheet.number(r, c), m_dateFormat);
                 break;
             case Worksheet::CellType::DateTime:
-                error = worksheet_write_number(ws, row, col, cell.number, m_dateTimeFormat);
+                error = worksheet_write_number(ws, row, col, sheet.number(r, c), m_dateTimeFormat);
                 break;
             }
             if (error)

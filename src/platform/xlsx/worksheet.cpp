@@ -6,6 +6,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace xlsx {
@@ -48,33 +49,31 @@ Worksheet::Worksheet(QString name)
 void Worksheet::clear()
 {
     m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_texts.clear();
+    m_texts.shrink_to_fit();
 }
 
 void Worksheet::setText(int row, int column, const QString& text)
 {
-    Cell& c = at(row, column);
+    Slot& c = at(row, column);
     c.type = CellType::Text;
-    c.number = 0;
-    c.text = text;
+    c.value.text = m_texts.size();
+    const QByteArray utf8 = text.toUtf8();
+    m_texts.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    m_texts.push_back('\0');
 }
 
 void Worksheet::setNumber(int row, int column, double value)
 {
     if (!std::isfinite(value))
         throw Error("A worksheet cell cannot hold an infinite or undefined number");
-    Cell& c = at(row, column);
-    c.type = CellType::Number;
-    c.number = value;
-    c.text.clear();
+    set(row, column, CellType::Number, value);
 }
 
 void Worksheet::setDate(int row, int column, const QDate& date)
 {
-    const double serial = serialDay(date);
-    Cell& c = at(row, column);
-    c.type = CellType::Date;
-    c.number = serial;
-    c.text.clear();
+    set(row, column, CellType::Date, serialDay(date));
 }
 
 void Worksheet::setDateTime(int row, int column, const QDateTime& dateTime)
@@ -83,19 +82,28 @@ void Worksheet::setDateTime(int row, int column, const QDateTime& dateTime)
         throw Error("Invalid date-time for a worksheet cell");
     const double serial = serialDay(dateTime.date())
         + dateTime.time().msecsSinceStartOfDay() / 86400000.0;
-    Cell& c = at(row, column);
-    c.type = CellType::DateTime;
-    c.number = serial;
-    c.text.clear();
+    set(row, column, CellType::DateTime, serial);
 }
 
-const Worksheet::Cell& Worksheet::cell(int row, int column) const
+Worksheet::Cell Worksheet::cell(int row, int column) const
 {
-    static const Cell empty;
     checkCell(row, column);
+    Cell copy;
     if (row >= rowCount() || column >= static_cast<int>(m_rows[row].size()))
-        return empty;
-    return m_rows[row][column];
+        return copy;
+    const Slot& slot = m_rows[row][column];
+    copy.type = slot.type;
+    if (slot.type == CellType::Text)
+        copy.text = QString::fromUtf8(utf8Text(row, column));
+    else if (slot.type != CellType::Empty)
+        copy.number = slot.value.number;
+    return copy;
+}
+
+const char* Worksheet::utf8Text(int row, int column) const
+{
+    const Slot& slot = m_rows.at(row).at(column);
+    return slot.type == CellType::Text ? m_texts.c_str() + slot.value.text : "";
 }
 
 void Worksheet::setColumnWidth(int column, double width)
@@ -113,15 +121,28 @@ double Worksheet::columnWidth(int column) const
     return it == m_columnWidths.end() ? defaultColumnWidth : it->second;
 }
 
-Worksheet::Cell& Worksheet::at(int row, int column)
+Worksheet::Slot& Worksheet::at(int row, int column)
 {
     checkCell(row, column);
     if (row >= rowCount())
         m_rows.resize(row + 1);
-    std::vector<Cell>& cells = m_rows[row];
-    if (column >= static_cast<int>(cells.size()))
-        cells.resize(column + 1);
+    std::vector<Slot>& cells = m_rows[row];
+    if (column >= static_cast<int>(cells.size())) {
+        // Rows are mostly filled left to right up to a known width: grow them by the
+        // sheet's widest row so far rather than doubling.
+        const std::size_t wanted = static_cast<std::size_t>(column) + 1;
+        if (cells.capacity() < wanted)
+            cells.reserve(std::max(wanted, row > 0 ? m_rows[row - 1].size() : wanted));
+        cells.resize(wanted, Slot{{0}, CellType::Empty});
+    }
     return cells[column];
+}
+
+void Worksheet::set(int row, int column, CellType type, double number)
+{
+    Slot& c = at(row, column);
+    c.type = type;
+    c.value.number = number;
 }
 
 } // namespace xlsx

@@ -189,3 +189,29 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+TEST_F(WorkbookTest, ACellOverwrittenKeepsOnlyItsLastValue)
+{
+    xlsx::Workbook book;
+    xlsx::Worksheet& sheet = book.sheet(0);
+    sheet.setText(0, 0, QStringLiteral("primeiro"));
+    sheet.setText(0, 0, QStringLiteral("Ação"));
+    sheet.setText(0, 1, QStringLiteral("texto"));
+    sheet.setNumber(0, 1, 2.5);
+    sheet.setNumber(1, 0, 1);
+    sheet.setText(1, 0, QString());
+    EXPECT_EQ(sheet.cell(0, 0).text, QStringLiteral("Ação"));
+    EXPECT_EQ(sheet.cell(0, 1).type, xlsx::Worksheet::CellType::Number);
+    EXPECT_EQ(sheet.cell(0, 1).number, 2.5);
+    EXPECT_TRUE(sheet.cell(0, 1).text.isEmpty());
+    EXPECT_EQ(sheet.cell(5, 9).type, xlsx::Worksheet::CellType::Empty);
+
+    const QString file = path(QStringLiteral("over.xlsx"));
+    book.save(file);
+    const std::string sheetXml = part(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_THAT(sheetXml, HasSubstr("<t>Ação</t>"));
+    EXPECT_THAT(sheetXml, Not(HasSubstr("primeiro")));
+    EXPECT_THAT(sheetXml, Not(HasSubstr("texto")));
+    EXPECT_THAT(sheetXml, HasSubstr("<c r=\"B1\"><v>2.5</v></c>"));
+    EXPECT_THAT(sheetXml, Not(HasSubstr("r=\"A2\"")));
+}
