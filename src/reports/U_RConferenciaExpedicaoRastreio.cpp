@@ -158,13 +158,12 @@ QString ExisteCaixaRastreada(const QString &pedido)
 
 void SetReportCatalogueSql(db::Query &query, const QString &name)
 {
-    static const bool registrados = [] {
+    [[maybe_unused]] static const bool registrados = [] {
         db::Catalogue &catalogue = StatementCatalogue();
         if (!catalogue.contains(db::Dialect::Oracle, QStringLiteral("Q_Analitico")))
             AddReportStatements(catalogue);
         return true;
     }();
-    (void)registrados;
     SetCatalogueSql(query, name);
 }
 
@@ -231,9 +230,9 @@ void TF_RConferenciaExpedicaoRastreio::CriaPainel()
         poe(label, nome, x, y, largura, 13);
         return label;
     };
-    const auto titulo = [&](const char *nome, const QString &texto, int direita, int y) {
-        QLabel *label = rotulo(nome, texto, direita - 90, y);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A caption ending where the field it names begins.
+    const auto titulo = [&](const char *nome, const QString &texto, int y) {
+        rotulo(nome, texto, 57, y)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
     const auto numero = [&](const char *nome, int x, int y, int largura = 68) {
         auto *campo = new TNumEdit(m_painel);
@@ -277,10 +276,10 @@ void TF_RConferenciaExpedicaoRastreio::CriaPainel()
         return campo;
     };
 
-    titulo("Label_Empresa", QStringLiteral("Empresa"), 57 + 90, 86);
+    titulo("Label_Empresa", QStringLiteral("Empresa"), 86);
     DBLookupComboBox1 = new QComboBox(m_painel);
     poe(DBLookupComboBox1, "DBLookupComboBox1", 160, 82, 316, 21);
-    titulo("Label_Periodo", QStringLiteral("Período"), 57 + 90, 112);
+    titulo("Label_Periodo", QStringLiteral("Período"), 112);
     dtInicial = data("dtInicial", 159);
     rotulo("Label_A", QStringLiteral("a"), 312, 113, 10);
     dtFinal = data("dtFinal", 324);
@@ -305,7 +304,7 @@ void TF_RConferenciaExpedicaoRastreio::CriaPainel()
     nEditEtiqueta = numero("nEditEtiqueta", 160, 242, 173);
     nEditEtiqueta->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    titulo("Label_Opcao", QStringLiteral("Opção"), 57 + 90, 292);
+    titulo("Label_Opcao", QStringLiteral("Opção"), 292);
     rgopcaoVisualizacao = new QWidget(m_painel);
     poe(rgopcaoVisualizacao, "rgopcaoVisualizacao", 160, 265, 185, 55);
     auto *colunas = new QHBoxLayout(rgopcaoVisualizacao);
