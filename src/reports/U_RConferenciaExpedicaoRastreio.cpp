@@ -1,10 +1,591 @@
-#include "U_RConferenciaExpedicaoRastreio.h"
+#include "reports/U_RConferenciaExpedicaoRastreio.h"
+
+#include "data/StatementCatalogue.h"
+#include "data/U_Datamodule_Library.h"
+#include "data/U_Rotinas_Library.h"
+#include "framework/NumEdit.h"
+#include "framework/NumEditRules.h"
+#include "framework/toolbarpanel.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "platform/db/catalogue.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/busycursor.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messageboxes.h"
+#include "reports/ReportStatements.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include <stdexcept>
 
 TF_RConferenciaExpedicaoRastreio *F_RConferenciaExpedicaoRastreio = nullptr;
 
+namespace {
+
+const QString kTodos = QStringLiteral("< Todos >");
+const QString kTodas = QStringLiteral("< Todas >");
+// The mask of the period texts, also the one the lookup statements convert them with.
+const QString kMascaraData = QStringLiteral("dd/MM/yyyy");
+// What an emptied date field holds: the day count 0 of the firm's date-time values.
+const QDate kSemData(1899, 12, 30);
+
+// A text literal of a statement: between single quotes, inner quotes doubled.
+QString LiteralTexto(const QString &texto)
+{
+    QString interno = texto;
+    return QLatin1Char('\'') + interno.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+bool DataVazia(const QDateEdit *campo)
+{
+    return campo->date() <= kSemData;
+}
+
+// A period field: Tab leaves it instead of stepping through day, month and year, and
+// Delete or Backspace over the whole date empties it.
+class CampoData : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool apaga = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+        if (apaga && lineEdit()->selectedText() == lineEdit()->text()) {
+            setDate(minimumDate());
+            event->accept();
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+    }
+};
+
+QString TextoData(const QDateEdit *campo)
+{
+    return DataVazia(campo) ? QString() : campo->date().toString(kMascaraData);
+}
+
+// "to_date('dd/mm/yyyy','dd/mm/yyyy')" for a period field.
+QString DataSql(const QDateEdit *campo)
+{
+    return QStringLiteral("to_date(") + LiteralTexto(TextoData(campo)) + QStringLiteral(",'dd/mm/yyyy')");
+}
+
+// The value as a description: a date in the session's short date format, followed by the
+// time of day when it has one; a number in its shortest form.
+QString TextoDescricao(const QVariant &valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return QString();
+    if (valor.typeId() == QMetaType::QDateTime) {
+        const QDateTime momento = valor.toDateTime();
+        QString texto = momento.date().toString(db::Session::defaultSession().shortDateFormat());
+        if (momento.time() != QTime(0, 0))
+            texto += momento.toString(QStringLiteral(" HH:mm:ss"));
+        return texto;
+    }
+    if (valor.typeId() == QMetaType::Double) {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
+    return valor.toString();
+}
+
+QString ErroConversao(const QString &texto)
+{
+    return QStringLiteral("'%1' is not a valid floating point value").arg(texto);
+}
+
+// A lookup result as the number the field takes.
+double ParaNumero(const QVariant &valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return valor.toDouble();
+    default:
+        break;
+    }
+    bool ok = false;
+    const double numero = valor.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        throw db::Error(ErroConversao(valor.toString()));
+    return numero;
+}
+
+// The field's digits, as it shows them with 0 decimals and no separator.
+QString Digitos(const TNumEdit *campo)
+{
+    return TNumEditRules(QLocale()).FixedText(campo->Value(), 0);
+}
+
+// Both statements below offer only documents with a traced box of an order item shipped
+// in mode "L"; alias is the table whose order the sub-select correlates on.
+QString ExisteCaixaRastreada(const QString &pedido)
+{
+    return QStringLiteral(
+               " and exists (select 1 from norva_ven.item_pedido ip, norva_ven.item_pedido_lote ipl,"
+               " norva_pcp.lote_entrada l"
+               " where ip.sequencial_pedido = %1"
+               " and ip.sequencial_item_pedido = ipl.sequencial_item_pedido"
+               " and l.id_item_pedido_lote = ipl.id_item_pedido_lote"
+               " and l.id_rastreio_origem is not null"
+               " and ip.modo_embarque = 'L')")
+        .arg(pedido);
+}
+
+} // namespace
+
+void SetReportCatalogueSql(db::Query &query, const QString &name)
+{
+    [[maybe_unused]] static const bool registrados = [] {
+        db::Catalogue &catalogue = StatementCatalogue();
+        if (!catalogue.contains(db::Dialect::Oracle, QStringLiteral("Q_Analitico")))
+            AddReportStatements(catalogue);
+        return true;
+    }();
+    SetCatalogueSql(query, name);
+}
+
+// One optional filter row; the label row has no button, description nor table.
+struct TF_RConferenciaExpedicaoRastreio::Filtro
+{
+    QCheckBox *marca = nullptr;
+    TNumEdit *campo = nullptr;
+    QToolButton *botao = nullptr;
+    QLabel *descricao = nullptr;
+    QString todos;
+    QString tabela;
+    QString coluna;
+    QString chave;
+};
+
 TF_RConferenciaExpedicaoRastreio::TF_RConferenciaExpedicaoRastreio(QWidget *owner)
-    : QDialog(owner)
+    : TF_Print_Form5(owner)
+    , Q_Empresa(new db::Query(this))
+    , Q_Analitico(new db::Query(this))
+    , Q_Sintetico(new db::Query(this))
 {
     setObjectName(QStringLiteral("F_RConferenciaExpedicaoRastreio"));
     setWindowTitle(QStringLiteral("VEN118 - Conferência de Expedição (Hospitalar)"));
+    setFixedSize(535, 376);
+
+    for (auto [query, nome] : {std::pair{Q_Empresa, "Q_Empresa"}, std::pair{Q_Analitico, "Q_Analitico"},
+                               std::pair{Q_Sintetico, "Q_Sintetico"}}) {
+        query->setObjectName(QString::fromLatin1(nome));
+        query->setDatabaseName(QString::fromLatin1(DataBaseName));
+    }
+
+    CriaPainel();
+    m_filtros = {
+        {cbCliente, nEditCliente, bCliente, LabelCliente, kTodos, QStringLiteral("NORVA_FIN.CLIENTE"),
+         QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("CODIGO_CLIENTE")},
+        {cbRomaneio, nEditRomaneio, bRomaneio, LabelRomaneio, kTodos, QStringLiteral("NORVA_VEN.ROMANEIO"),
+         QStringLiteral("DATA_SAIDA"), QStringLiteral("SEQUENCIAL_ROMANEIO")},
+        {cbNotaSaida, nEditNotaSaida, bNotaSaida, LabelNotaSaida, kTodas, QStringLiteral("NORVA_MAT.NOTA_SAIDA"),
+         QStringLiteral("DATA_EMISSAO"), QStringLiteral("NOTA_SAIDA")},
+        {cbProduto, nEditProduto, bProduto, LabelProduto, kTodos, QStringLiteral("NORVA_VEN.PRODUTO P"),
+         QStringLiteral("P.DESCRICAO"), QStringLiteral("P.CODIGO_PRODUTO")},
+        {cbEtiqueta, nEditEtiqueta, nullptr, nullptr, QString(), QString(), QString(), QString()},
+    };
+    LigaEventos();
+}
+
+TF_RConferenciaExpedicaoRastreio::~TF_RConferenciaExpedicaoRastreio() = default;
+
+void TF_RConferenciaExpedicaoRastreio::CriaPainel()
+{
+    m_painel = new QWidget(this);
+    m_painel->setObjectName(QStringLiteral("Panel_Filtros"));
+    m_painel->setFixedSize(535, 376 - framework::ToolBarPanel::panelHeight);
+    layout()->addWidget(m_painel);
+
+    // Positions are in the window's client area, which the panel starts under the tool bar.
+    const auto poe = [this](QWidget *controle, const char *nome, int x, int y, int largura, int altura) {
+        controle->setObjectName(QString::fromLatin1(nome));
+        controle->setGeometry(x, y - framework::ToolBarPanel::panelHeight, largura, altura);
+    };
+    const auto rotulo = [&](const char *nome, const QString &texto, int x, int y, int largura = 90) {
+        auto *label = new QLabel(texto, m_painel);
+        poe(label, nome, x, y, largura, 13);
+        return label;
+    };
+    // A caption ending where the field it names begins.
+    const auto titulo = [&](const char *nome, const QString &texto, int y) {
+        rotulo(nome, texto, 57, y)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    };
+    const auto numero = [&](const char *nome, int x, int y, int largura = 68) {
+        auto *campo = new TNumEdit(m_painel);
+        poe(campo, nome, x, y, largura, 21);
+        campo->SetDecimals(0);
+        campo->SetShowSeparator(false);
+        campo->SetValue(0);
+        return campo;
+    };
+    const auto marca = [&](const char *nome, const QString &texto, int y) {
+        auto *caixa = new QCheckBox(texto, m_painel);
+        poe(caixa, nome, 41, y, 100, 17);
+        return caixa;
+    };
+    const auto botao = [&](const char *nome, int x, int y) {
+        auto *b = new QToolButton(m_painel);
+        poe(b, nome, x, y, 20, 20);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        return b;
+    };
+    const auto descricao = [&](const char *nome, const QString &texto, int y) {
+        QLabel *label = rotulo(nome, texto, 257, y, 223);
+        QFont negrito = label->font();
+        negrito.setBold(true);
+        label->setFont(negrito);
+        QPalette cores = label->palette();
+        cores.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        label->setPalette(cores);
+        return label;
+    };
+    const auto data = [&](const char *nome, int x) {
+        auto *campo = new CampoData(m_painel);
+        poe(campo, nome, x, 109, 150, 21);
+        campo->setDisplayFormat(kMascaraData);
+        campo->setCalendarPopup(true);
+        // The lowest date shows as an empty field, which the period check refuses.
+        campo->setMinimumDate(kSemData);
+        campo->setSpecialValueText(QStringLiteral("  /  /    "));
+        return campo;
+    };
+
+    titulo("Label_Empresa", QStringLiteral("Empresa"), 86);
+    DBLookupComboBox1 = new QComboBox(m_painel);
+    poe(DBLookupComboBox1, "DBLookupComboBox1", 160, 82, 316, 21);
+    titulo("Label_Periodo", QStringLiteral("Período"), 112);
+    dtInicial = data("dtInicial", 159);
+    rotulo("Label_A", QStringLiteral("a"), 312, 113, 10);
+    dtFinal = data("dtFinal", 324);
+
+    cbCliente = marca("cbCliente", QStringLiteral("Cliente"), 138);
+    nEditCliente = numero("nEditCliente", 160, 136);
+    bCliente = botao("bCliente", 231, 136);
+    LabelCliente = descricao("LabelCliente", kTodos, 139);
+    cbRomaneio = marca("cbRomaneio", QStringLiteral("Romaneio"), 163);
+    nEditRomaneio = numero("nEditRomaneio", 160, 163);
+    bRomaneio = botao("bRomaneio", 232, 165);
+    LabelRomaneio = descricao("LabelRomaneio", kTodos, 168);
+    cbNotaSaida = marca("cbNotaSaida", QStringLiteral("Nota Saída"), 189);
+    nEditNotaSaida = numero("nEditNotaSaida", 160, 189);
+    bNotaSaida = botao("bNotaSaida", 232, 191);
+    LabelNotaSaida = descricao("LabelNotaSaida", kTodas, 193);
+    cbProduto = marca("cbProduto", QStringLiteral("Produto"), 218);
+    nEditProduto = numero("nEditProduto", 160, 217);
+    bProduto = botao("bProduto", 231, 216);
+    LabelProduto = descricao("LabelProduto", kTodos, 219);
+    cbEtiqueta = marca("cbEtiqueta", QStringLiteral("Etiqueta"), 243);
+    nEditEtiqueta = numero("nEditEtiqueta", 160, 242, 173);
+    nEditEtiqueta->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    titulo("Label_Opcao", QStringLiteral("Opção"), 292);
+    rgopcaoVisualizacao = new QWidget(m_painel);
+    poe(rgopcaoVisualizacao, "rgopcaoVisualizacao", 160, 265, 185, 55);
+    auto *colunas = new QHBoxLayout(rgopcaoVisualizacao);
+    colunas->setContentsMargins(0, 0, 0, 0);
+    m_opcoes = new QButtonGroup(rgopcaoVisualizacao);
+    int indice = 0;
+    for (const QString &item : {QStringLiteral("Sintético"), QStringLiteral("Analítico")}) {
+        auto *opcao = new QRadioButton(item, rgopcaoVisualizacao);
+        opcao->setObjectName(QStringLiteral("rgopcaoVisualizacao_%1").arg(indice));
+        m_opcoes->addButton(opcao, indice++);
+        colunas->addWidget(opcao);
+    }
+    SetOpcaoVisualizacao(0);
+
+    QWidget *ordem[] = {DBLookupComboBox1, dtInicial,     dtFinal,        cbCliente,     nEditCliente,
+                        cbRomaneio,        nEditRomaneio, cbNotaSaida,    nEditNotaSaida, cbProduto,
+                        nEditProduto,      cbEtiqueta,    nEditEtiqueta,  m_opcoes->button(0),
+                        m_opcoes->button(1)};
+    for (std::size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+void TF_RConferenciaExpedicaoRastreio::LigaEventos()
+{
+    using Self = TF_RConferenciaExpedicaoRastreio;
+    const struct {
+        QCheckBox *marca;
+        void (Self::*clique)(QObject *);
+    } marcas[] = {{cbCliente, &Self::cbClienteClick},
+                  {cbRomaneio, &Self::cbRomaneioClick},
+                  {cbNotaSaida, &Self::cbNotaSaidaClick},
+                  {cbProduto, &Self::cbProdutoClick},
+                  {cbEtiqueta, &Self::cbEtiquetaClick}};
+    for (const auto &m : marcas) {
+        // Checking a box by code counts as a click, as the original check box does.
+        ui::connectGuarded(m.marca, &QCheckBox::toggled, this,
+                           [this, m] { (this->*m.clique)(m.marca); });
+    }
+
+    const struct {
+        TNumEdit *campo;
+        QToolButton *botao;
+        void (Self::*saida)(QObject *);
+        void (Self::*clique)(QObject *);
+    } linhas[] = {{nEditCliente, bCliente, &Self::nEditClienteExit, &Self::bClienteClick},
+                  {nEditRomaneio, bRomaneio, &Self::nEditRomaneioExit, &Self::bRomaneioClick},
+                  {nEditNotaSaida, bNotaSaida, &Self::nEditNotaSaidaExit, &Self::bNotaSaidaClick},
+                  {nEditProduto, bProduto, &Self::nEditProdutoExit, &Self::bProdutoClick}};
+    for (const auto &l : linhas) {
+        ui::connectGuarded(l.campo, &TNumEdit::Exit, this, [this, l] { (this->*l.saida)(l.campo); });
+        ui::connectGuarded(l.botao, &QToolButton::clicked, this, [this, l] { (this->*l.clique)(l.botao); });
+        l.campo->installEventFilter(this);
+    }
+}
+
+int TF_RConferenciaExpedicaoRastreio::OpcaoVisualizacao() const
+{
+    return m_opcoes->checkedId();
+}
+
+void TF_RConferenciaExpedicaoRastreio::SetOpcaoVisualizacao(int index)
+{
+    if (QAbstractButton *opcao = m_opcoes->button(index))
+        opcao->setChecked(true);
+}
+
+QVariant TF_RConferenciaExpedicaoRastreio::EmpresaSelecionada() const
+{
+    return DBLookupComboBox1->currentData();
+}
+
+void TF_RConferenciaExpedicaoRastreio::SetEmpresaSelecionada(const QVariant &codigo)
+{
+    int escolhida = -1;
+    for (int i = 0; i < DBLookupComboBox1->count() && !codigo.isNull(); ++i) {
+        if (DBLookupComboBox1->itemData(i).toDouble() == codigo.toDouble())
+            escolhida = i;
+    }
+    DBLookupComboBox1->setCurrentIndex(escolhida);
+}
+
+void TF_RConferenciaExpedicaoRastreio::FormShow(QObject *sender)
+{
+    TF_Print_Form5::FormShow(sender);
+    AbreEmpresas();
+    SetEmpresaSelecionada(GetEmpresaAtual());
+    const QDate hoje = ui::now().date();
+    dtInicial->setDate(hoje.addDays(-30));
+    dtFinal->setDate(hoje);
+    HabilitaFiltros();
+}
+
+void TF_RConferenciaExpedicaoRastreio::AbreEmpresas()
+{
+    Q_Empresa->close();
+    DBLookupComboBox1->clear();
+    SetReportCatalogueSql(*Q_Empresa, Q_Empresa->objectName());
+    Q_Empresa->open();
+    for (Q_Empresa->first(); !Q_Empresa->eof(); Q_Empresa->next()) {
+        DBLookupComboBox1->addItem(Q_Empresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
+                                   Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    }
+    Q_Empresa->first();
+}
+
+void TF_RConferenciaExpedicaoRastreio::HabilitaFiltros()
+{
+    for (const Filtro &filtro : m_filtros)
+        AplicaFiltro(filtro);
+}
+
+void TF_RConferenciaExpedicaoRastreio::AplicaFiltro(const Filtro &filtro)
+{
+    const bool ligado = filtro.marca->isChecked();
+    filtro.campo->setEnabled(ligado);
+    if (filtro.botao)
+        filtro.botao->setEnabled(ligado);
+    QPalette cores = filtro.campo->palette();
+    cores.setColor(QPalette::Base, palette().color(ligado ? QPalette::Base : QPalette::Window));
+    filtro.campo->setPalette(cores);
+    // The label number stays while its box is clear; it is not used then.
+    if (ligado || !filtro.descricao)
+        return;
+    filtro.campo->SetValue(0);
+    filtro.descricao->setText(filtro.todos);
+}
+
+void TF_RConferenciaExpedicaoRastreio::cbClienteClick(QObject *) { HabilitaFiltros(); }
+void TF_RConferenciaExpedicaoRastreio::cbRomaneioClick(QObject *) { HabilitaFiltros(); }
+void TF_RConferenciaExpedicaoRastreio::cbNotaSaidaClick(QObject *) { HabilitaFiltros(); }
+void TF_RConferenciaExpedicaoRastreio::cbProdutoClick(QObject *) { HabilitaFiltros(); }
+void TF_RConferenciaExpedicaoRastreio::cbEtiquetaClick(QObject *) { HabilitaFiltros(); }
+
+const TF_RConferenciaExpedicaoRastreio::Filtro &TF_RConferenciaExpedicaoRastreio::FiltroDe(const TNumEdit *campo) const
+{
+    for (const Filtro &filtro : m_filtros) {
+        if (filtro.campo == campo)
+            return filtro;
+    }
+    throw std::logic_error("not a filter field");
+}
+
+void TF_RConferenciaExpedicaoRastreio::BuscaDescricao(const Filtro &filtro)
+{
+    const double valor = static_cast<double>(filtro.campo->Value());
+    if (valor == 0) {
+        filtro.descricao->setText(filtro.todos);
+        return;
+    }
+    filtro.descricao->setText(
+        TextoDescricao(GetValorCampo(filtro.tabela, filtro.coluna, filtro.chave, QString(), valor)));
+}
+
+void TF_RConferenciaExpedicaoRastreio::nEditClienteExit(QObject *) { BuscaDescricao(FiltroDe(nEditCliente)); }
+void TF_RConferenciaExpedicaoRastreio::nEditRomaneioExit(QObject *) { BuscaDescricao(FiltroDe(nEditRomaneio)); }
+void TF_RConferenciaExpedicaoRastreio::nEditNotaSaidaExit(QObject *) { BuscaDescricao(FiltroDe(nEditNotaSaida)); }
+void TF_RConferenciaExpedicaoRastreio::nEditProdutoExit(QObject *) { BuscaDescricao(FiltroDe(nEditProduto)); }
+
+void TF_RConferenciaExpedicaoRastreio::TeclaF3(const Filtro &filtro, QKeyEvent *key)
+{
+    if (key->key() != Qt::Key_F3)
+        return;
+    key->accept();
+    filtro.botao->click();
+}
+
+void TF_RConferenciaExpedicaoRastreio::nEditClienteKeyDown(QObject *, QKeyEvent *key) { TeclaF3(FiltroDe(nEditCliente), key); }
+void TF_RConferenciaExpedicaoRastreio::nEditRomaneioKeyDown(QObject *, QKeyEvent *key) { TeclaF3(FiltroDe(nEditRomaneio), key); }
+void TF_RConferenciaExpedicaoRastreio::nEditNotaSaidaKeyDown(QObject *, QKeyEvent *key) { TeclaF3(FiltroDe(nEditNotaSaida), key); }
+void TF_RConferenciaExpedicaoRastreio::nEditProdutoKeyDown(QObject *, QKeyEvent *key) { TeclaF3(FiltroDe(nEditProduto), key); }
+
+bool TF_RConferenciaExpedicaoRastreio::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return TF_Print_Form5::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    using Self = TF_RConferenciaExpedicaoRastreio;
+    void (Self::*tecla)(QObject *, QKeyEvent *) = nullptr;
+    if (watched == nEditCliente)
+        tecla = &Self::nEditClienteKeyDown;
+    else if (watched == nEditRomaneio)
+        tecla = &Self::nEditRomaneioKeyDown;
+    else if (watched == nEditNotaSaida)
+        tecla = &Self::nEditNotaSaidaKeyDown;
+    else if (watched == nEditProduto)
+        tecla = &Self::nEditProdutoKeyDown;
+    if (!tecla || key->key() != Qt::Key_F3)
+        return TF_Print_Form5::eventFilter(watched, event);
+    ui::runGuarded(watched, [&] { (this->*tecla)(watched, key); });
+    return true;
+}
+
+void TF_RConferenciaExpedicaoRastreio::Pesquisa(const Filtro &filtro, const QString &sql)
+{
+    const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());
+    if (escolhido.isNull())
+        return;
+    filtro.campo->SetValue(ParaNumero(escolhido));
+    BuscaDescricao(filtro);
+}
+
+void TF_RConferenciaExpedicaoRastreio::bClienteClick(QObject *) { Pesquisa(FiltroDe(nEditCliente), SqlPesquisaCliente()); }
+void TF_RConferenciaExpedicaoRastreio::bRomaneioClick(QObject *) { Pesquisa(FiltroDe(nEditRomaneio), SqlPesquisaRomaneio()); }
+void TF_RConferenciaExpedicaoRastreio::bNotaSaidaClick(QObject *) { Pesquisa(FiltroDe(nEditNotaSaida), SqlPesquisaNotaSaida()); }
+void TF_RConferenciaExpedicaoRastreio::bProdutoClick(QObject *) { Pesquisa(FiltroDe(nEditProduto), SqlPesquisaProduto()); }
+
+QString TF_RConferenciaExpedicaoRastreio::SqlPesquisaCliente() const
+{
+    return QStringLiteral("SELECT C.CODIGO_CLIENTE \"Código\", C.RAZAO_SOCIAL \"Razão Social\""
+                          " FROM NORVA_FIN.CLIENTE C ORDER BY C.CODIGO_CLIENTE");
+}
+
+QString TF_RConferenciaExpedicaoRastreio::SqlPesquisaProduto() const
+{
+    return QStringLiteral("SELECT P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\""
+                          " FROM NORVA_VEN.PRODUTO P ORDER BY p.codigo_produto");
+}
+
+QString TF_RConferenciaExpedicaoRastreio::SqlPesquisaNotaSaida() const
+{
+    QString sql = QStringLiteral(
+        "select n.nota_saida \"Nota Saída\", n.codigo_Cliente \"Cliente\", c.razao_social \"Razão Social\","
+        " n.data_emissao \"Data Emissão\""
+        " from norva_mat.nota_saida n, norva_fin.cliente c, norva_ven.romaneio  r"
+        " where c.codigo_cliente = n.codigo_cliente and r.sequencial_romaneio = n.sequencial_romaneio");
+    sql += ExisteCaixaRastreada(QStringLiteral("n.sequencial_pedido"));
+    sql += QStringLiteral(" and n.data_emissao between ") + DataSql(dtInicial) + QStringLiteral(" and ")
+           + DataSql(dtFinal);
+    if (nEditCliente->Value() != 0)
+        sql += QStringLiteral(" and c.codigo_cliente = ") + Digitos(nEditCliente);
+    return sql + QStringLiteral(" order by n.data_emissao");
+}
+
+QString TF_RConferenciaExpedicaoRastreio::SqlPesquisaRomaneio() const
+{
+    QString sql = QStringLiteral(
+        "select r.sequencial_romaneio \"Romaneio\", c.codigo_cliente \"Cliente\", c.razao_social \"Razão Social\","
+        " r.data_saida \"Data Saída\""
+        " from norva_ven.romaneio r, norva_ven.pedido p, norva_fin.cliente c, norva_mat.nota_saida ns"
+        " where p.sequencial_romaneio = r.sequencial_romaneio and p.codigo_cliente = c.codigo_cliente"
+        " and ns.sequencial_pedido = p.sequencial_pedido");
+    sql += ExisteCaixaRastreada(QStringLiteral("p.sequencial_pedido"));
+    sql += QStringLiteral(" and ns.data_emissao between ") + DataSql(dtInicial) + QStringLiteral(" and ")
+           + DataSql(dtFinal);
+    if (nEditCliente->Value() != 0)
+        sql += QStringLiteral(" and p.codigo_cliente = ") + Digitos(nEditCliente);
+    return sql + QStringLiteral(" group by r.sequencial_romaneio, c.codigo_cliente, c.razao_social, r.data_saida"
+                                " order by r.sequencial_romaneio");
+}
+
+ParametrosExpedicao TF_RConferenciaExpedicaoRastreio::LeParametros() const
+{
+    const QVariant empresa = EmpresaSelecionada();
+    if (empresa.isNull() || !empresa.isValid())
+        throw db::Error(ErroConversao(QString()));
+    ParametrosExpedicao parametros;
+    parametros.codigoEmpresa = ParaNumero(empresa);
+    parametros.dataInicial = dtInicial->date();
+    parametros.dataFinal = dtFinal->date();
+    const auto valor = [](const QCheckBox *marca, const TNumEdit *campo) {
+        return marca->isChecked() ? static_cast<double>(campo->Value()) : 0.0;
+    };
+    parametros.codigoCliente = valor(cbCliente, nEditCliente);
+    parametros.sequencialRomaneio = valor(cbRomaneio, nEditRomaneio);
+    parametros.notaSaida = valor(cbNotaSaida, nEditNotaSaida);
+    parametros.codigoProduto = cbProduto->isChecked() ? Digitos(nEditProduto) : QStringLiteral("0");
+    parametros.numeroCaixa = cbEtiqueta->isChecked() ? Digitos(nEditEtiqueta) : QStringLiteral("0");
+    return parametros;
+}
+
+void TF_RConferenciaExpedicaoRastreio::AbreConsulta(db::Query &dataSet)
+{
+    dataSet.close();
+    if (DataVazia(dtInicial) || DataVazia(dtFinal) || dtFinal->date() < dtInicial->date()) {
+        ui::messageBox(QStringLiteral("Atenção! Data Inicial maior que Data Final!"), ui::Icon::Warning,
+                       ui::Button::Ok);
+        throw ui::Abort();
+    }
+    const ParametrosExpedicao parametros = LeParametros();
+    SetReportCatalogueSql(dataSet, dataSet.objectName());
+    parametros.bindTo(dataSet);
+    ui::BusyCursor ocupado;
+    dataSet.open();
 }

@@ -24,12 +24,16 @@ protected:
     // Runs the report entry; a modal window that opens is recorded and closed at once.
     void openReport(std::uint32_t modalSlot)
     {
-        QTimer::singleShot(0, [this] {
+        // Polls: the window's construction already processes pending events once.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [this, &closer] {
             if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
                 m_modalWindows << dialog;
                 dialog->reject();
+                closer.stop();
             }
         });
+        closer.start(0);
         m_plugin->Ex_F_RConferenciaExpedicaoRastreio(0, modalSlot);
         QApplication::processEvents();
     }
