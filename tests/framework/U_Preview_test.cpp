@@ -333,14 +333,24 @@ TEST_F(PreviewTest, PageKeysCrossPagesAtTheEdgesAndScrollWithinThem) {
     EXPECT_EQ(beeps, 0);
 }
 
-TEST_F(PreviewTest, EscClosesTheWindowFromEveryControl) {
-    for (bool inZoomList : {false, true}) {
+TEST_F(PreviewTest, EscAndAltSCloseTheWindowFromEveryControl) {
+    const struct {
+        bool inZoomList;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{false, Qt::Key_Escape, Qt::NoModifier},
+                 {true, Qt::Key_Escape, Qt::NoModifier},
+                 {false, Qt::Key_S, Qt::AltModifier},
+                 {true, Qt::Key_S, Qt::AltModifier}};
+    for (const auto& close : cases) {
         const bool closed = run([&](TF_Preview& preview) {
-            if (inZoomList)
+            if (close.inZoomList)
                 QTest::keyClick(preview.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), close.key, close.modifiers);
+            // A button's accelerator clicks it after its pressed look.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.isVisible(); }, 1000));
         });
-        EXPECT_TRUE(closed) << inZoomList;
+        EXPECT_TRUE(closed) << close.inZoomList << " " << close.key;
     }
 }
 
