@@ -12,6 +12,7 @@
 #include "framework/languagesource.h"
 #include "framework/printdialog.h"
 #include "framework/toolbarpanel.h"
+#include "framework/U_Preview.h"
 #include "platform/db/dataset.h"
 #include "platform/lang/dispatcher.h"
 #include "platform/lang/translator.h"
@@ -33,6 +34,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -196,6 +198,13 @@ void TF_Print_Form5::FormKeyPress(QObject* sender, QKeyEvent* key) {
 void TF_Print_Form5::B_SairClick(QObject*) { close(); }
 
 void TF_Print_Form5::B_ConfiguraClick(QObject*) { PrintDialog1->execute(); }
+
+void TF_Print_Form5::Preview(QObject*, report::Report* Report) {
+    // Deferred, as the release may run inside the preview's own handlers.
+    const auto release = [](TF_Preview* window) { window->deleteLater(); };
+    const std::unique_ptr<TF_Preview, decltype(release)> F_Preview(new TF_Preview, release);
+    F_Preview->Execute(Report);
+}
 
 void TF_Print_Form5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -23,6 +23,10 @@ class Dispatcher;
 class Translator;
 }  // namespace lang
 
+namespace report {
+class Report;
+}  // namespace report
+
 namespace framework {
 class PrintDialog;
 class ToolBarPanel;
@@ -76,6 +80,9 @@ public:
     // Printer set-up: the printer and settings chosen become the current printer. Bound to no
     // button of the base.
     void B_ConfiguraClick(QObject* sender);
+    // Shows Report in a new preview window, modal, and releases the window afterwards, also
+    // when the preview fails (the failure then goes on to the caller).
+    void Preview(QObject* sender, report::Report* Report);
 
 protected:
     // The click guard: commits the focused control (its failure ends the click), refuses a
