@@ -5,7 +5,6 @@
 #include "framework/previewkeys.h"
 #include "framework/previewpagenumber.h"
 #include "framework/previewzoom.h"
-#include "platform/report/report.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/guard.h"
@@ -13,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -248,8 +248,15 @@ void TF_Preview::Execute(report::Report* Report) {
         report::Viewer* viewer;
         ~Detach() { viewer->setReport(nullptr); }
     } detach{ppViewer1};
+    setWindowModality(Qt::ApplicationModal);
     setWindowState(windowState() | Qt::WindowMaximized);
-    exec();
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    // The first generation runs while the window shows and may see it closed already; a modal
+    // loop started after that would wait on a hidden window for ever.
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
 }
 
 void TF_Preview::FormShow(QObject*) {
@@ -262,11 +269,15 @@ void TF_Preview::FormShow(QObject*) {
 void TF_Preview::NumEdit1Enter(QObject*) {
     if (Executed)
         return;
-    {
+    // Set first: the focus may come back while the count lets events through.
+    Executed = true;
+    try {
         ui::BusyCursor busy;
         ppViewer1->generate();
+    } catch (...) {
+        Executed = false;
+        throw;
     }
-    Executed = true;
 }
 
 void TF_Preview::NumEdit1Exit(QObject*) {

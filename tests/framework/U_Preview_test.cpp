@@ -62,14 +62,20 @@ protected:
     // left it open. Returns whether the script closed it itself.
     bool run(TF_Preview& preview, const std::function<void(TF_Preview&)>& script) {
         bool closedByScript = false;
-        QTimer::singleShot(0, &preview, [&] {
+        std::function<void()> start = [&] {
+            // The script starts once the pages are counted.
+            if (preview.Executed && preview.ppViewer1->pageCount() == 0) {
+                QTimer::singleShot(0, &preview, start);
+                return;
+            }
             QApplication::setActiveWindow(&preview);
             EXPECT_TRUE(QTest::qWaitForWindowActive(&preview));
             script(preview);
             closedByScript = !preview.isVisible();
             if (!closedByScript)
                 preview.B_Sair->click();
-        });
+        };
+        QTimer::singleShot(0, &preview, start);
         preview.Execute(&report);
         return closedByScript;
     }
@@ -400,6 +406,49 @@ TEST_F(PreviewTest, FailedGenerationReachesTheHookAndTheNextFocusTriesAgain) {
         EXPECT_EQ(preview.L_Status->text(), "Página 1 de 6");
     });
     EXPECT_EQ(generations, 2);
+}
+
+TEST_F(PreviewTest, ControlsUsedWhileThePagesAreCountedDoNothing) {
+    // Long enough for the count to let events through on its way.
+    for (int row = 0; row < 52 * 120; ++row)
+        data.addRow({row});
+    ui::ScriptedPrintDialogs dialogs;
+    TF_Preview preview;
+    int interruptions = 0;
+    QObject::connect(preview.ppViewer1, &report::Viewer::statusChanged, &preview, [&](const QString& text) {
+        if (!text.startsWith("Calculando"))
+            return;
+        ++interruptions;
+        preview.SpeedButton5->click();
+        preview.SpeedButton6->click();
+        preview.B_Imprime->click();
+        QTest::keyClick(preview.NumEdit1, Qt::Key_PageDown);
+        QTest::keyClick(preview.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(preview.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+    });
+    run(preview, [&](TF_Preview& window) {
+        EXPECT_GT(interruptions, 0);
+        EXPECT_EQ(window.ppViewer1->currentPage(), 1);
+        EXPECT_EQ(window.NumEdit1->Value(), 1);
+        EXPECT_EQ(window.L_Status->text(), "Página 1 de 126");
+    });
+    EXPECT_EQ(generations, 1);
+    EXPECT_TRUE(dialogs.setups().empty());
+    EXPECT_TRUE(hook.texts().isEmpty());
+}
+
+TEST_F(PreviewTest, EscWhileThePagesAreCountedClosesTheWindowAndEndsExecute) {
+    for (int row = 0; row < 52 * 120; ++row)
+        data.addRow({row});
+    TF_Preview preview;
+    QObject::connect(preview.ppViewer1, &report::Viewer::statusChanged, &preview, [&](const QString& text) {
+        if (text.startsWith("Calculando"))
+            QTest::keyClick(preview.NumEdit1, Qt::Key_Escape);
+    });
+    preview.Execute(&report);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_EQ(preview.L_Status->text(), "Geração cancelada");
+    EXPECT_TRUE(hook.texts().isEmpty());
 }
 
 TEST_F(PreviewTest, PrintFormPreviewShowsAModalWindowAndReleasesIt) {

@@ -69,7 +69,8 @@ bool Viewer::generate()
 
 int Viewer::pageCount() const
 {
-    return m_generator ? m_generator->pageCount() : 0;
+    // While the pages are being counted there is no page to go to yet.
+    return m_cache ? m_generator->pageCount() : 0;
 }
 
 void Viewer::setZoomSetting(ZoomSetting setting)
@@ -145,7 +146,7 @@ void Viewer::gotoPage(int page)
 
 bool Viewer::print()
 {
-    if (!m_generator)
+    if (!m_cache)
         return false;
     ReportPrinter printer(*m_generator, this);
     if (m_printDialog)

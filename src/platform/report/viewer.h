@@ -30,6 +30,7 @@ public:
     bool generate();
     void cancel() { m_cancelled = true; }
 
+    // 0 until generation has counted every page.
     int pageCount() const;
     // 1-based; 0 before generation.
     int currentPage() const { return m_currentPage; }
@@ -53,7 +54,8 @@ public slots:
     void lastPage();
     // Pages outside the document go to the nearest one.
     void gotoPage(int page);
-    // Prints the report shown, with its own print settings; false when the dialog was cancelled.
+    // Prints the report shown, with its own print settings; false when the dialog was cancelled
+    // or nothing is shown yet.
     bool print();
 
 signals:
