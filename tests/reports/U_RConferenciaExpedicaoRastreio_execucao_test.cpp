@@ -247,4 +247,21 @@ TEST_F(ExecucaoTest, AnInvalidPeriodWarnsAndOpensNothing)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
+TEST_F(ExecucaoTest, ADatabaseErrorEndsTheRunBeforeTheHeaderAndReachesTheExceptionWindow)
+{
+    Mostra();
+    Janela &j = *m_janela;
+    db::Query quebra;
+    quebra.setDatabaseName(QStringLiteral("Data_Base"));
+    quebra.setSql(QStringLiteral("drop table norva_pcp.lote_entrada"));
+    quebra.execute();
+
+    EXPECT_FALSE(Clica(j.B_Visualiza).aberta);
+    ASSERT_EQ(m_erros.texts().size(), 1);
+    EXPECT_TRUE(m_erros.texts().at(0).contains(QStringLiteral("lote_entrada"))) << m_erros.texts().at(0).toStdString();
+    EXPECT_FALSE(j.Q_Sintetico->isActive());
+    EXPECT_EQ(Cabecalho(*j.ppReportSintetico).at(0), QString());
+    EXPECT_FALSE(j.BotaoClicado) << "the run guard is released";
+}
+
 } // namespace
