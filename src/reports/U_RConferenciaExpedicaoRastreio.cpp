@@ -215,15 +215,7 @@ TF_RConferenciaExpedicaoRastreio::TF_RConferenciaExpedicaoRastreio(QWidget *owne
         {cbEtiqueta, nEditEtiqueta, nullptr, nullptr, QString(), QString(), QString(), QString()},
     };
     LigaEventos();
-
-    ppReportAnalitico = new LayoutAnalitico(*m_bandas, this);
-    ppReportSintetico = new LayoutSintetico(*m_bandas, this);
-    for (LayoutConferencia *layout : {static_cast<LayoutConferencia *>(ppReportAnalitico),
-                                      static_cast<LayoutConferencia *>(ppReportSintetico)})
-        layout->setClock([] { return ui::now(); });
-    ppReportAnalitico->setDataSource(m_dadosAnalitico.get());
-    ppReportSintetico->setDataSource(m_dadosSintetico.get());
-    EventoImprimeFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
+    CriaLayouts();
 }
 
 TF_RConferenciaExpedicaoRastreio::~TF_RConferenciaExpedicaoRastreio()

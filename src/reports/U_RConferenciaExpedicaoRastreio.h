@@ -138,6 +138,7 @@ private:
     void TeclaF3(const Filtro &filtro, QKeyEvent *key);
     const Filtro &FiltroDe(const TNumEdit *campo) const;
     void AbreEmpresas();
+    void CriaLayouts();
     void EscreveCabecalhos();
     void Visualiza(LayoutConferencia &layout);
     void Imprime(LayoutConferencia &layout);

@@ -5,8 +5,10 @@
 #include "platform/db/query.h"
 #include "platform/report/generator.h"
 #include "platform/report/reportprinter.h"
+#include "platform/ui/clock.h"
 #include "platform/ui/printdialogs.h"
 #include "reports/LayoutAnalitico.h"
+#include "reports/LayoutDataSource.h"
 #include "reports/LayoutSintetico.h"
 
 #include <QComboBox>
@@ -22,6 +24,20 @@ QString CodigoEDescricao(const TNumEdit *campo, const QLabel *descricao)
 }
 
 } // namespace
+
+void TF_RConferenciaExpedicaoRastreio::CriaLayouts()
+{
+    ppReportAnalitico = new LayoutAnalitico(*m_bandas, this);
+    ppReportSintetico = new LayoutSintetico(*m_bandas, this);
+    for (LayoutConferencia *layout : {static_cast<LayoutConferencia *>(ppReportAnalitico),
+                                      static_cast<LayoutConferencia *>(ppReportSintetico)})
+        // The footer's print time follows the module's clock, as the period defaults do.
+        layout->setClock([] { return ui::now(); });
+    ppReportAnalitico->setDataSource(m_dadosAnalitico.get());
+    ppReportSintetico->setDataSource(m_dadosSintetico.get());
+    // One handler for both buttons: the button pressed chooses screen or printer.
+    EventoImprimeFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
+}
 
 void TF_RConferenciaExpedicaoRastreio::B_VisualizaClick(QObject *sender)
 {
