@@ -16,6 +16,9 @@
 #include "platform/ui/clock.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messageboxes.h"
+#include "reports/LayoutAnalitico.h"
+#include "reports/LayoutDataSource.h"
+#include "reports/LayoutSintetico.h"
 #include "reports/ReportStatements.h"
 
 #include <QButtonGroup>
@@ -185,6 +188,9 @@ TF_RConferenciaExpedicaoRastreio::TF_RConferenciaExpedicaoRastreio(QWidget *owne
     , Q_Empresa(new db::Query(this))
     , Q_Analitico(new db::Query(this))
     , Q_Sintetico(new db::Query(this))
+    , m_bandas(std::make_unique<LayoutBandas>())
+    , m_dadosAnalitico(std::make_unique<LayoutDataSource>(*Q_Analitico))
+    , m_dadosSintetico(std::make_unique<LayoutDataSource>(*Q_Sintetico))
 {
     setObjectName(QStringLiteral("F_RConferenciaExpedicaoRastreio"));
     setWindowTitle(QStringLiteral("VEN118 - Conferência de Expedição (Hospitalar)"));
@@ -209,9 +215,15 @@ TF_RConferenciaExpedicaoRastreio::TF_RConferenciaExpedicaoRastreio(QWidget *owne
         {cbEtiqueta, nEditEtiqueta, nullptr, nullptr, QString(), QString(), QString(), QString()},
     };
     LigaEventos();
+    CriaLayouts();
 }
 
-TF_RConferenciaExpedicaoRastreio::~TF_RConferenciaExpedicaoRastreio() = default;
+TF_RConferenciaExpedicaoRastreio::~TF_RConferenciaExpedicaoRastreio()
+{
+    // The layouts go before the band state and data sources they hold references to.
+    delete ppReportAnalitico;
+    delete ppReportSintetico;
+}
 
 void TF_RConferenciaExpedicaoRastreio::CriaPainel()
 {

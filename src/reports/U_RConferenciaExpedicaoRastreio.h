@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 class QButtonGroup;
@@ -14,7 +15,13 @@ class QComboBox;
 class QDateEdit;
 class QKeyEvent;
 class QLabel;
+class LayoutAnalitico;
+class LayoutConferencia;
+class LayoutSintetico;
+class LayoutDataSource;
+class TF_Preview;
 class TNumEdit;
+struct LayoutBandas;
 
 namespace db {
 class Query;
@@ -22,7 +29,7 @@ class Query;
 
 /// The VEN118 shipping traceability check report window: the filter panel over the print
 /// form's tool bar, its description look-ups and lookup buttons, and the binding of the
-/// filters onto the shipping data sets.
+/// filters onto the shipping data sets, and the run that previews or prints the chosen layout.
 class TF_RConferenciaExpedicaoRastreio : public TF_Print_Form5
 {
     Q_OBJECT
@@ -60,6 +67,12 @@ public:
     db::Query *Q_Analitico;
     db::Query *Q_Sintetico;
 
+    /// The two layouts, each over its data set; children of the window.
+    LayoutAnalitico *ppReportAnalitico;
+    LayoutSintetico *ppReportSintetico;
+    /// The preview of the run in progress; null outside it.
+    TF_Preview *F_Preview = nullptr;
+
     int OpcaoVisualizacao() const;
     void SetOpcaoVisualizacao(int index);
     /// The selector's key, CODIGO_EMPRESA of the chosen row; null when none is chosen.
@@ -68,6 +81,10 @@ public:
     void SetEmpresaSelecionada(const QVariant &codigo);
 
     void FormShow(QObject *sender) override;
+    /// Runs the report: opens the chosen layout's data set, writes the filter summary into
+    /// both layouts' headers, then prints (sender is B_Imprime) or previews. Both tool bar
+    /// buttons run it.
+    void B_VisualizaClick(QObject *sender) override;
 
     void cbClienteClick(QObject *sender);
     void cbRomaneioClick(QObject *sender);
@@ -121,10 +138,17 @@ private:
     void TeclaF3(const Filtro &filtro, QKeyEvent *key);
     const Filtro &FiltroDe(const TNumEdit *campo) const;
     void AbreEmpresas();
+    void CriaLayouts();
+    void EscreveCabecalhos();
+    void Visualiza(LayoutConferencia &layout);
+    void Imprime(LayoutConferencia &layout);
 
     QWidget *m_painel;
     QButtonGroup *m_opcoes;
     std::vector<Filtro> m_filtros;
+    std::unique_ptr<LayoutBandas> m_bandas;
+    std::unique_ptr<LayoutDataSource> m_dadosAnalitico;
+    std::unique_ptr<LayoutDataSource> m_dadosSintetico;
 };
 
 /// Sets query's text to the report statement name ("Q_Empresa", "Q_Analitico",

@@ -1,0 +1,267 @@
+#include "JanelaTeste.h"
+
+#include "framework/U_Preview.h"
+#include "platform/report/label.h"
+#include "platform/report/viewer.h"
+#include "platform/ui/testing/scriptedprintdialogs.h"
+#include "reports/LayoutAnalitico.h"
+#include "reports/LayoutSintetico.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+
+namespace {
+
+using Filtro = LayoutConferencia::Filtro;
+
+// What the modal preview of a run showed before the test closed it.
+struct Previa
+{
+    bool aberta = false;
+    QObject *dono = nullptr;
+    report::Report *relatorio = nullptr;
+    int paginas = 0;
+    QPointer<TF_Preview> janela;
+};
+
+class ExecucaoTest : public JanelaTest
+{
+protected:
+    // Clicks botao; a preview that opens is looked at and closed through its Sair button.
+    Previa Clica(QToolButton *botao)
+    {
+        Previa previa;
+        // Local, so a run that opens no preview leaves no timer behind for the next one.
+        QTimer olhador;
+        olhador.setSingleShot(true);
+        QObject::connect(&olhador, &QTimer::timeout, [&] {
+            auto *janela = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
+            if (!janela)
+                return;
+            QApplication::setActiveWindow(janela);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            previa = {true, janela->parent(), janela->ppViewer1->report(), janela->ppViewer1->pageCount(), janela};
+            EXPECT_EQ(m_janela->F_Preview, janela);
+            janela->B_Sair->click();
+        });
+        olhador.start(0);
+        botao->click();
+        return previa;
+    }
+
+    // The header value texts of a layout, in the order of LayoutConferencia::Filtro.
+    static QStringList Cabecalho(const LayoutConferencia &layout)
+    {
+        QStringList textos;
+        for (Filtro f : {Filtro::Empresa, Filtro::Periodo, Filtro::Cliente, Filtro::Etiqueta, Filtro::Romaneio,
+                         Filtro::Nota, Filtro::Produto})
+            textos << layout.filtro(f);
+        return textos;
+    }
+
+    static QString Rotulo(const LayoutConferencia &layout, const QString &nome)
+    {
+        const auto *rotulo = layout.findChild<report::Label *>(nome);
+        return rotulo ? rotulo->caption() : QStringLiteral("<sem %1>").arg(nome);
+    }
+
+    static int PaginasPdf(const QString &caminho)
+    {
+        QProcess pdfinfo;
+        pdfinfo.start(QStringLiteral("pdfinfo"), {caminho});
+        if (!pdfinfo.waitForFinished(10000) || pdfinfo.exitCode() != 0)
+            return -1;
+        for (const QString &linha : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n')) {
+            if (linha.startsWith(QStringLiteral("Pages:")))
+                return linha.mid(6).trimmed().toInt();
+        }
+        return -1;
+    }
+
+    ui::ScriptedPrintDialogs m_impressao;
+};
+
+TEST_F(ExecucaoTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
+{
+    Mostra();
+    Janela &j = *m_janela;
+    const Previa previa = Clica(j.B_Visualiza);
+
+    ASSERT_TRUE(previa.aberta);
+    EXPECT_EQ(previa.dono, &j);
+    EXPECT_EQ(previa.relatorio, j.ppReportSintetico);
+    EXPECT_EQ(previa.paginas, 1);
+    EXPECT_TRUE(previa.janela.isNull()) << "the preview is released when it closes";
+    EXPECT_EQ(j.F_Preview, nullptr);
+    EXPECT_EQ(j.ppReportSintetico->device(), report::Report::Device::Screen);
+    EXPECT_TRUE(j.Q_Sintetico->isActive()) << "the data set stays open until the next run";
+    EXPECT_GT(j.Q_Sintetico->recordCount(), 0);
+    EXPECT_FALSE(j.Q_Analitico->isActive());
+    EXPECT_FALSE(j.BotaoClicado);
+
+    const QStringList esperado{QStringLiteral("( 01) Norva Hospitalar"),
+                               QStringLiteral("01/03/2026 a 31/03/2026"),
+                               QStringLiteral("0 - < Todos >"),
+                               QStringLiteral("0"),
+                               QStringLiteral("0 - < Todos >"),
+                               QStringLiteral("0 - < Todas >"),
+                               QStringLiteral("0 - < Todos >")};
+    EXPECT_EQ(Cabecalho(*j.ppReportSintetico), esperado);
+    EXPECT_EQ(Cabecalho(*j.ppReportAnalitico), esperado) << "both layouts get the summary";
+    EXPECT_EQ(Rotulo(*j.ppReportSintetico, QStringLiteral("pplblSinteticoFornecedor")), QStringLiteral("0 - < Todos >"));
+    EXPECT_EQ(Rotulo(*j.ppReportAnalitico, QStringLiteral("pplblAnaliticoNota")), QStringLiteral("0 - < Todas >"));
+    EXPECT_TRUE(m_mensagens.texts().isEmpty());
+    EXPECT_TRUE(m_erros.texts().isEmpty());
+}
+
+TEST_F(ExecucaoTest, AnaliticoSwitchesDataSetAndLayout)
+{
+    Mostra();
+    Janela &j = *m_janela;
+    j.SetOpcaoVisualizacao(1);
+    const Previa previa = Clica(j.B_Visualiza);
+
+    ASSERT_TRUE(previa.aberta);
+    EXPECT_EQ(previa.relatorio, j.ppReportAnalitico);
+    EXPECT_TRUE(j.Q_Analitico->isActive());
+    EXPECT_FALSE(j.Q_Sintetico->isActive());
+
+    // Back to the synthetic layout: the analytic data set is left as it was.
+    j.SetOpcaoVisualizacao(0);
+    EXPECT_EQ(Clica(j.B_Visualiza).relatorio, j.ppReportSintetico);
+    EXPECT_TRUE(j.Q_Sintetico->isActive());
+    EXPECT_TRUE(m_erros.texts().isEmpty());
+}
+
+TEST_F(ExecucaoTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
+{
+    Mostra();
+    Janela &j = *m_janela;
+    const QString pdf = m_pasta.filePath(QStringLiteral("relatorio.pdf"));
+    const auto paraArquivo = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+
+    m_impressao.answer(false);
+    EXPECT_FALSE(Clica(j.B_Imprime).aberta);
+    ASSERT_EQ(m_impressao.setups().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(j.Q_Sintetico->isActive());
+
+    m_impressao.answer(true, paraArquivo);
+    EXPECT_FALSE(Clica(j.B_Imprime).aberta) << "printing opens no preview";
+    ASSERT_EQ(m_impressao.setups().size(), 2u);
+    EXPECT_EQ(m_impressao.setups().back().parent, &j);
+    EXPECT_TRUE(m_impressao.setups().back().pageRange);
+    EXPECT_EQ(m_impressao.setups().back().maxPage, 1);
+    EXPECT_EQ(j.ppReportSintetico->device(), report::Report::Device::Printer);
+    EXPECT_TRUE(j.ppReportSintetico->allowPrintToFile());
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(PaginasPdf(pdf), 1);
+    EXPECT_EQ(Cabecalho(*j.ppReportSintetico).at(1), QStringLiteral("01/03/2026 a 31/03/2026"));
+    EXPECT_FALSE(j.BotaoClicado);
+    EXPECT_TRUE(m_erros.texts().isEmpty());
+}
+
+TEST_F(ExecucaoTest, ASecondRunRewritesEveryHeaderText)
+{
+    Mostra();
+    Janela &j = *m_janela;
+    ASSERT_TRUE(Clica(j.B_Visualiza).aberta);
+    QApplication::setActiveWindow(&j);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+
+    j.SetEmpresaSelecionada(2);
+    j.dtInicial->setDate(QDate(2026, 2, 1));
+    j.dtFinal->setDate(QDate(2026, 2, 28));
+    j.cbCliente->setChecked(true);
+    Digita(j.nEditCliente, QStringLiteral("10"));
+    j.cbRomaneio->setChecked(true);
+    Digita(j.nEditRomaneio, QStringLiteral("502"));
+    j.cbNotaSaida->setChecked(true);
+    Digita(j.nEditNotaSaida, QStringLiteral("1003"));
+    j.cbProduto->setChecked(true);
+    Digita(j.nEditProduto, QStringLiteral("9"));
+    j.cbEtiqueta->setChecked(true);
+    Digita(j.nEditEtiqueta, QStringLiteral("14"));
+    j.SetOpcaoVisualizacao(1);
+    const Previa previa = Clica(j.B_Visualiza);
+
+    ASSERT_TRUE(previa.aberta);
+    const QStringList esperado{QStringLiteral("( 02) Filial Dois"),
+                               QStringLiteral("01/02/2026 a 28/02/2026"),
+                               QStringLiteral("10 - Hospital Alfa"),
+                               QStringLiteral("14"),
+                               QStringLiteral("502 - 10/02/2026"),
+                               QStringLiteral("1003 - 20/02/2026"),
+                               QStringLiteral("9 - Peito")};
+    EXPECT_EQ(Cabecalho(*j.ppReportAnalitico), esperado);
+    EXPECT_EQ(Cabecalho(*j.ppReportSintetico), esperado);
+    // Company 2 has no boxes: the new values reached the data set.
+    EXPECT_EQ(j.Q_Analitico->recordCount(), 0);
+    EXPECT_EQ(previa.paginas, 1);
+    EXPECT_TRUE(m_erros.texts().isEmpty());
+}
+
+TEST_F(ExecucaoTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
+{
+    Mostra();
+    Janela &j = *m_janela;
+    j.SetEmpresaSelecionada(7);
+    const Previa previa = Clica(j.B_Visualiza);
+    ASSERT_TRUE(previa.aberta);
+    EXPECT_TRUE(j.Q_Sintetico->isActive());
+    EXPECT_EQ(j.Q_Sintetico->recordCount(), 0);
+    EXPECT_EQ(previa.paginas, 1);
+    EXPECT_TRUE(m_mensagens.texts().isEmpty());
+
+    const QString pdf = m_pasta.filePath(QStringLiteral("vazio.pdf"));
+    m_impressao.answer(true, [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    });
+    Clica(j.B_Imprime);
+    EXPECT_EQ(PaginasPdf(pdf), 1);
+    EXPECT_TRUE(m_erros.texts().isEmpty());
+}
+
+TEST_F(ExecucaoTest, AnInvalidPeriodWarnsAndOpensNothing)
+{
+    Mostra();
+    Janela &j = *m_janela;
+    j.dtInicial->setDate(QDate(2026, 3, 20));
+    j.dtFinal->setDate(QDate(2026, 3, 19));
+    for (QToolButton *botao : {j.B_Visualiza, j.B_Imprime}) {
+        SCOPED_TRACE(botao->objectName().toStdString());
+        EXPECT_FALSE(Clica(botao).aberta);
+        EXPECT_FALSE(j.Q_Sintetico->isActive());
+        EXPECT_FALSE(j.BotaoClicado) << "the run guard is released";
+        EXPECT_EQ(Cabecalho(*j.ppReportSintetico).at(1), QString()) << "no header text is written";
+    }
+    EXPECT_EQ(m_mensagens.texts(), (QStringList{QStringLiteral("Atenção! Data Inicial maior que Data Final!"),
+                                                QStringLiteral("Atenção! Data Inicial maior que Data Final!")}));
+    EXPECT_TRUE(m_impressao.setups().empty());
+    EXPECT_TRUE(m_erros.texts().isEmpty());
+}
+
+TEST_F(ExecucaoTest, ADatabaseErrorEndsTheRunBeforeTheHeaderAndReachesTheExceptionWindow)
+{
+    Mostra();
+    Janela &j = *m_janela;
+    db::Query quebra;
+    quebra.setDatabaseName(QStringLiteral("Data_Base"));
+    quebra.setSql(QStringLiteral("drop table norva_pcp.lote_entrada"));
+    quebra.execute();
+
+    EXPECT_FALSE(Clica(j.B_Visualiza).aberta);
+    ASSERT_EQ(m_erros.texts().size(), 1);
+    EXPECT_TRUE(m_erros.texts().at(0).contains(QStringLiteral("lote_entrada"))) << m_erros.texts().at(0).toStdString();
+    EXPECT_FALSE(j.Q_Sintetico->isActive());
+    EXPECT_EQ(Cabecalho(*j.ppReportSintetico).at(0), QString());
+    EXPECT_FALSE(j.BotaoClicado) << "the run guard is released";
+}
+
+} // namespace
