@@ -85,6 +85,10 @@ int run(const HostOptions &options, QApplication &application)
     logOn.setSql(QStringLiteral("select norva_logon(:usuario)"));
     logOn.param(QStringLiteral("usuario")).setText(options.user);
     logOn.execute();
+    // The ERP works in its session's current company; the plug-in inherits it.
+    logOn.setSql(QStringLiteral("select norva_pkg_norva_set_empresa(:empresa)"));
+    logOn.param(QStringLiteral("empresa")).setFloat(options.company);
+    logOn.execute();
     writeSessionParameters(options);
 
     Plugin plugin(options.plugin);
