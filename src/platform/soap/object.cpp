@@ -58,7 +58,7 @@ void Object::set(const std::string& field, Value value)
 void Object::clear(const std::string& field)
 {
     const std::size_t index = indexOf(field);
-    m_slots[index] = Specified<Value>(defaultValue(m_type->fields[index].kind));
+    m_slots[index] = OptionalElement<Value>(defaultValue(m_type->fields[index].kind));
 }
 
 bool Object::isSpecified(const std::string& field) const

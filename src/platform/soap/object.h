@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/soap/datatype.h"
-#include "platform/soap/specified.h"
+#include "platform/soap/optionalelement.h"
 
 #include <memory>
 #include <string>
@@ -49,7 +49,7 @@ private:
     void requireFits(const Field& field, const Value& value) const;
 
     const DataType* m_type;
-    std::vector<Specified<Value>> m_slots;
+    std::vector<OptionalElement<Value>> m_slots;
 };
 
 } // namespace soap

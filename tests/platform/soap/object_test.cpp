@@ -157,9 +157,9 @@ TEST_F(ObjectTest, OnlyClassesHaveInstances)
     EXPECT_THROW(Object{array}, RegistryError);
 }
 
-TEST(SpecifiedTest, SettingMarksAndClearingDropsValueAndMark)
+TEST(OptionalElementTest, SettingMarksAndClearingDropsValueAndMark)
 {
-    soap::Specified<std::string> text;
+    soap::OptionalElement<std::string> text;
     EXPECT_FALSE(text.isSpecified());
     text.set("");
     EXPECT_TRUE(text.isSpecified()) << "an empty text is still a specified one";

@@ -7,11 +7,11 @@ namespace soap {
 // A value with a "specified" mark: setting it marks it, and only a marked optional element
 // is written to the message.
 template <typename T>
-class Specified
+class OptionalElement
 {
 public:
-    Specified() = default;
-    explicit Specified(T initial)
+    OptionalElement() = default;
+    explicit OptionalElement(T initial)
         : m_value(std::move(initial))
     {
     }
