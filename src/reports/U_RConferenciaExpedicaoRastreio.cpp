@@ -1,25 +1,19 @@
 #include "reports/U_RConferenciaExpedicaoRastreio.h"
 
-#include "data/StatementCatalogue.h"
 #include "data/U_Datamodule_Library.h"
 #include "data/U_Rotinas_Library.h"
 #include "framework/NumEdit.h"
 #include "framework/NumEditRules.h"
 #include "framework/toolbarpanel.h"
 #include "lookup/C_PesquisaGlobal5.h"
-#include "platform/db/catalogue.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include "platform/db/session.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messageboxes.h"
-#include "reports/LayoutAnalitico.h"
-#include "reports/LayoutDataSource.h"
-#include "reports/LayoutSintetico.h"
-#include "reports/ReportStatements.h"
+#include "reports/DescricaoFiltro.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,7 +23,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
@@ -40,8 +33,6 @@ TF_RConferenciaExpedicaoRastreio *F_RConferenciaExpedicaoRastreio = nullptr;
 
 namespace {
 
-const QString kTodos = QStringLiteral("< Todos >");
-const QString kTodas = QStringLiteral("< Todas >");
 // The mask of the period texts, also the one the lookup statements convert them with.
 const QString kMascaraData = QStringLiteral("dd/MM/yyyy");
 // What an emptied date field holds: the day count 0 of the firm's date-time values.
@@ -92,56 +83,6 @@ QString DataSql(const QDateEdit *campo)
     return QStringLiteral("to_date(") + LiteralTexto(TextoData(campo)) + QStringLiteral(",'dd/mm/yyyy')");
 }
 
-// The value as a description: a date in the session's short date format, followed by the
-// time of day when it has one; a number in its shortest form.
-QString TextoDescricao(const QVariant &valor)
-{
-    if (valor.isNull() || !valor.isValid())
-        return QString();
-    if (valor.typeId() == QMetaType::QDateTime) {
-        const QDateTime momento = valor.toDateTime();
-        QString texto = momento.date().toString(db::Session::defaultSession().shortDateFormat());
-        if (momento.time() != QTime(0, 0))
-            texto += momento.toString(QStringLiteral(" HH:mm:ss"));
-        return texto;
-    }
-    if (valor.typeId() == QMetaType::Double) {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
-    }
-    return valor.toString();
-}
-
-QString ErroConversao(const QString &texto)
-{
-    return QStringLiteral("'%1' is not a valid floating point value").arg(texto);
-}
-
-// A lookup result as the number the field takes.
-double ParaNumero(const QVariant &valor)
-{
-    switch (valor.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Double:
-        return valor.toDouble();
-    default:
-        break;
-    }
-    bool ok = false;
-    const double numero = valor.toString().trimmed().toDouble(&ok);
-    if (!ok)
-        throw db::Error(ErroConversao(valor.toString()));
-    return numero;
-}
-
-// The field's digits, as it shows them with 0 decimals and no separator.
-QString Digitos(const TNumEdit *campo)
-{
-    return TNumEditRules(QLocale()).FixedText(campo->Value(), 0);
-}
-
 // Both statements below offer only documents with a traced box of an order item shipped
 // in mode "L"; alias is the table whose order the sub-select correlates on.
 QString ExisteCaixaRastreada(const QString &pedido)
@@ -159,71 +100,45 @@ QString ExisteCaixaRastreada(const QString &pedido)
 
 } // namespace
 
-void SetReportCatalogueSql(db::Query &query, const QString &name)
-{
-    [[maybe_unused]] static const bool registrados = [] {
-        db::Catalogue &catalogue = StatementCatalogue();
-        if (!catalogue.contains(db::Dialect::Oracle, QStringLiteral("Q_Analitico")))
-            AddReportStatements(catalogue);
-        return true;
-    }();
-    SetCatalogueSql(query, name);
-}
-
-// One optional filter row; the label row has no button, description nor table.
+// One optional filter row; the label row has no button nor description.
 struct TF_RConferenciaExpedicaoRastreio::Filtro
 {
     QCheckBox *marca = nullptr;
     TNumEdit *campo = nullptr;
     QToolButton *botao = nullptr;
     QLabel *descricao = nullptr;
-    QString todos;
-    QString tabela;
-    QString coluna;
-    QString chave;
+    CampoFiltro tipo = CampoFiltro::Cliente;
 };
 
 TF_RConferenciaExpedicaoRastreio::TF_RConferenciaExpedicaoRastreio(QWidget *owner)
     : TF_Print_Form5(owner)
     , Q_Empresa(new db::Query(this))
-    , Q_Analitico(new db::Query(this))
-    , Q_Sintetico(new db::Query(this))
-    , m_bandas(std::make_unique<LayoutBandas>())
-    , m_dadosAnalitico(std::make_unique<LayoutDataSource>(*Q_Analitico))
-    , m_dadosSintetico(std::make_unique<LayoutDataSource>(*Q_Sintetico))
+    , Relatorio(new RelatorioExpedicao(this))
+    , Q_Analitico(Relatorio->Q_Analitico)
+    , Q_Sintetico(Relatorio->Q_Sintetico)
+    , ppReportAnalitico(Relatorio->ppReportAnalitico)
+    , ppReportSintetico(Relatorio->ppReportSintetico)
 {
     setObjectName(QStringLiteral("F_RConferenciaExpedicaoRastreio"));
     setWindowTitle(QStringLiteral("VEN118 - Conferência de Expedição (Hospitalar)"));
     setFixedSize(535, 376);
 
-    for (auto [query, nome] : {std::pair{Q_Empresa, "Q_Empresa"}, std::pair{Q_Analitico, "Q_Analitico"},
-                               std::pair{Q_Sintetico, "Q_Sintetico"}}) {
-        query->setObjectName(QString::fromLatin1(nome));
-        query->setDatabaseName(QString::fromLatin1(DataBaseName));
-    }
+    Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
+    Q_Empresa->setDatabaseName(QString::fromLatin1(DataBaseName));
 
     CriaPainel();
     m_filtros = {
-        {cbCliente, nEditCliente, bCliente, LabelCliente, kTodos, QStringLiteral("NORVA_FIN.CLIENTE"),
-         QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("CODIGO_CLIENTE")},
-        {cbRomaneio, nEditRomaneio, bRomaneio, LabelRomaneio, kTodos, QStringLiteral("NORVA_VEN.ROMANEIO"),
-         QStringLiteral("DATA_SAIDA"), QStringLiteral("SEQUENCIAL_ROMANEIO")},
-        {cbNotaSaida, nEditNotaSaida, bNotaSaida, LabelNotaSaida, kTodas, QStringLiteral("NORVA_MAT.NOTA_SAIDA"),
-         QStringLiteral("DATA_EMISSAO"), QStringLiteral("NOTA_SAIDA")},
-        {cbProduto, nEditProduto, bProduto, LabelProduto, kTodos, QStringLiteral("NORVA_VEN.PRODUTO P"),
-         QStringLiteral("P.DESCRICAO"), QStringLiteral("P.CODIGO_PRODUTO")},
-        {cbEtiqueta, nEditEtiqueta, nullptr, nullptr, QString(), QString(), QString(), QString()},
+        {cbCliente, nEditCliente, bCliente, LabelCliente, CampoFiltro::Cliente},
+        {cbRomaneio, nEditRomaneio, bRomaneio, LabelRomaneio, CampoFiltro::Romaneio},
+        {cbNotaSaida, nEditNotaSaida, bNotaSaida, LabelNotaSaida, CampoFiltro::NotaSaida},
+        {cbProduto, nEditProduto, bProduto, LabelProduto, CampoFiltro::Produto},
+        {cbEtiqueta, nEditEtiqueta, nullptr, nullptr, CampoFiltro::Cliente},
     };
     LigaEventos();
-    CriaLayouts();
+    LigaExecucao();
 }
 
-TF_RConferenciaExpedicaoRastreio::~TF_RConferenciaExpedicaoRastreio()
-{
-    // The layouts go before the band state and data sources they hold references to.
-    delete ppReportAnalitico;
-    delete ppReportSintetico;
-}
+TF_RConferenciaExpedicaoRastreio::~TF_RConferenciaExpedicaoRastreio() = default;
 
 void TF_RConferenciaExpedicaoRastreio::CriaPainel()
 {
@@ -299,19 +214,20 @@ void TF_RConferenciaExpedicaoRastreio::CriaPainel()
     cbCliente = marca("cbCliente", QStringLiteral("Cliente"), 138);
     nEditCliente = numero("nEditCliente", 160, 136);
     bCliente = botao("bCliente", 231, 136);
-    LabelCliente = descricao("LabelCliente", kTodos, 139);
+    const auto todos = [](CampoFiltro campo) { return DescricaoFiltro::de(campo).todos; };
+    LabelCliente = descricao("LabelCliente", todos(CampoFiltro::Cliente), 139);
     cbRomaneio = marca("cbRomaneio", QStringLiteral("Romaneio"), 163);
     nEditRomaneio = numero("nEditRomaneio", 160, 163);
     bRomaneio = botao("bRomaneio", 232, 165);
-    LabelRomaneio = descricao("LabelRomaneio", kTodos, 168);
+    LabelRomaneio = descricao("LabelRomaneio", todos(CampoFiltro::Romaneio), 168);
     cbNotaSaida = marca("cbNotaSaida", QStringLiteral("Nota Saída"), 189);
     nEditNotaSaida = numero("nEditNotaSaida", 160, 189);
     bNotaSaida = botao("bNotaSaida", 232, 191);
-    LabelNotaSaida = descricao("LabelNotaSaida", kTodas, 193);
+    LabelNotaSaida = descricao("LabelNotaSaida", todos(CampoFiltro::NotaSaida), 193);
     cbProduto = marca("cbProduto", QStringLiteral("Produto"), 218);
     nEditProduto = numero("nEditProduto", 160, 217);
     bProduto = botao("bProduto", 231, 216);
-    LabelProduto = descricao("LabelProduto", kTodos, 219);
+    LabelProduto = descricao("LabelProduto", todos(CampoFiltro::Produto), 219);
     cbEtiqueta = marca("cbEtiqueta", QStringLiteral("Etiqueta"), 243);
     nEditEtiqueta = numero("nEditEtiqueta", 160, 242, 173);
     nEditEtiqueta->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -441,7 +357,7 @@ void TF_RConferenciaExpedicaoRastreio::AplicaFiltro(const Filtro &filtro)
     if (ligado || !filtro.descricao)
         return;
     filtro.campo->SetValue(0);
-    filtro.descricao->setText(filtro.todos);
+    filtro.descricao->setText(DescricaoFiltro::de(filtro.tipo).todos);
 }
 
 void TF_RConferenciaExpedicaoRastreio::cbClienteClick(QObject *) { HabilitaFiltros(); }
@@ -461,13 +377,7 @@ const TF_RConferenciaExpedicaoRastreio::Filtro &TF_RConferenciaExpedicaoRastreio
 
 void TF_RConferenciaExpedicaoRastreio::BuscaDescricao(const Filtro &filtro)
 {
-    const double valor = static_cast<double>(filtro.campo->Value());
-    if (valor == 0) {
-        filtro.descricao->setText(filtro.todos);
-        return;
-    }
-    filtro.descricao->setText(
-        TextoDescricao(GetValorCampo(filtro.tabela, filtro.coluna, filtro.chave, QString(), valor)));
+    filtro.descricao->setText(DescricaoFiltro::busca(filtro.tipo, filtro.campo->Value()));
 }
 
 void TF_RConferenciaExpedicaoRastreio::nEditClienteExit(QObject *) { BuscaDescricao(FiltroDe(nEditCliente)); }
@@ -546,7 +456,7 @@ QString TF_RConferenciaExpedicaoRastreio::SqlPesquisaNotaSaida() const
     sql += QStringLiteral(" and n.data_emissao between ") + DataSql(dtInicial) + QStringLiteral(" and ")
            + DataSql(dtFinal);
     if (nEditCliente->Value() != 0)
-        sql += QStringLiteral(" and c.codigo_cliente = ") + Digitos(nEditCliente);
+        sql += QStringLiteral(" and c.codigo_cliente = ") + Digitos(nEditCliente->Value());
     return sql + QStringLiteral(" order by n.data_emissao");
 }
 
@@ -562,42 +472,41 @@ QString TF_RConferenciaExpedicaoRastreio::SqlPesquisaRomaneio() const
     sql += QStringLiteral(" and ns.data_emissao between ") + DataSql(dtInicial) + QStringLiteral(" and ")
            + DataSql(dtFinal);
     if (nEditCliente->Value() != 0)
-        sql += QStringLiteral(" and p.codigo_cliente = ") + Digitos(nEditCliente);
+        sql += QStringLiteral(" and p.codigo_cliente = ") + Digitos(nEditCliente->Value());
     return sql + QStringLiteral(" group by r.sequencial_romaneio, c.codigo_cliente, c.razao_social, r.data_saida"
                                 " order by r.sequencial_romaneio");
 }
 
-ParametrosExpedicao TF_RConferenciaExpedicaoRastreio::LeParametros() const
+FiltrosExpedicao TF_RConferenciaExpedicaoRastreio::LeFiltros() const
 {
-    const QVariant empresa = EmpresaSelecionada();
-    if (empresa.isNull() || !empresa.isValid())
-        throw db::Error(ErroConversao(QString()));
-    ParametrosExpedicao parametros;
-    parametros.codigoEmpresa = ParaNumero(empresa);
-    parametros.dataInicial = dtInicial->date();
-    parametros.dataFinal = dtFinal->date();
-    const auto valor = [](const QCheckBox *marca, const TNumEdit *campo) {
-        return marca->isChecked() ? static_cast<double>(campo->Value()) : 0.0;
+    FiltrosExpedicao filtros;
+    filtros.codigoEmpresa = EmpresaSelecionada();
+    filtros.empresa = DBLookupComboBox1->currentText();
+    if (!DataVazia(dtInicial))
+        filtros.dataInicial = dtInicial->date();
+    if (!DataVazia(dtFinal))
+        filtros.dataFinal = dtFinal->date();
+    const auto linha = [](const QCheckBox *marca, const TNumEdit *campo, const QLabel *descricao) {
+        return FiltroOpcional{marca->isChecked(), campo->Value(), campo->text(),
+                              descricao ? descricao->text() : QString()};
     };
-    parametros.codigoCliente = valor(cbCliente, nEditCliente);
-    parametros.sequencialRomaneio = valor(cbRomaneio, nEditRomaneio);
-    parametros.notaSaida = valor(cbNotaSaida, nEditNotaSaida);
-    parametros.codigoProduto = cbProduto->isChecked() ? Digitos(nEditProduto) : QStringLiteral("0");
-    parametros.numeroCaixa = cbEtiqueta->isChecked() ? Digitos(nEditEtiqueta) : QStringLiteral("0");
-    return parametros;
+    filtros.cliente = linha(cbCliente, nEditCliente, LabelCliente);
+    filtros.romaneio = linha(cbRomaneio, nEditRomaneio, LabelRomaneio);
+    filtros.notaSaida = linha(cbNotaSaida, nEditNotaSaida, LabelNotaSaida);
+    filtros.produto = linha(cbProduto, nEditProduto, LabelProduto);
+    filtros.etiqueta = linha(cbEtiqueta, nEditEtiqueta, nullptr);
+    filtros.opcao = OpcaoVisualizacao() == 1 ? ::OpcaoVisualizacao::Analitico : ::OpcaoVisualizacao::Sintetico;
+    return filtros;
 }
 
 void TF_RConferenciaExpedicaoRastreio::AbreConsulta(db::Query &dataSet)
 {
     dataSet.close();
-    if (DataVazia(dtInicial) || DataVazia(dtFinal) || dtFinal->date() < dtInicial->date()) {
-        ui::messageBox(QStringLiteral("Atenção! Data Inicial maior que Data Final!"), ui::Icon::Warning,
-                       ui::Button::Ok);
+    const FiltrosExpedicao filtros = LeFiltros();
+    if (!filtros.periodoValido()) {
+        ui::messageBox(FiltrosExpedicao::MensagemPeriodo, ui::Icon::Warning, ui::Button::Ok);
         throw ui::Abort();
     }
-    const ParametrosExpedicao parametros = LeParametros();
-    SetReportCatalogueSql(dataSet, dataSet.objectName());
-    parametros.bindTo(dataSet);
     ui::BusyCursor ocupado;
-    dataSet.open();
+    RelatorioExpedicao::abre(dataSet, filtros);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "framework/C_Print_Form5.h"
-#include "reports/ParametrosExpedicao.h"
+#include "reports/FiltrosExpedicao.h"
+#include "reports/RelatorioExpedicao.h"
 
 #include <QString>
 #include <QVariant>
 
-#include <memory>
 #include <vector>
 
 class QButtonGroup;
@@ -18,10 +18,8 @@ class QLabel;
 class LayoutAnalitico;
 class LayoutConferencia;
 class LayoutSintetico;
-class LayoutDataSource;
 class TF_Preview;
 class TNumEdit;
-struct LayoutBandas;
 
 namespace db {
 class Query;
@@ -62,12 +60,12 @@ public:
     /// "Sintético" (0) or "Analítico" (1); OpcaoVisualizacao() reads it.
     QWidget *rgopcaoVisualizacao;
 
-    /// The company list of the selector and the two shipping data sets, on "Data_Base".
+    /// The company list of the selector, on "Data_Base".
     db::Query *Q_Empresa;
+    /// The report the window runs: its two shipping data sets and its two layouts.
+    RelatorioExpedicao *Relatorio;
     db::Query *Q_Analitico;
     db::Query *Q_Sintetico;
-
-    /// The two layouts, each over its data set; children of the window.
     LayoutAnalitico *ppReportAnalitico;
     LayoutSintetico *ppReportSintetico;
     /// The preview of the run in progress; null outside it.
@@ -115,9 +113,8 @@ protected:
     /// Closes dataSet, refuses an empty or inverted period (warning, then ui::Abort),
     /// binds the filters and opens it.
     void AbreConsulta(db::Query &dataSet);
-    /// The filter values as the shipping data sets take them; throws when no company is
-    /// chosen.
-    ParametrosExpedicao LeParametros() const;
+    /// The panel's values as a run reads them.
+    FiltrosExpedicao LeFiltros() const;
 
     /// The lookup statements, built from the fields at the moment of the call.
     QString SqlPesquisaCliente() const;
@@ -138,22 +135,13 @@ private:
     void TeclaF3(const Filtro &filtro, QKeyEvent *key);
     const Filtro &FiltroDe(const TNumEdit *campo) const;
     void AbreEmpresas();
-    void CriaLayouts();
-    void EscreveCabecalhos();
+    void LigaExecucao();
     void Visualiza(LayoutConferencia &layout);
     void Imprime(LayoutConferencia &layout);
 
     QWidget *m_painel;
     QButtonGroup *m_opcoes;
     std::vector<Filtro> m_filtros;
-    std::unique_ptr<LayoutBandas> m_bandas;
-    std::unique_ptr<LayoutDataSource> m_dadosAnalitico;
-    std::unique_ptr<LayoutDataSource> m_dadosSintetico;
 };
-
-/// Sets query's text to the report statement name ("Q_Empresa", "Q_Analitico",
-/// "Q_Sintetico") in the dialect of its connection; the report statements join the module's
-/// catalogue on the first call.
-void SetReportCatalogueSql(db::Query &query, const QString &name);
 
 extern TF_RConferenciaExpedicaoRastreio *F_RConferenciaExpedicaoRastreio;

@@ -5,36 +5,13 @@
 #include "platform/db/query.h"
 #include "platform/report/generator.h"
 #include "platform/report/reportprinter.h"
-#include "platform/ui/clock.h"
 #include "platform/ui/printdialogs.h"
-#include "reports/LayoutAnalitico.h"
-#include "reports/LayoutDataSource.h"
-#include "reports/LayoutSintetico.h"
+#include "reports/LayoutConferencia.h"
 
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
 #include <QToolButton>
 
-namespace {
-
-QString CodigoEDescricao(const TNumEdit *campo, const QLabel *descricao)
+void TF_RConferenciaExpedicaoRastreio::LigaExecucao()
 {
-    return campo->text() + QStringLiteral(" - ") + descricao->text();
-}
-
-} // namespace
-
-void TF_RConferenciaExpedicaoRastreio::CriaLayouts()
-{
-    ppReportAnalitico = new LayoutAnalitico(*m_bandas, this);
-    ppReportSintetico = new LayoutSintetico(*m_bandas, this);
-    for (LayoutConferencia *layout : {static_cast<LayoutConferencia *>(ppReportAnalitico),
-                                      static_cast<LayoutConferencia *>(ppReportSintetico)})
-        // The footer's print time follows the module's clock, as the period defaults do.
-        layout->setClock([] { return ui::now(); });
-    ppReportAnalitico->setDataSource(m_dadosAnalitico.get());
-    ppReportSintetico->setDataSource(m_dadosSintetico.get());
     // One handler for both buttons: the button pressed chooses screen or printer.
     EventoImprimeFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
 }
@@ -42,35 +19,14 @@ void TF_RConferenciaExpedicaoRastreio::CriaLayouts()
 void TF_RConferenciaExpedicaoRastreio::B_VisualizaClick(QObject *sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
-    const bool analitico = OpcaoVisualizacao() == 1;
-    db::Query &dados = analitico ? *Q_Analitico : *Q_Sintetico;
-    LayoutConferencia &layout = analitico ? static_cast<LayoutConferencia &>(*ppReportAnalitico)
-                                          : static_cast<LayoutConferencia &>(*ppReportSintetico);
-    AbreConsulta(dados);
-    EscreveCabecalhos();
+    const FiltrosExpedicao filtros = LeFiltros();
+    AbreConsulta(Relatorio->dados(filtros.opcao));
+    Relatorio->escreveCabecalhos(filtros);
+    LayoutConferencia &layout = Relatorio->layout(filtros.opcao);
     if (sender == B_Imprime)
         Imprime(layout);
     else
         Visualiza(layout);
-}
-
-void TF_RConferenciaExpedicaoRastreio::EscreveCabecalhos()
-{
-    using Filtro = LayoutConferencia::Filtro;
-    const std::pair<Filtro, QString> textos[] = {
-        {Filtro::Empresa, DBLookupComboBox1->currentText()},
-        {Filtro::Periodo, dtInicial->text() + QStringLiteral(" a ") + dtFinal->text()},
-        {Filtro::Cliente, CodigoEDescricao(nEditCliente, LabelCliente)},
-        {Filtro::Etiqueta, nEditEtiqueta->text()},
-        {Filtro::Romaneio, CodigoEDescricao(nEditRomaneio, LabelRomaneio)},
-        {Filtro::Nota, CodigoEDescricao(nEditNotaSaida, LabelNotaSaida)},
-        {Filtro::Produto, CodigoEDescricao(nEditProduto, LabelProduto)},
-    };
-    for (LayoutConferencia *layout : {static_cast<LayoutConferencia *>(ppReportAnalitico),
-                                      static_cast<LayoutConferencia *>(ppReportSintetico)}) {
-        for (const auto &[filtro, texto] : textos)
-            layout->setFiltro(filtro, texto);
-    }
 }
 
 void TF_RConferenciaExpedicaoRastreio::Visualiza(LayoutConferencia &layout)

@@ -1,0 +1,101 @@
+#include "reports/RelatorioExpedicao.h"
+
+#include "data/StatementCatalogue.h"
+#include "data/U_Datamodule_Library.h"
+#include "platform/db/catalogue.h"
+#include "platform/db/query.h"
+#include "platform/ui/clock.h"
+#include "reports/LayoutAnalitico.h"
+#include "reports/LayoutBandas.h"
+#include "reports/LayoutDataSource.h"
+#include "reports/LayoutSintetico.h"
+#include "reports/ReportStatements.h"
+
+#include <stdexcept>
+
+void SetReportCatalogueSql(db::Query &query, const QString &name)
+{
+    [[maybe_unused]] static const bool registrados = [] {
+        db::Catalogue &catalogue = StatementCatalogue();
+        if (!catalogue.contains(db::Dialect::Oracle, QStringLiteral("Q_Analitico")))
+            AddReportStatements(catalogue);
+        return true;
+    }();
+    SetCatalogueSql(query, name);
+}
+
+RelatorioExpedicao::RelatorioExpedicao(QObject *parent)
+    : QObject(parent)
+    , Q_Analitico(new db::Query(this))
+    , Q_Sintetico(new db::Query(this))
+    , m_bandas(std::make_unique<LayoutBandas>())
+    , m_dadosAnalitico(std::make_unique<LayoutDataSource>(*Q_Analitico))
+    , m_dadosSintetico(std::make_unique<LayoutDataSource>(*Q_Sintetico))
+{
+    setObjectName(QStringLiteral("RelatorioExpedicao"));
+    for (auto [query, nome] : {std::pair{Q_Analitico, "Q_Analitico"}, std::pair{Q_Sintetico, "Q_Sintetico"}}) {
+        query->setObjectName(QString::fromLatin1(nome));
+        query->setDatabaseName(QString::fromLatin1(DataBaseName));
+    }
+    ppReportAnalitico = new LayoutAnalitico(*m_bandas, this);
+    ppReportSintetico = new LayoutSintetico(*m_bandas, this);
+    for (LayoutConferencia *l : {static_cast<LayoutConferencia *>(ppReportAnalitico),
+                                 static_cast<LayoutConferencia *>(ppReportSintetico)})
+        // The footer's print time follows the module's clock, as the period defaults do.
+        l->setClock([] { return ui::now(); });
+    ppReportAnalitico->setDataSource(m_dadosAnalitico.get());
+    ppReportSintetico->setDataSource(m_dadosSintetico.get());
+}
+
+RelatorioExpedicao::~RelatorioExpedicao()
+{
+    // The layouts go before the band state and data sources they hold references to.
+    delete ppReportAnalitico;
+    delete ppReportSintetico;
+}
+
+db::Query &RelatorioExpedicao::dados(OpcaoVisualizacao opcao) const
+{
+    return opcao == OpcaoVisualizacao::Analitico ? *Q_Analitico : *Q_Sintetico;
+}
+
+LayoutConferencia &RelatorioExpedicao::layout(OpcaoVisualizacao opcao) const
+{
+    if (opcao == OpcaoVisualizacao::Analitico)
+        return *ppReportAnalitico;
+    return *ppReportSintetico;
+}
+
+void RelatorioExpedicao::abre(db::Query &dataSet, const FiltrosExpedicao &filtros)
+{
+    dataSet.close();
+    const ParametrosExpedicao parametros = filtros.parametros();
+    SetReportCatalogueSql(dataSet, dataSet.objectName());
+    parametros.bindTo(dataSet);
+    dataSet.open();
+}
+
+void RelatorioExpedicao::escreveCabecalhos(const FiltrosExpedicao &filtros)
+{
+    using Filtro = LayoutConferencia::Filtro;
+    const Filtro ordem[] = {Filtro::Empresa, Filtro::Periodo, Filtro::Cliente, Filtro::Etiqueta,
+                            Filtro::Romaneio, Filtro::Nota,    Filtro::Produto};
+    const std::array<QString, 7> textos = filtros.cabecalho();
+    for (LayoutConferencia *l : {static_cast<LayoutConferencia *>(ppReportAnalitico),
+                                 static_cast<LayoutConferencia *>(ppReportSintetico)}) {
+        for (std::size_t i = 0; i < textos.size(); ++i)
+            l->setFiltro(ordem[i], textos[i]);
+    }
+}
+
+LayoutConferencia &RelatorioExpedicao::prepara(const FiltrosExpedicao &filtros)
+{
+    db::Query &dataSet = dados(filtros.opcao);
+    if (!filtros.periodoValido()) {
+        dataSet.close();
+        throw std::invalid_argument(FiltrosExpedicao::MensagemPeriodo.toStdString());
+    }
+    abre(dataSet, filtros);
+    escreveCabecalhos(filtros);
+    return layout(filtros.opcao);
+}
