@@ -1,0 +1,137 @@
+#include "batchoptions.h"
+
+#include <QCommandLineParser>
+
+#include <stdexcept>
+
+namespace {
+
+struct Option
+{
+    const char *name;
+    const char *value;
+    const char *description;
+};
+
+const Option kOptions[] = {
+    {"company", "N", "company code (default: the session's current company)"},
+    {"start", "DATE", "first invoice issue date, dd/mm/yyyy (default: 30 days before today)"},
+    {"end", "DATE", "last invoice issue date, dd/mm/yyyy (default: today)"},
+    {"client", "N", "only this client (Cliente)"},
+    {"load-list", "N", "only this load list (Romaneio)"},
+    {"invoice", "N", "only this outgoing invoice (Nota Saída)"},
+    {"product", "N", "only this product code (Produto)"},
+    {"label", "N", "only this box label number (Etiqueta)"},
+    {"layout", "NAME", "sintetico (default) or analitico"},
+    {"language", "N", "1 Portuguese (default), 2 Spanish, 3 English"},
+    {"output", "FILE", "the PDF file to write (required)"},
+    {"settings", "FILE", "installation settings (default: $VEN118_SETTINGS)"},
+    {"help", nullptr, "this text"},
+};
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::invalid_argument(message.toStdString());
+}
+
+QDate date(const QString &option, const QString &text)
+{
+    const QDate value = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    if (!value.isValid())
+        fail(QStringLiteral("--%1 takes a date as dd/mm/yyyy, not \"%2\"").arg(option, text));
+    return value;
+}
+
+qint64 code(const QString &option, const QString &text)
+{
+    bool digitsOnly = !text.isEmpty() && text.size() <= 15;
+    for (const QChar c : text)
+        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!digitsOnly)
+        fail(QStringLiteral("--%1 takes a code of up to 15 digits, not \"%2\"").arg(option, text));
+    return text.toLongLong();
+}
+
+} // namespace
+
+BatchOptions BatchOptions::parse(const QStringList &arguments, const QDate &today)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const Option &o : kOptions) {
+        QStringList names{QString::fromLatin1(o.name)};
+        if (qstrcmp(o.name, "help") == 0)
+            names << QStringLiteral("h");
+        parser.addOption(QCommandLineOption(names, QString::fromUtf8(o.description),
+                                            o.value ? QString::fromLatin1(o.value) : QString()));
+    }
+    if (!parser.parse(arguments))
+        fail(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        fail(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+
+    BatchOptions options;
+    options.help = parser.isSet(QStringLiteral("help"));
+    if (options.help)
+        return options;
+
+    const auto value = [&](const char *name) { return parser.value(QString::fromLatin1(name)); };
+    const auto optionalCode = [&](const char *name) -> std::optional<qint64> {
+        if (!parser.isSet(QString::fromLatin1(name)))
+            return std::nullopt;
+        return code(QString::fromLatin1(name), value(name));
+    };
+    options.company = optionalCode("company");
+    options.client = optionalCode("client");
+    options.loadList = optionalCode("load-list");
+    options.invoice = optionalCode("invoice");
+    options.product = optionalCode("product");
+    options.label = optionalCode("label");
+
+    options.end = parser.isSet(QStringLiteral("end")) ? date(QStringLiteral("end"), value("end")) : today;
+    options.start = parser.isSet(QStringLiteral("start")) ? date(QStringLiteral("start"), value("start"))
+                                                         : today.addDays(-30);
+    if (options.end < options.start)
+        fail(FiltrosExpedicao::MensagemPeriodo);
+
+    if (parser.isSet(QStringLiteral("layout"))) {
+        const QString layout = value("layout").toLower();
+        if (layout == QLatin1String("analitico"))
+            options.layout = OpcaoVisualizacao::Analitico;
+        else if (layout != QLatin1String("sintetico"))
+            fail(QStringLiteral("--layout takes sintetico or analitico, not \"%1\"").arg(value("layout")));
+    }
+    if (parser.isSet(QStringLiteral("language"))) {
+        const QString language = value("language");
+        if (language != QLatin1String("1") && language != QLatin1String("2") && language != QLatin1String("3"))
+            fail(QStringLiteral("--language takes 1, 2 or 3, not \"%1\"").arg(language));
+        options.language = language.toInt();
+    }
+    options.output = value("output");
+    if (options.output.isEmpty())
+        fail(QStringLiteral("no output file: give --output FILE"));
+    options.settings = value("settings");
+    return options;
+}
+
+QString BatchOptions::usage()
+{
+    QString text = QStringLiteral(
+        "usage: ven118-pdf --output FILE [options]\n"
+        "Writes \"VEN118 - Conferência de Expedição (Hospitalar)\" as a PDF file, with the\n"
+        "statements, filters, header and layouts of the report window, from the database of\n"
+        "the installation settings. Needs no display.\n"
+        "\n");
+    for (const Option &o : kOptions) {
+        QString left = QStringLiteral("--") + QString::fromLatin1(o.name);
+        if (o.value)
+            left += QLatin1Char(' ') + QString::fromLatin1(o.value);
+        text += QStringLiteral("  %1 %2\n").arg(left, -18).arg(QString::fromUtf8(o.description));
+    }
+    text += QStringLiteral(
+        "\n"
+        "Exit status: 0 written (the file and its page count on standard output), 1 the run\n"
+        "failed, 2 bad command line, 3 no settings or database unreachable, 4 company not\n"
+        "found or not permitted to the user. Messages go to standard error.\n");
+    return text;
+}

@@ -1,0 +1,101 @@
+#include "batchreport.h"
+
+#include "batchfailure.h"
+
+#include "data/U_Datamodule_Library.h"
+#include "data/U_Rotinas_Library.h"
+#include "platform/db/query.h"
+#include "platform/report/generator.h"
+#include "platform/report/pdfexport.h"
+#include "reports/DescricaoFiltro.h"
+#include "reports/LayoutConferencia.h"
+#include "reports/RelatorioExpedicao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace {
+
+// The company list of the window's selector: the companies the session's user may see.
+QString companyName(qint64 code)
+{
+    db::Query empresas;
+    empresas.setDatabaseName(QString::fromLatin1(DataBaseName));
+    SetReportCatalogueSql(empresas, QStringLiteral("Q_Empresa"));
+    empresas.open();
+    for (; !empresas.eof(); empresas.next()) {
+        if (empresas.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() == double(code))
+            return empresas.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
+    }
+    throw BatchFailure(BatchFailure::Company,
+                       QStringLiteral("company %1 not found or not permitted to the user").arg(code));
+}
+
+FiltroOpcional row(const std::optional<qint64> &code, const std::optional<CampoFiltro> &campo)
+{
+    FiltroOpcional filtro;
+    filtro.ligado = code.has_value();
+    filtro.valor = code.value_or(0);
+    filtro.texto = Digitos(filtro.valor);
+    if (campo)
+        filtro.descricao = DescricaoFiltro::busca(*campo, filtro.valor);
+    return filtro;
+}
+
+} // namespace
+
+FiltrosExpedicao BatchReport::filtros(const BatchOptions &options)
+{
+    FiltrosExpedicao f;
+    const qint64 company = options.company ? *options.company : GetEmpresaAtual().toLongLong();
+    f.codigoEmpresa = double(company);
+    f.empresa = companyName(company);
+    f.dataInicial = options.start;
+    f.dataFinal = options.end;
+    f.cliente = row(options.client, CampoFiltro::Cliente);
+    f.romaneio = row(options.loadList, CampoFiltro::Romaneio);
+    f.notaSaida = row(options.invoice, CampoFiltro::NotaSaida);
+    f.produto = row(options.product, CampoFiltro::Produto);
+    f.etiqueta = row(options.label, std::nullopt);
+    f.opcao = options.layout;
+    return f;
+}
+
+BatchReport::Result BatchReport::write(const BatchOptions &options)
+{
+    try {
+        const FiltrosExpedicao f = filtros(options);
+        DataModule_Library->SetEmpresa(f.codigoEmpresa.toDouble());
+        RelatorioExpedicao relatorio;
+        LayoutConferencia &layout = relatorio.prepara(f);
+        layout.setDevice(report::Report::Device::PdfFile);
+        report::Generator generator(layout);
+        generator.prepare();
+
+        // Written beside the target and renamed, so a failed run leaves no half file.
+        const QFileInfo target(options.output);
+        const QString partial = target.absoluteDir().filePath(QStringLiteral(".%1.part").arg(target.fileName()));
+        try {
+            report::PdfExport::write(generator, partial);
+        } catch (...) {
+            QFile::remove(partial);
+            throw;
+        }
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(partial).toStdString(),
+                                QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+        if (error) {
+            QFile::remove(partial);
+            throw BatchFailure(BatchFailure::Failed, QStringLiteral("cannot write %1: %2")
+                                                         .arg(options.output, QString::fromStdString(error.message())));
+        }
+        return {target.absoluteFilePath(), generator.pageCount(), relatorio.dados(f.opcao).recordCount()};
+    } catch (const BatchFailure &) {
+        throw;
+    } catch (const std::exception &error) {
+        throw BatchFailure(BatchFailure::Failed, QString::fromUtf8(error.what()));
+    }
+}

@@ -1,0 +1,70 @@
+// ven118-pdf: writes the VEN118 report as a PDF file from the command line, for jobs that
+// run without anyone at the screen.
+#include "batchdatabase.h"
+#include "batchfailure.h"
+#include "batchoptions.h"
+#include "batchreport.h"
+
+#include "platform/ui/clock.h"
+#include "platform/ui/exceptionhook.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+// What escapes an event handler goes to standard error; there is no one to click a box.
+class StandardErrorHook : public ui::ExceptionHook
+{
+public:
+    void handle(QObject *, const std::exception &error) override
+    {
+        std::fprintf(stderr, "ven118-pdf: %s\n", error.what());
+    }
+};
+
+int fail(const BatchFailure &failure)
+{
+    std::fprintf(stderr, "ven118-pdf: %s\n", failure.what());
+    if (failure.status() == BatchFailure::Usage)
+        std::fprintf(stderr, "ven118-pdf --help lists the options\n");
+    return failure.status();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Fonts need a GUI application, a nightly job has no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+
+    BatchOptions options;
+    try {
+        options = BatchOptions::parse(QCoreApplication::arguments(), ui::now().date());
+    } catch (const std::exception &error) {
+        return fail(BatchFailure(BatchFailure::Usage, QString::fromUtf8(error.what())));
+    }
+    if (options.help) {
+        std::printf("%s", qPrintable(BatchOptions::usage()));
+        return 0;
+    }
+
+    StandardErrorHook hook;
+    ui::ExceptionHook::replace(&hook);
+    int status = 0;
+    try {
+        const BatchDatabase database(options.settings, options.language);
+        const BatchReport::Result result = BatchReport::write(options);
+        std::printf("ven118-pdf: wrote %s (%d %s, %d %s)\n", qPrintable(result.path), result.pages,
+                    result.pages == 1 ? "page" : "pages", result.rows, result.rows == 1 ? "row" : "rows");
+    } catch (const BatchFailure &failure) {
+        status = fail(failure);
+    } catch (const std::exception &error) {
+        status = fail(BatchFailure(BatchFailure::Failed, QString::fromUtf8(error.what())));
+    }
+    ui::ExceptionHook::replace(nullptr);
+    return status;
+}

@@ -1,0 +1,231 @@
+#include "../reports/JanelaTeste.h"
+
+#include "batchfailure.h"
+#include "batchoptions.h"
+#include "batchreport.h"
+
+#include "erpdb/schema.h"
+#include "platform/ui/testing/scriptedprintdialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+namespace {
+
+// pdftotext's reading of a PDF, page breaks as form feeds; empty when it fails.
+QString TextoPdf(const QString &caminho)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), caminho, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The footer's print time is the only text that depends on when the file was written.
+QString SemHora(QString texto)
+{
+    return texto.replace(QRegularExpression(QStringLiteral("Emissão\\s+\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d")),
+                         QStringLiteral("Emissão <hora>"));
+}
+
+// The filters of one comparison, set in the window and given to ven118-pdf alike.
+struct Caso
+{
+    const char *nome;
+    int empresa;
+    QDate inicio;
+    QDate fim;
+    qint64 cliente, romaneio, nota, produto, etiqueta; // -1: the row stays off
+    bool analitico;
+};
+
+QStringList Argumentos(const Caso &c, const QString &saida)
+{
+    QStringList a{QStringLiteral("--company"), QString::number(c.empresa),
+                  QStringLiteral("--start"),   c.inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                  QStringLiteral("--end"),     c.fim.toString(QStringLiteral("dd/MM/yyyy")),
+                  QStringLiteral("--layout"),  QLatin1String(c.analitico ? "analitico" : "sintetico"),
+                  QStringLiteral("--output"),  saida};
+    const std::pair<const char *, qint64> codigos[] = {
+        {"--client", c.cliente}, {"--load-list", c.romaneio}, {"--invoice", c.nota},
+        {"--product", c.produto}, {"--label", c.etiqueta}};
+    for (const auto &[opcao, valor] : codigos) {
+        if (valor >= 0)
+            a << QString::fromLatin1(opcao) << QString::number(valor);
+    }
+    return a;
+}
+
+const Caso kCasos[] = {
+    {"default panel", 1, QDate(2026, 3, 1), QDate(2026, 3, 31), -1, -1, -1, -1, -1, false},
+    {"analytic, one client", 1, QDate(2026, 3, 1), QDate(2026, 3, 31), 10, -1, -1, -1, -1, true},
+    {"product and label, synthetic", 1, QDate(2026, 2, 1), QDate(2026, 3, 31), -1, -1, -1, 9, 11, false},
+    {"every filter, nothing found", 2, QDate(2026, 2, 1), QDate(2026, 2, 28), 10, 502, 1003, 9, 14, true},
+    {"unknown client", 1, QDate(2026, 3, 1), QDate(2026, 3, 31), 77, -1, -1, -1, -1, true},
+};
+
+class BatchReportTest : public JanelaTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTest::SetUp();
+        m_ini = m_pasta.filePath(QStringLiteral("ven118.ini"));
+        EscreveIni(m_ini, QDir(m_pasta.path()).filePath(QString::fromLatin1(erpdb::kMainFileName)));
+    }
+
+    static void EscreveIni(const QString &caminho, const QString &banco)
+    {
+        QFile ini(caminho);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[database]\ndriver=QSQLITE\nserver_name=" + banco.toUtf8() + "\n");
+    }
+
+    // Sets the panel as a user would and prints to a PDF file through the print dialog.
+    QString ImprimeNaJanela(const Caso &c)
+    {
+        Janela &j = *m_janela;
+        j.SetEmpresaSelecionada(c.empresa);
+        j.dtInicial->setDate(c.inicio);
+        j.dtFinal->setDate(c.fim);
+        const std::pair<QCheckBox *, std::pair<TNumEdit *, qint64>> linhas[] = {
+            {j.cbCliente, {j.nEditCliente, c.cliente}},   {j.cbRomaneio, {j.nEditRomaneio, c.romaneio}},
+            {j.cbNotaSaida, {j.nEditNotaSaida, c.nota}}, {j.cbProduto, {j.nEditProduto, c.produto}},
+            {j.cbEtiqueta, {j.nEditEtiqueta, c.etiqueta}}};
+        for (const auto &[marca, campo] : linhas) {
+            marca->setChecked(campo.second >= 0);
+            if (campo.second >= 0)
+                Digita(campo.first, QString::number(campo.second));
+        }
+        j.SetOpcaoVisualizacao(c.analitico ? 1 : 0);
+        const QString pdf = m_pasta.filePath(QStringLiteral("janela.pdf"));
+        QFile::remove(pdf);
+        m_impressao.answer(true, [pdf](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+        });
+        j.B_Imprime->click();
+        return pdf;
+    }
+
+    struct Execucao
+    {
+        int status = -1;
+        QString saida;
+        QString erros;
+    };
+
+    // Runs the program with the settings file given (none when empty).
+    Execucao Executa(const QStringList &argumentos, const QString &ini)
+    {
+        QProcess programa;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        ambiente.remove(QStringLiteral("DISPLAY"));
+        ambiente.insert(QStringLiteral("VEN118_SETTINGS"),
+                        ini.isEmpty() ? m_pasta.filePath(QStringLiteral("nenhum.ini")) : ini);
+        programa.setProcessEnvironment(ambiente);
+        programa.start(QStringLiteral(VEN118_PDF_PATH), argumentos);
+        Execucao e;
+        if (!programa.waitForFinished(120000) || programa.exitStatus() != QProcess::NormalExit)
+            return e;
+        e.status = programa.exitCode();
+        e.saida = QString::fromUtf8(programa.readAllStandardOutput());
+        e.erros = QString::fromUtf8(programa.readAllStandardError());
+        return e;
+    }
+
+    QString m_ini;
+    ui::ScriptedPrintDialogs m_impressao;
+};
+
+TEST_F(BatchReportTest, WritesThePagesTheWindowPrintsForTheSameFilters)
+{
+    Mostra();
+    for (const Caso &c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        const QString janela = TextoPdf(ImprimeNaJanela(c));
+        ASSERT_FALSE(janela.isEmpty());
+        ASSERT_TRUE(m_erros.texts().isEmpty()) << m_erros.texts().join('\n').toStdString();
+
+        const QString pdf = m_pasta.filePath(QStringLiteral("lote.pdf"));
+        const BatchOptions opcoes =
+            BatchOptions::parse(QStringList{QStringLiteral("ven118-pdf")} + Argumentos(c, pdf), QDate(2026, 3, 31));
+        const BatchReport::Result resultado = BatchReport::write(opcoes);
+        EXPECT_EQ(resultado.path, QFileInfo(pdf).absoluteFilePath());
+        EXPECT_EQ(resultado.pages, janela.count(QLatin1Char('\f')));
+        EXPECT_EQ(TextoPdf(pdf), janela);
+        // Its own run does not disturb the window's next one.
+        m_modulo->SetEmpresa(1);
+    }
+}
+
+TEST_F(BatchReportTest, TheProgramWritesTheHeaderLinesWithoutADisplay)
+{
+    Mostra();
+    const Caso &c = kCasos[1];
+    const QString janela = TextoPdf(ImprimeNaJanela(c));
+    const QString pdf = m_pasta.filePath(QStringLiteral("programa.pdf"));
+
+    const Execucao e = Executa(Argumentos(c, pdf), m_ini);
+    ASSERT_EQ(e.status, 0) << e.erros.toStdString();
+    EXPECT_EQ(e.saida, QStringLiteral("ven118-pdf: wrote %1 (1 page, 2 rows)\n").arg(pdf));
+    const QString texto = TextoPdf(pdf);
+    for (const char *linha : {"( 01) Norva Hospitalar", "01/03/2026 a 31/03/2026", "10 - Hospital Alfa",
+                              "0 - < Todos >", "0 - < Todas >", "Analítico", "VEN118"}) {
+        SCOPED_TRACE(linha);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(linha))) << texto.toStdString();
+    }
+    EXPECT_EQ(SemHora(texto), SemHora(janela));
+}
+
+TEST_F(BatchReportTest, FailuresGiveAMessageAndTheirExitStatusAndNoFile)
+{
+    const QString pdf = m_pasta.filePath(QStringLiteral("falha.pdf"));
+    const QString semBanco = m_pasta.filePath(QStringLiteral("sem-banco.ini"));
+    EscreveIni(semBanco, m_pasta.filePath(QStringLiteral("nao-existe.db")));
+    const struct
+    {
+        const char *caso;
+        QStringList argumentos;
+        QString ini;
+        int status;
+        QString mensagem;
+    } casos[] = {
+        {"bad date", {"--output", pdf, "--start", "1/3/26"}, m_ini, BatchFailure::Usage,
+         QStringLiteral("--start takes a date as dd/mm/yyyy, not \"1/3/26\"")},
+        {"inverted period", {"--output", pdf, "--start", "02/03/2026", "--end", "01/03/2026"}, m_ini,
+         BatchFailure::Usage, QStringLiteral("Atenção! Data Inicial maior que Data Final!")},
+        {"no output", {"--layout", "analitico"}, m_ini, BatchFailure::Usage, QStringLiteral("no output file")},
+        {"company not permitted", {"--output", pdf, "--company", "3"}, m_ini, BatchFailure::Company,
+         QStringLiteral("company 3 not found or not permitted to the user")},
+        {"company not found", {"--output", pdf, "--company", "99"}, m_ini, BatchFailure::Company,
+         QStringLiteral("company 99 not found")},
+        {"no settings", {"--output", pdf}, QString(), BatchFailure::Unreachable,
+         QStringLiteral("no installation settings file")},
+        {"database missing", {"--output", pdf}, semBanco, BatchFailure::Unreachable,
+         QStringLiteral("database not found: ") + m_pasta.filePath(QStringLiteral("nao-existe.db"))},
+        {"folder missing", {"--output", m_pasta.filePath(QStringLiteral("nao/ha.pdf"))}, m_ini, BatchFailure::Failed,
+         QStringLiteral("ven118-pdf: ")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const Execucao e = Executa(c.argumentos, c.ini);
+        EXPECT_EQ(e.status, c.status) << e.erros.toStdString();
+        EXPECT_TRUE(e.erros.contains(c.mensagem)) << e.erros.toStdString();
+        EXPECT_TRUE(e.saida.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+    EXPECT_EQ(QDir(m_pasta.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+
+    const Execucao ajuda = Executa({QStringLiteral("--help")}, QString());
+    EXPECT_EQ(ajuda.status, 0);
+    EXPECT_TRUE(ajuda.saida.startsWith(QStringLiteral("usage: ven118-pdf"))) << ajuda.saida.toStdString();
+}
+
+} // namespace
