@@ -173,12 +173,24 @@ void LayoutConferencia::montaCabecalhoNota(const LayoutDefinicao &definicao)
                                                      QRectF(campo.esquerda, campo.y, campo.largura, kLinhaCabecalho));
         texto->setFont(kArial, 8.0);
         texto->setAlignment(campo.direita ? Qt::AlignRight : Qt::AlignLeft);
+        if (chave == QLatin1String("DATA_EMISSAO"))
+            m_dataEmissao = texto;
     }
 
     regua(banda, nome(QStringLiteral("ppLineNotaMeio")), 0.0, 8.8, kLargura);
-    for (const LayoutColuna &coluna : definicao.colunas) {
+    const std::vector<LayoutColuna> &colunas = definicao.colunas;
+    for (std::size_t i = 0; i < colunas.size(); ++i) {
+        // A bold heading may be wider than its column ("ID Pallet"); its box reaches to the
+        // neighbour on the side it grows to, so it stands where the column's edge puts it.
+        const LayoutColuna &coluna = colunas[i];
+        double esquerda = coluna.esquerda;
+        double direita = coluna.esquerda + coluna.largura;
+        if (coluna.alinhamento & Qt::AlignRight)
+            esquerda = i == 0 ? 0.0 : colunas[i - 1].esquerda + colunas[i - 1].largura;
+        else
+            direita = i + 1 == colunas.size() ? kLargura : colunas[i + 1].esquerda;
         rotulo(banda, nome(QStringLiteral("pplblColuna") + coluna.campo), coluna.titulo,
-               QRectF(coluna.esquerda, 9.3, coluna.largura, kLinhaCabecalho), 8.0, true, false, coluna.alinhamento);
+               QRectF(esquerda, 9.3, direita - esquerda, kLinhaCabecalho), 8.0, true, false, coluna.alinhamento);
     }
     regua(banda, nome(QStringLiteral("ppLineNotaColunas")), 0.0, 13.1, kLargura);
     m_grupoProduto->header()->setHeight(0.0);
@@ -257,10 +269,12 @@ void LayoutConferencia::montaRodape()
                                                        QRectF(154.0, y, 30.0, kLinhaFiltro));
     emissao->setFont(kArial, 8.0);
     emissao->setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
-    // Right-aligned to the margin: the engine's wording is longer than the space after 269.4 mm.
+    // Right-aligned to the margin in a box reaching well left of 269.4 mm: the engine's
+    // wording ("Página 12 de 345") is longer than the space after it.
+    const double inicioPagina = 230.0;
     report::SystemText *pagina = banda->addSystemText(nome(QStringLiteral("ppSystemPagina")),
                                                       report::SystemText::Kind::PageDescription,
-                                                      QRectF(269.4, y, kLargura - 269.4, kLinhaFiltro));
+                                                      QRectF(inicioPagina, y, kLargura - inicioPagina, kLinhaFiltro));
     pagina->setFont(kArial, 8.0);
     pagina->setAlignment(Qt::AlignRight);
 }
@@ -280,11 +294,16 @@ void LayoutConferencia::iniciaRelatorio()
     const report::DataSource *dados = dataSource();
     m_campoRomaneio = dados ? dados->requireField(QStringLiteral("SEQUENCIAL_ROMANEIO")) : -1;
     m_campoProduto = dados ? dados->requireField(QStringLiteral("CODIGO_PRODUTO")) : -1;
+    m_campoEmissao = dados ? dados->requireField(QStringLiteral("DATA_EMISSAO")) : -1;
 }
 
 void LayoutConferencia::iniciaNota()
 {
     m_bandas.iniciaNota();
+    // An issue time to the second runs into "Nota Saída:"; to the minute it fits.
+    const QVariant emissao = dataSource()->value(m_campoEmissao);
+    const bool comHora = emissao.typeId() == QMetaType::QDateTime && emissao.toDateTime().time() != QTime(0, 0);
+    m_dataEmissao->setDisplayFormat(comHora ? formatSettings().shortDateFormat + QStringLiteral(" hh:nn") : QString());
 }
 
 void LayoutConferencia::iniciaProduto()

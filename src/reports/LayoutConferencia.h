@@ -97,7 +97,9 @@ private:
     report::Group *m_grupoProduto = nullptr;
     report::DataText *m_codigoProduto = nullptr;
     report::DataText *m_descricaoProduto = nullptr;
+    report::DataText *m_dataEmissao = nullptr;
     report::DisplayFormat m_textoPadrao;
     int m_campoRomaneio = -1;
     int m_campoProduto = -1;
+    int m_campoEmissao = -1;
 };

@@ -4,6 +4,7 @@
 #include "platform/report/component.h"
 #include "platform/report/group.h"
 #include "platform/report/label.h"
+#include "platform/report/textmetrics.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -180,6 +181,39 @@ TEST_F(LayoutFixture, CabecalhoERodape)
         EXPECT_EQ(paginas[0].style(primitiva).fill, QColor(192, 192, 192));
     }
     EXPECT_EQ(caixas, 1);
+}
+
+TEST_F(LayoutFixture, EveryTextFitsItsBox)
+{
+    // The widest values a page carries: an invoice issued late in the evening, a nine-digit
+    // label, weights in the thousands, two-digit page numbers in the footer's wording.
+    std::vector<LayoutLinha> linhas;
+    for (int i = 0; i < 120; ++i)
+        linhas.push_back({1 + i / 40, QString::number(10 + i % 3), QStringLiteral("9876.5"), "1", 500, 100001501 + i,
+                          QTime(21, 34, 30)});
+    for (bool analitico : {true, false}) {
+        SCOPED_TRACE(analitico ? "analítico" : "sintético");
+        limpa();
+        adiciona(linhas, analitico);
+        LayoutConferencia &layout = analitico ? static_cast<LayoutConferencia &>(m_analitico) : m_sintetico;
+        const QString textos[] = {"( 01) Norva Alimentação Hospitalar Ltda", "01/11/2026 a 01/12/2026",
+                                  "0 - < Todos >", "100001501", "0 - < Todos >", "0 - < Todas >", "0 - < Todos >"};
+        for (int i = 0; i < 7; ++i)
+            layout.setFiltro(LayoutConferencia::Filtro(i), textos[i]);
+        const std::vector<report::Page> paginas = gera(layout);
+        ASSERT_GE(paginas.size(), 2u);
+        int vistos = 0;
+        for (const report::Primitive &primitiva : paginas[1].primitives()) {
+            if (primitiva.kind != report::Primitive::Kind::Text)
+                continue;
+            ++vistos;
+            const QString texto = paginas[1].text(primitiva);
+            EXPECT_LE(report::TextMetrics::widthMm(paginas[1].style(primitiva).font, texto), primitiva.rect.width())
+                << texto.toStdString();
+        }
+        EXPECT_GT(vistos, 100);
+        EXPECT_TRUE(paginas[1].texts().contains("01/12/2026 21:34")) << "the issue time to the minute";
+    }
 }
 
 TEST_F(LayoutFixture, SinteticoSemEtiquetaComColunasADireita)

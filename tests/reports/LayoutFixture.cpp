@@ -55,10 +55,10 @@ void LayoutFixture::adiciona(const std::vector<LayoutLinha> &linhas, bool analit
 {
     for (const LayoutLinha &linha : linhas) {
         const double peso = linha.peso.toDouble();
-        QVariantList valores{qint64(linha.romaneio), QDateTime(QDate(2026, 12, 1), QTime(0, 0)),
+        QVariantList valores{qint64(linha.romaneio), QDateTime(QDate(2026, 12, 1), linha.emissao),
                              qint64(linha.nota), linha.serie, qint64(77), QStringLiteral("Hospital Central"),
                              linha.produto, QStringLiteral("Descrição ") + linha.produto, qint64(900),
-                             QStringLiteral("L2612345"), QStringLiteral("1.2345.6789.012-3"), qint64(5001),
+                             QStringLiteral("L2612345"), QStringLiteral("80123456789"), qint64(5001),
                              QDateTime(QDate(2027, 3, 31), QTime(0, 0)), 1.0, 2.0};
         if (analitico)
             valores << qint64(linha.caixa);

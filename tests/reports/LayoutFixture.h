@@ -21,6 +21,7 @@ struct LayoutLinha
     QString serie = QStringLiteral("1");
     int romaneio = 500;
     int caixa = 0;
+    QTime emissao = QTime(0, 0);
 };
 
 // The analytic and the synthetic layout over rows in memory, with a fixed clock and
