@@ -186,8 +186,8 @@ void DemoGenerator::writeReferenceData()
 
     Statement product(m_db, "insert into norva_ven.produto values (?1, ?2, ?3, ?4, ?5)");
     for (long long sequencial = 1; sequencial <= 240; ++sequencial) {
-        const std::string anvisa = digits(random, 1) + "." + digits(random, 4) + "." + digits(random, 4)
-            + "." + digits(random, 3) + "-" + digits(random, 1);
+        // A medical device's ANVISA registration: 11 digits, those of the demo in the 80 range.
+        const std::string anvisa = "80" + digits(random, 9);
         product.bind(1, sequencial).bind(2, std::to_string(sequencial * 3 + 7));
         product.bind(3, random.pick(kProductKinds) + " " + random.pick(kPackings));
         product.bind(4, anvisa);
