@@ -1,0 +1,241 @@
+#include "pdffont.h"
+
+#include "deflater.h"
+#include "pdfoutput.h"
+#include "truetypesubset.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace report::detail {
+
+namespace {
+
+int read16(const QByteArray& bytes, int at, int fallback)
+{
+    if (at + 2 > bytes.size())
+        return fallback;
+    return qint16((uchar(bytes[at]) << 8) | uchar(bytes[at + 1]));
+}
+
+void appendHex4(std::string& out, unsigned value)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out.push_back(hex[(value >> 12) & 0xF]);
+    out.push_back(hex[(value >> 8) & 0xF]);
+    out.push_back(hex[(value >> 4) & 0xF]);
+    out.push_back(hex[value & 0xF]);
+}
+
+void appendUtf16(std::string& out, char32_t character)
+{
+    if (character > 0xFFFF) {
+        appendHex4(out, QChar::highSurrogate(character));
+        appendHex4(out, QChar::lowSurrogate(character));
+    } else {
+        appendHex4(out, unsigned(character));
+    }
+}
+
+} // namespace
+
+PdfFont::PdfFont(const QRawFont& face, int objectId, int number)
+    : m_face(face)
+    , m_objectId(objectId)
+    , m_number(number)
+{
+    m_unitsPerEm = std::max(16, int(std::lround(m_face.unitsPerEm())));
+    m_face.setPixelSize(m_unitsPerEm);
+    m_ascent = m_face.ascent() / m_unitsPerEm;
+    m_descent = m_face.descent() / m_unitsPerEm;
+    const int glyphs = std::max(1, int(quint16(read16(m_face.fontTable("maxp"), 4, 1))));
+    QList<quint32> indexes(glyphs);
+    for (int i = 0; i < glyphs; ++i)
+        indexes[i] = quint32(i);
+    const QList<QPointF> advances = m_face.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
+    m_advances.resize(size_t(glyphs));
+    for (int i = 0; i < glyphs && i < advances.size(); ++i)
+        m_advances[size_t(i)] = float(advances[i].x() / m_unitsPerEm);
+    m_unicode.assign(size_t(glyphs), 0);
+    m_bmp.assign(0x10000, kUnknown);
+}
+
+quint16 PdfFont::lookUp(char32_t character)
+{
+    if (character >= m_bmp.size()) {
+        const auto found = m_otherPlanes.find(character);
+        if (found != m_otherPlanes.end())
+            return found->second;
+    }
+    QChar units[2];
+    int unitCount = 1;
+    if (character > 0xFFFF) {
+        units[0] = QChar(QChar::highSurrogate(character));
+        units[1] = QChar(QChar::lowSurrogate(character));
+        unitCount = 2;
+    } else {
+        units[0] = QChar(char16_t(character));
+    }
+    quint32 index = 0;
+    int count = 1;
+    if (!m_face.glyphIndexesForChars(units, unitCount, &index, &count) || count < 1 || index >= m_advances.size())
+        index = kMissing;
+    const quint16 glyph = quint16(index);
+    if (character < m_bmp.size())
+        m_bmp[character] = glyph;
+    else
+        m_otherPlanes.emplace(character, glyph);
+    return glyph;
+}
+
+std::string PdfFont::baseFont() const
+{
+    // The six-letter tag marks a subset; it varies with the face so two subsets never clash.
+    const uint hash = qHash(m_face.familyName()) ^ uint(m_face.weight() * 31 + m_face.style() * 7 + m_number);
+    std::string name;
+    for (int i = 0; i < 6; ++i)
+        name.push_back(char('A' + (hash >> (i * 5)) % 26));
+    name.push_back('+');
+    for (const QChar c : m_face.familyName()) {
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            name.push_back(char(c.unicode()));
+    }
+    const bool bold = m_face.weight() >= QFont::Bold;
+    const bool italic = m_face.style() != QFont::StyleNormal;
+    if (bold || italic)
+        name += std::string("-") + (bold ? "Bold" : "") + (italic ? "Italic" : "");
+    return name;
+}
+
+std::string PdfFont::widths() const
+{
+    PdfBuffer out;
+    out.append("[");
+    int runEnd = -2;
+    for (int glyph = 0; glyph < int(m_unicode.size()); ++glyph) {
+        if (glyph != 0 && m_unicode[size_t(glyph)] == 0)
+            continue;
+        if (glyph != runEnd + 1) {
+            if (runEnd >= 0)
+                out.append("]\n");
+            out.appendInt(glyph);
+            out.append(" [");
+        } else {
+            out.append(' ');
+        }
+        out.appendInt(std::lround(m_advances[size_t(glyph)] * 1000.0));
+        runEnd = glyph;
+    }
+    out.append("]]");
+    return out.bytes();
+}
+
+std::string PdfFont::toUnicode() const
+{
+    std::string entries;
+    int count = 0;
+    std::string out =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto flushEntries = [&] {
+        if (count == 0)
+            return;
+        out += std::to_string(count) + " beginbfchar\n" + entries + "endbfchar\n";
+        entries.clear();
+        count = 0;
+    };
+    for (size_t glyph = 1; glyph < m_unicode.size(); ++glyph) {
+        if (m_unicode[glyph] == 0)
+            continue;
+        entries.push_back('<');
+        appendHex4(entries, unsigned(glyph));
+        entries += "> <";
+        appendUtf16(entries, m_unicode[glyph]);
+        entries += ">\n";
+        if (++count == 100)
+            flushEntries();
+    }
+    flushEntries();
+    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out;
+}
+
+void PdfFont::write(PdfOutput& output, Deflater& deflater) const
+{
+    const std::string name = baseFont();
+    const int descendant = output.reserve();
+    const int descriptor = output.reserve();
+    const int unicodeMap = output.reserve();
+    std::vector<bool> used(m_unicode.size());
+    for (size_t glyph = 0; glyph < m_unicode.size(); ++glyph)
+        used[glyph] = m_unicode[glyph] != 0;
+    const QByteArray program = TrueTypeSubset::build(m_face, used);
+    const int programId = program.isEmpty() ? 0 : output.reserve();
+
+    PdfBuffer& out = output.out();
+    output.beginObject(m_objectId);
+    out.append("<< /Type /Font\n/Subtype /Type0\n/BaseFont /");
+    out.append(name);
+    out.append("\n/Encoding /Identity-H\n/DescendantFonts [");
+    out.appendRef(descendant);
+    out.append("]\n/ToUnicode ");
+    out.appendRef(unicodeMap);
+    out.append(" >>\n");
+    output.endObject();
+
+    output.beginObject(descendant);
+    out.append("<< /Type /Font\n/Subtype /CIDFontType2\n/BaseFont /");
+    out.append(name);
+    out.append("\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n/FontDescriptor ");
+    out.appendRef(descriptor);
+    out.append("\n/CIDToGIDMap /Identity\n/W ");
+    out.append(widths());
+    out.append(" >>\n");
+    output.endObject();
+
+    const QByteArray head = m_face.fontTable("head");
+    const QByteArray os2 = m_face.fontTable("OS/2");
+    const QByteArray post = m_face.fontTable("post");
+    const double scale = 1000.0 / m_unitsPerEm;
+    auto scaled = [&](int units) { return (long long)std::lround(units * scale); };
+    const bool italic = m_face.style() != QFont::StyleNormal;
+    output.beginObject(descriptor);
+    out.append("<< /Type /FontDescriptor\n/FontName /");
+    out.append(name);
+    out.append("\n/Flags ");
+    out.appendInt(italic ? 96 : 32);
+    out.append("\n/FontBBox [");
+    for (int at = 36; at <= 42; at += 2) {
+        out.appendInt(scaled(read16(head, at, 0)));
+        out.append(at < 42 ? " " : "]");
+    }
+    out.append("\n/ItalicAngle ");
+    out.appendInt(read16(post, 4, italic ? -12 : 0));
+    out.append("\n/Ascent ");
+    out.appendInt(std::lround(m_ascent * 1000));
+    out.append("\n/Descent ");
+    out.appendInt(-std::lround(m_descent * 1000));
+    out.append("\n/CapHeight ");
+    out.appendInt(read16(os2, 0, 0) >= 2 ? scaled(read16(os2, 88, 700)) : std::lround(m_ascent * 1000));
+    out.append("\n/StemV 80");
+    if (programId) {
+        out.append("\n/FontFile2 ");
+        out.appendRef(programId);
+    }
+    out.append(" >>\n");
+    output.endObject();
+
+    std::string compressed;
+    const std::string cmap = toUnicode();
+    deflater.compress(cmap.data(), cmap.size(), compressed);
+    output.writeStream(unicodeMap, "", compressed);
+    if (programId) {
+        deflater.compress(program.constData(), size_t(program.size()), compressed);
+        output.writeStream(programId, "/Length1 " + std::to_string(program.size()) + "\n", compressed);
+    }
+}
+
+} // namespace report::detail
