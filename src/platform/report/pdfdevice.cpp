@@ -25,8 +25,7 @@ long long hundredths(double value)
     return std::llround(value * 100.0);
 }
 
-// Glyph ids as the two-byte codes of Identity-H, in a literal string.
-void appendGlyphs(detail::PdfBuffer& out, const quint16* glyphs, size_t count)
+void appendGlyphCodes(detail::PdfBuffer& out, const quint16* glyphs, size_t count)
 {
     out.append('(');
     for (size_t i = 0; i < count; ++i) {
@@ -41,7 +40,28 @@ void appendGlyphs(detail::PdfBuffer& out, const quint16* glyphs, size_t count)
             }
         }
     }
-    out.append(")Tj\n");
+    out.append(')');
+}
+
+// Glyph ids as the two-byte codes of Identity-H, with the kerning between them.
+void appendGlyphs(detail::PdfBuffer& out, const quint16* glyphs, const int* kerns, size_t count)
+{
+    if (std::all_of(kerns + 1, kerns + count, [](int kern) { return kern == 0; })) {
+        appendGlyphCodes(out, glyphs, count);
+        out.append("Tj\n");
+        return;
+    }
+    out.append('[');
+    size_t from = 0;
+    for (size_t i = 1; i <= count; ++i) {
+        if (i < count && kerns[i] == 0)
+            continue;
+        appendGlyphCodes(out, glyphs + from, i - from);
+        if (i < count)
+            out.appendInt(kerns[i]);
+        from = i;
+    }
+    out.append("]TJ\n");
 }
 
 } // namespace
@@ -114,6 +134,7 @@ const PdfDevice::StyleFont& PdfDevice::styleFont(const Page& page, const Primiti
         const QFont& font = page.style(primitive).font;
         entry.font = m_fonts->fontFor(font);
         entry.size = hundredths(font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75);
+        entry.kerning = font.kerning();
     }
     return entry;
 }
@@ -124,6 +145,7 @@ void PdfDevice::drawText(const Page& page, const Primitive& primitive)
     const Style& style = page.style(primitive);
     const QString& text = page.text(primitive);
     m_glyphs.clear();
+    m_kerns.clear();
     m_runs.clear();
     double widthEm = 0.0;
     detail::PdfFont* current = nullptr;
@@ -141,11 +163,17 @@ void PdfDevice::drawText(const Page& page, const Primitive& primitive)
             std::tie(font, glyph) = m_fonts->fallback(styled.font, style.font, character);
         font->markUsed(glyph, character);
         widthEm += font->advance(glyph);
+        int kern = 0;
         if (font != current) {
             m_runs.emplace_back(font, m_glyphs.size());
             current = font;
+        } else if (styled.kerning) {
+            const float pair = font->kerning(m_glyphs.back(), glyph);
+            kern = -int(std::lround(pair * 1000.0f));
+            widthEm -= kern / 1000.0;
         }
         m_glyphs.push_back(glyph);
+        m_kerns.push_back(kern);
     }
     if (m_glyphs.empty())
         return;
@@ -190,7 +218,7 @@ void PdfDevice::drawText(const Page& page, const Primitive& primitive)
         }
         const size_t from = m_runs[run].second;
         const size_t to = run + 1 < m_runs.size() ? m_runs[run + 1].second : m_glyphs.size();
-        appendGlyphs(out, m_glyphs.data() + from, to - from);
+        appendGlyphs(out, m_glyphs.data() + from, m_kerns.data() + from, to - from);
     }
     if (placement.overflows) {
         endText();

@@ -49,6 +49,7 @@ private:
     struct StyleFont {
         detail::PdfFont* font = nullptr;
         long long size = 0;  // hundredths of a point
+        bool kerning = true;
     };
     // What the content stream has set, so unchanged settings are not repeated.
     struct State {
@@ -101,6 +102,7 @@ private:
     std::vector<detail::PdfFont*> m_pageFonts;
     std::vector<std::pair<int, int>> m_pageImages;
     std::vector<quint16> m_glyphs;
+    std::vector<int> m_kerns;  // thousandths of an em before each glyph, as TJ takes them
     std::vector<std::pair<detail::PdfFont*, size_t>> m_runs;
 };
 

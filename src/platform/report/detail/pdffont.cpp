@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report::detail {
@@ -59,6 +60,77 @@ PdfFont::PdfFont(const QRawFont& face, int objectId, int number)
         m_advances[size_t(i)] = float(advances[i].x() / m_unitsPerEm);
     m_unicode.assign(size_t(glyphs), 0);
     m_bmp.assign(0x10000, kUnknown);
+    readKerning();
+}
+
+// Qt kerns texts on screen; the PDF applies the same pairs so texts end where they do there.
+// Only the classic kern table is read, horizontal format 0 pairs.
+void PdfFont::readKerning()
+{
+    const QByteArray kern = m_face.fontTable("kern");
+    if (read16(kern, 0, -1) != 0)
+        return;
+    const int tables = quint16(read16(kern, 2, 0));
+    std::vector<std::pair<quint32, float>> pairs;
+    int at = 4;
+    for (int table = 0; table < tables && at + 6 <= kern.size(); ++table) {
+        const int length = quint16(read16(kern, at + 2, 0));
+        const int coverage = quint16(read16(kern, at + 4, 0));
+        if ((coverage >> 8) == 0 && (coverage & 0x7) == 1) {
+            const int count = quint16(read16(kern, at + 6, 0));
+            for (int i = 0; i < count && at + 14 + i * 6 + 6 <= kern.size(); ++i) {
+                const int entry = at + 14 + i * 6;
+                const quint32 key = (quint32(quint16(read16(kern, entry, 0))) << 16) | quint16(read16(kern, entry + 2, 0));
+                pairs.emplace_back(key, float(read16(kern, entry + 4, 0)) / float(m_unitsPerEm));
+            }
+        }
+        at += std::max(length, 6);
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_kernsFrom.assign(m_advances.size(), false);
+    for (const auto& [key, value] : pairs) {
+        if ((key >> 16) < m_kernsFrom.size())
+            m_kernsFrom[key >> 16] = true;
+        m_kernPairs.push_back(key);
+        m_kernValues.push_back(value);
+    }
+}
+
+float PdfFont::lookUpKerning(quint16 left, quint16 right) const
+{
+    const quint32 key = (quint32(left) << 16) | right;
+    const auto found = std::lower_bound(m_kernPairs.begin(), m_kernPairs.end(), key);
+    return found != m_kernPairs.end() && *found == key ? m_kernValues[size_t(found - m_kernPairs.begin())] : 0.0f;
+}
+
+QString PdfFont::postScriptName(const QRawFont& face)
+{
+    const QByteArray names = face.fontTable("name");
+    const int count = quint16(read16(names, 2, 0));
+    const int strings = quint16(read16(names, 4, 0));
+    for (int i = 0; i < count; ++i) {
+        const int record = 6 + i * 12;
+        const int platform = read16(names, record, -1);
+        const int length = quint16(read16(names, record + 8, 0));
+        const int at = strings + quint16(read16(names, record + 10, 0));
+        if (read16(names, record + 6, 0) != 6 || (platform != 1 && platform != 3) || at + length > names.size())
+            continue;
+        QString name;
+        if (platform == 3) {
+            for (int j = 0; j + 1 < length; j += 2)
+                name.append(QChar(char16_t(quint16(read16(names, at + j, 0)))));
+        } else {
+            name = QString::fromLatin1(names.constData() + at, length);
+        }
+        if (!name.isEmpty())
+            return name;
+    }
+    QString name = face.familyName().remove(QLatin1Char(' '));
+    const bool bold = face.weight() >= QFont::Bold;
+    const bool italic = face.style() != QFont::StyleNormal;
+    if (bold || italic)
+        name += QLatin1String("-") + (bold ? "Bold" : "") + (italic ? "Italic" : "");
+    return name;
 }
 
 quint16 PdfFont::lookUp(char32_t character)
@@ -97,14 +169,11 @@ std::string PdfFont::baseFont() const
     for (int i = 0; i < 6; ++i)
         name.push_back(char('A' + (hash >> (i * 5)) % 26));
     name.push_back('+');
-    for (const QChar c : m_face.familyName()) {
-        if (c.isLetterOrNumber() && c.unicode() < 128)
+    for (const QChar c : postScriptName(m_face)) {
+        // Only the characters a PDF name may hold unescaped.
+        if (c.unicode() > 32 && c.unicode() < 127 && !QStringLiteral("()<>[]{}/%#").contains(c))
             name.push_back(char(c.unicode()));
     }
-    const bool bold = m_face.weight() >= QFont::Bold;
-    const bool italic = m_face.style() != QFont::StyleNormal;
-    if (bold || italic)
-        name += std::string("-") + (bold ? "Bold" : "") + (italic ? "Italic" : "");
     return name;
 }
 

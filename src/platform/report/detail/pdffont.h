@@ -22,6 +22,9 @@ public:
     // names it in page resources (/F<number>).
     PdfFont(const QRawFont& face, int objectId, int number);
 
+    // The face's PostScript name, from its name table; the family name when it has none.
+    static QString postScriptName(const QRawFont& face);
+
     int objectId() const { return m_objectId; }
     int number() const { return m_number; }
     const QRawFont& face() const { return m_face; }
@@ -36,6 +39,11 @@ public:
     }
     // Advance of a glyph in ems.
     float advance(quint16 glyph) const { return glyph < m_advances.size() ? m_advances[glyph] : m_defaultAdvance; }
+    // Kerning of a glyph pair in ems, from the face's kern table; 0 for most pairs.
+    float kerning(quint16 left, quint16 right) const
+    {
+        return left < m_kernsFrom.size() && m_kernsFrom[left] ? lookUpKerning(left, right) : 0.0f;
+    }
     // Line metrics in ems, as Qt lays the face out.
     double ascent() const { return m_ascent; }
     double descent() const { return m_descent; }
@@ -51,6 +59,8 @@ private:
     static constexpr quint16 kUnknown = 0xFFFF;
 
     quint16 lookUp(char32_t character);
+    float lookUpKerning(quint16 left, quint16 right) const;
+    void readKerning();
     std::string baseFont() const;
     std::string widths() const;
     std::string toUnicode() const;
@@ -64,6 +74,9 @@ private:
     std::vector<float> m_advances;
     float m_defaultAdvance = 0.5f;
     std::vector<char32_t> m_unicode;
+    std::vector<bool> m_kernsFrom;
+    std::vector<quint32> m_kernPairs;  // sorted, left << 16 | right
+    std::vector<float> m_kernValues;
     double m_ascent = 0.8;
     double m_descent = 0.2;
 };

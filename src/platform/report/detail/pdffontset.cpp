@@ -22,8 +22,8 @@ PdfFont* PdfFontSet::fontFor(const QFont& font)
 
 PdfFont* PdfFontSet::fontForFace(const QRawFont& face)
 {
-    const QString key = face.familyName() + QLatin1Char('|') + face.styleName() + QLatin1Char('|') +
-                        QString::number(face.weight()) + QLatin1Char('|') + QString::number(int(face.style()));
+    const QString key = PdfFont::postScriptName(face) + QLatin1Char('|') + QString::number(face.weight()) +
+                        QLatin1Char('|') + QString::number(int(face.style()));
     auto found = m_byFace.find(key);
     if (found == m_byFace.end()) {
         m_fonts.push_back(std::make_unique<PdfFont>(face, m_output.reserve(), int(m_fonts.size()) + 1));
