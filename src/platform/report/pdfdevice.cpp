@@ -9,6 +9,7 @@
 #include "textmetrics.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 
 #include <algorithm>
@@ -298,41 +299,51 @@ int PdfDevice::imageNumber(const Page& page, const Primitive& primitive)
     const QImage& image = page.image(primitive);
     if (image.isNull())
         return -1;
-    auto found = m_images.find(image.cacheKey());
-    if (found == m_images.end()) {
-        const bool alpha = image.hasAlphaChannel();
-        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-        const int width = rgb.width();
-        const int height = rgb.height();
-        std::string pixels;
-        pixels.reserve(size_t(width) * size_t(height) * 3);
-        for (int row = 0; row < height; ++row)
-            pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(row)), size_t(width) * 3);
-        const std::string size = "/Width " + std::to_string(width) + "\n/Height " + std::to_string(height) +
-                                 "\n/BitsPerComponent 8\n";
-        int mask = 0;
-        if (alpha) {
-            const QImage alphaImage = image.convertToFormat(QImage::Format_Alpha8);
-            std::string alphas;
-            alphas.reserve(size_t(width) * size_t(height));
-            for (int row = 0; row < height; ++row)
-                alphas.append(reinterpret_cast<const char*>(alphaImage.constScanLine(row)), size_t(width));
-            mask = m_output->reserve();
-            m_resourceDeflater->compress(alphas.data(), alphas.size(), m_compressed);
-            m_output->writeStream(mask, "/Type /XObject\n/Subtype /Image\n" + size + "/ColorSpace /DeviceGray\n",
-                                  m_compressed);
-        }
-        const int object = m_output->reserve();
-        m_resourceDeflater->compress(pixels.data(), pixels.size(), m_compressed);
-        std::string dictionary = "/Type /XObject\n/Subtype /Image\n" + size + "/ColorSpace /DeviceRGB\n";
-        if (mask)
-            dictionary += "/SMask " + std::to_string(mask) + " 0 R\n";
-        m_output->writeStream(object, dictionary, m_compressed);
-        found = m_images.emplace(image.cacheKey(), std::make_pair(int(m_images.size()) + 1, object)).first;
+    auto found = m_imagesByKey.find(image.cacheKey());
+    if (found == m_imagesByKey.end()) {
+        // The same picture loaded again (say, a logo read per page) is still stored once.
+        const auto content = std::make_tuple(qHashBits(image.constBits(), size_t(image.sizeInBytes())), image.width(),
+                                             image.height(), int(image.format()));
+        auto same = m_imagesByContent.find(content);
+        if (same == m_imagesByContent.end())
+            same = m_imagesByContent.emplace(content, writeImage(image)).first;
+        found = m_imagesByKey.emplace(image.cacheKey(), same->second).first;
     }
     if (std::find(m_pageImages.begin(), m_pageImages.end(), found->second) == m_pageImages.end())
         m_pageImages.push_back(found->second);
     return found->second.first;
+}
+
+std::pair<int, int> PdfDevice::writeImage(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const int width = rgb.width();
+    const int height = rgb.height();
+    std::string pixels;
+    pixels.reserve(size_t(width) * size_t(height) * 3);
+    for (int row = 0; row < height; ++row)
+        pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(row)), size_t(width) * 3);
+    const std::string size =
+        "/Width " + std::to_string(width) + "\n/Height " + std::to_string(height) + "\n/BitsPerComponent 8\n";
+    int mask = 0;
+    if (image.hasAlphaChannel()) {
+        const QImage alphaImage = image.convertToFormat(QImage::Format_Alpha8);
+        std::string alphas;
+        alphas.reserve(size_t(width) * size_t(height));
+        for (int row = 0; row < height; ++row)
+            alphas.append(reinterpret_cast<const char*>(alphaImage.constScanLine(row)), size_t(width));
+        mask = m_output->reserve();
+        m_resourceDeflater->compress(alphas.data(), alphas.size(), m_compressed);
+        m_output->writeStream(mask, "/Type /XObject\n/Subtype /Image\n" + size + "/ColorSpace /DeviceGray\n",
+                              m_compressed);
+    }
+    const int object = m_output->reserve();
+    m_resourceDeflater->compress(pixels.data(), pixels.size(), m_compressed);
+    std::string dictionary = "/Type /XObject\n/Subtype /Image\n" + size + "/ColorSpace /DeviceRGB\n";
+    if (mask)
+        dictionary += "/SMask " + std::to_string(mask) + " 0 R\n";
+    m_output->writeStream(object, dictionary, m_compressed);
+    return {int(m_imagesByContent.size()) + 1, object};
 }
 
 void PdfDevice::writePage()

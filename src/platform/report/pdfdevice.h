@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+class QImage;
 class QRectF;
 
 namespace report {
@@ -66,6 +68,7 @@ private:
     void drawRect(const Primitive& primitive, const Style& style);
     void drawImage(const Page& page, const Primitive& primitive);
     int imageNumber(const Page& page, const Primitive& primitive);
+    std::pair<int, int> writeImage(const QImage& image);
     void writePage();
     void beginText();
     void endText();
@@ -90,7 +93,9 @@ private:
 
     const StyleTable* m_styleTable = nullptr;
     std::vector<StyleFont> m_styleFonts;
-    std::map<long long, std::pair<int, int>> m_images;  // image cache key: number, object
+    // Images written, by QImage cache key and by content: number (/I<n>) and object.
+    std::map<long long, std::pair<int, int>> m_imagesByKey;
+    std::map<std::tuple<size_t, int, int, int>, std::pair<int, int>> m_imagesByContent;
 
     // The page being written.
     double m_widthPt = 0.0;

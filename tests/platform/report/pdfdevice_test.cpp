@@ -216,7 +216,8 @@ TEST_F(PdfDeviceTest, AnImageShownOnEveryPageIsStoredOnce)
     std::vector<Page> pages;
     for (int i = 0; i < 3; ++i) {
         pages.push_back(page());
-        pages.back().addImage(QRectF(10, 10, 40, 20), logo);
+        // The last page loads the logo again, as a layout reading it per page would.
+        pages.back().addImage(QRectF(10, 10, 40, 20), i < 2 ? logo : logo.copy());
         if (i == 1)
             pages.back().addImage(QRectF(60, 10, 10, 10), stamp);
     }
