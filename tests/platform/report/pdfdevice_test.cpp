@@ -118,7 +118,7 @@ protected:
 TEST_F(PdfDeviceTest, TextsExtractWithAccentsAndOtherScriptsInEmbeddedFonts)
 {
     const QStringList lines = {"Conferência de Expedição (Hospitalar) ação", "Łukasz Żółć — Ωμέγα Σπύρος Дмитрий",
-                               "Cliente ქართული Հայաստան", "Lote nº 12/ç ¼ (parênteses) \\barra"};
+                               "Cliente ქართული Հայաստան 𝐀𝐁𝐂", "Lote nº 12/ç ¼ (parênteses) \\barra"};
     Page first = page();
     const int regular = style(Qt::AlignLeft);
     const int bold = style(Qt::AlignLeft, true);
@@ -204,6 +204,17 @@ TEST_F(PdfDeviceTest, RenderedTextsSitWhereTheScreenDrawsThem)
         EXPECT_NEAR(onPdf.right(), onScreen.right(), 2);
         EXPECT_NEAR(onPdf.top(), onScreen.top(), 2);
         EXPECT_NEAR(onPdf.bottom(), onScreen.bottom(), 2);
+    }
+    // Both could ignore vertical alignment alike: the texts must also sit where it says.
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const QRect box = pixels(boxes[i], dpi);
+        const double middle = (ink(pdf, box.adjusted(3, 3, -3, -3)).center().y() - box.top()) / double(box.height());
+        if (alignments[i] & Qt::AlignTop)
+            EXPECT_LT(middle, 0.4) << i;
+        else if (alignments[i] & Qt::AlignBottom)
+            EXPECT_GT(middle, 0.6) << i;
+        else
+            EXPECT_NEAR(middle, 0.5, 0.1) << i;
     }
 }
 

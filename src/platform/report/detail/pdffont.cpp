@@ -149,10 +149,12 @@ quint16 PdfFont::lookUp(char32_t character)
     } else {
         units[0] = QChar(char16_t(character));
     }
-    quint32 index = 0;
-    int count = 1;
-    if (!m_face.glyphIndexesForChars(units, unitCount, &index, &count) || count < 1 || index >= m_advances.size())
-        index = kMissing;
+    // Qt wants room for one glyph per UTF-16 unit, though a surrogate pair gives one.
+    quint32 indexes[2] = {0, 0};
+    int count = 2;
+    quint32 index = kMissing;
+    if (m_face.glyphIndexesForChars(units, unitCount, indexes, &count) && count >= 1 && indexes[0] < m_advances.size())
+        index = indexes[0];
     const quint16 glyph = quint16(index);
     if (character < m_bmp.size())
         m_bmp[character] = glyph;
