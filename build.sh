@@ -10,7 +10,7 @@ root=$PWD
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-  libsqlite3-dev sqlite3 libxlsxwriter-dev unzip poppler-utils
+  libsqlite3-dev sqlite3 libxlsxwriter-dev zlib1g-dev unzip poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
 )

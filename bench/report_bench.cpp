@@ -1,5 +1,5 @@
 // Times the report engine over a synthetic shipping-like data set:
-//   report_bench ROWS preview|pages|pdf [PDF_PATH]
+//   report_bench ROWS preview|pages|pdf [PDF_PATH [ZLIB_LEVEL]]
 // preview: first pass plus the first, last and middle pages; pages: every page built, no
 // device; pdf: the whole PDF.
 // Prints times and the process's peak resident memory.
@@ -9,11 +9,13 @@
 #include "platform/report/generator.h"
 #include "platform/report/group.h"
 #include "platform/report/label.h"
+#include "platform/report/pdfdevice.h"
 #include "platform/report/pdfexport.h"
 #include "platform/report/report.h"
 #include "platform/report/sumtext.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -187,6 +189,15 @@ long peakKb()
     return usage.ru_maxrss;
 }
 
+// User and system CPU of the process so far, in seconds.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -195,6 +206,8 @@ int main(int argc, char** argv)
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
     const QString mode = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("preview");
     const QString pdfPath = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("/tmp/report_bench.pdf");
+    // A zlib level for the page contents, to compare levels; otherwise PdfExport's own.
+    const int compression = argc > 4 ? atoi(argv[4]) : -1;
 
     QElapsedTimer timer;
     timer.start();
@@ -225,11 +238,22 @@ int main(int argc, char** argv)
     }
     if (mode == QLatin1String("pdf")) {
         timer.restart();
-        report::PdfExport::write(generator, pdfPath);
+        const double cpuBefore = cpuSeconds();
+        if (compression < 0) {
+            report::PdfExport::write(generator, pdfPath);
+        } else {
+            report::PdfDevice device(pdfPath, {}, compression);
+            generator.forEachPage(0, generator.pageCount() - 1, [&device](const report::Page& page) { device.addPage(page); });
+            device.finish();
+        }
         const double pdfSeconds = timer.nsecsElapsed() / 1e9;
-        std::printf("pages %d: count %.2f s, pdf %.2f s (%.0f pages/s), total %.2f s, checkpoints %zu bytes (%.0f per page), peak %ld KB\n",
-                    generator.pageCount(), countSeconds, pdfSeconds, generator.pageCount() / pdfSeconds,
-                    countSeconds + pdfSeconds, generator.checkpointBytes(),
+        const double pdfCpu = cpuSeconds() - cpuBefore;
+        std::printf("pages %d: count %.2f s, pdf %.2f s wall / %.2f s CPU (%.0f pages/s wall, %.0f pages/s CPU), "
+                    "total %.2f s wall, process CPU %.2f s, file %.1f MB, checkpoints %zu bytes (%.0f per page), "
+                    "peak %ld KB\n",
+                    generator.pageCount(), countSeconds, pdfSeconds, pdfCpu, generator.pageCount() / pdfSeconds,
+                    generator.pageCount() / pdfCpu, countSeconds + pdfSeconds, cpuSeconds(),
+                    QFileInfo(pdfPath).size() / 1e6, generator.checkpointBytes(),
                     double(generator.checkpointBytes()) / generator.pageCount(), peakKb());
         return 0;
     }

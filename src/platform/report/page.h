@@ -31,6 +31,7 @@ public:
     const QString& text(const Primitive& primitive) const { return m_texts.at(size_t(primitive.payload)); }
     const QImage& image(const Primitive& primitive) const { return m_images.at(size_t(primitive.payload)); }
     const Style& style(const Primitive& primitive) const { return m_styles->at(primitive.style); }
+    const StyleTable& styles() const { return *m_styles; }
     // Every text in drawing order.
     QStringList texts() const;
     // Approximate bytes the page holds.

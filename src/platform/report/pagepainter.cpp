@@ -1,5 +1,6 @@
 #include "pagepainter.h"
 
+#include "detail/textplacement.h"
 #include "page.h"
 #include "textmetrics.h"
 
@@ -35,6 +36,7 @@ void PagePainter::paint(QPainter& painter, const Page& page, double pixelsPerMm)
     struct ZoomedFont {
         QFont font;
         QFontMetricsF metrics;
+        double maxWidth;
     };
     std::map<int, ZoomedFont> fonts;
     int currentFont = -1;
@@ -47,20 +49,32 @@ void PagePainter::paint(QPainter& painter, const Page& page, double pixelsPerMm)
             if (font == fonts.end()) {
                 QFont zoomed = style.font;
                 zoomed.setPointSizeF(style.font.pointSizeF() * fontScale);
-                font = fonts.emplace(primitive.style, ZoomedFont{zoomed, QFontMetricsF(zoomed, painter.device())}).first;
+                const QFontMetricsF metrics(zoomed, painter.device());
+                font = fonts.emplace(primitive.style, ZoomedFont{zoomed, metrics, metrics.maxWidth()}).first;
             }
             if (currentFont != primitive.style) {
                 painter.setFont(font->second.font);
                 currentFont = primitive.style;
             }
             const QString& text = page.text(primitive);
-            double x = rect.left();
-            if (style.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-                const double width = font->second.metrics.horizontalAdvance(text);
-                x = (style.alignment & Qt::AlignRight) ? rect.right() - width : rect.center().x() - width / 2;
-            }
+            const QFontMetricsF& metrics = font->second.metrics;
+            // Measuring costs a text layout: only texts that may overflow or are not left
+            // aligned are measured.
+            const bool mayOverflow = text.size() * font->second.maxWidth > rect.width();
+            const double width = mayOverflow || (style.alignment & (Qt::AlignRight | Qt::AlignHCenter))
+                                     ? metrics.horizontalAdvance(text)
+                                     : 0.0;
+            const auto placement =
+                detail::TextPlacement::of(rect, style.alignment, width, metrics.ascent(), metrics.descent());
             painter.setPen(style.color);
-            painter.drawText(QPointF(x, rect.top() + font->second.metrics.ascent()), text);
+            if (placement.overflows) {
+                painter.save();
+                painter.setClipRect(placement.clip, Qt::IntersectClip);
+                painter.drawText(QPointF(placement.x, placement.baseline), text);
+                painter.restore();
+            } else {
+                painter.drawText(QPointF(placement.x, placement.baseline), text);
+            }
             break;
         }
         case Primitive::Kind::Line:

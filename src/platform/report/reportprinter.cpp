@@ -53,6 +53,11 @@ bool ReportPrinter::print()
         first = qBound(0, printer.fromPage() - 1, last);
         last = qBound(first, printer.toPage() - 1, last);
     }
+    // Printing to a file writes the same PDF as the export, far faster than the printer's own.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        PdfExport::write(m_generator, printer.outputFileName(), first, last);
+        return true;
+    }
     printPages(printer, first, last);
     return true;
 }

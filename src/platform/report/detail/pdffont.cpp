@@ -1,0 +1,312 @@
+#include "pdffont.h"
+
+#include "deflater.h"
+#include "pdfoutput.h"
+#include "truetypesubset.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace report::detail {
+
+namespace {
+
+int read16(const QByteArray& bytes, int at, int fallback)
+{
+    if (at + 2 > bytes.size())
+        return fallback;
+    return qint16((uchar(bytes[at]) << 8) | uchar(bytes[at + 1]));
+}
+
+void appendHex4(std::string& out, unsigned value)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out.push_back(hex[(value >> 12) & 0xF]);
+    out.push_back(hex[(value >> 8) & 0xF]);
+    out.push_back(hex[(value >> 4) & 0xF]);
+    out.push_back(hex[value & 0xF]);
+}
+
+void appendUtf16(std::string& out, char32_t character)
+{
+    if (character > 0xFFFF) {
+        appendHex4(out, QChar::highSurrogate(character));
+        appendHex4(out, QChar::lowSurrogate(character));
+    } else {
+        appendHex4(out, unsigned(character));
+    }
+}
+
+} // namespace
+
+PdfFont::PdfFont(const QRawFont& face, int objectId, int number)
+    : m_face(face)
+    , m_objectId(objectId)
+    , m_number(number)
+{
+    m_unitsPerEm = std::max(16, int(std::lround(m_face.unitsPerEm())));
+    m_face.setPixelSize(m_unitsPerEm);
+    m_ascent = m_face.ascent() / m_unitsPerEm;
+    m_descent = m_face.descent() / m_unitsPerEm;
+    const int glyphs = std::max(1, int(quint16(read16(m_face.fontTable("maxp"), 4, 1))));
+    QList<quint32> indexes(glyphs);
+    for (int i = 0; i < glyphs; ++i)
+        indexes[i] = quint32(i);
+    const QList<QPointF> advances = m_face.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
+    m_advances.resize(size_t(glyphs));
+    for (int i = 0; i < glyphs && i < advances.size(); ++i)
+        m_advances[size_t(i)] = float(advances[i].x() / m_unitsPerEm);
+    m_unicode.assign(size_t(glyphs), 0);
+    m_bmp.assign(0x10000, kUnknown);
+    readKerning();
+}
+
+// Qt kerns texts on screen; the PDF applies the same pairs so texts end where they do there.
+// Only the classic kern table is read, horizontal format 0 pairs.
+void PdfFont::readKerning()
+{
+    const QByteArray kern = m_face.fontTable("kern");
+    if (read16(kern, 0, -1) != 0)
+        return;
+    const int tables = quint16(read16(kern, 2, 0));
+    std::vector<std::pair<quint32, float>> pairs;
+    int at = 4;
+    for (int table = 0; table < tables && at + 6 <= kern.size(); ++table) {
+        const int length = quint16(read16(kern, at + 2, 0));
+        const int coverage = quint16(read16(kern, at + 4, 0));
+        if ((coverage >> 8) == 0 && (coverage & 0x7) == 1) {
+            const int count = quint16(read16(kern, at + 6, 0));
+            for (int i = 0; i < count && at + 14 + i * 6 + 6 <= kern.size(); ++i) {
+                const int entry = at + 14 + i * 6;
+                const quint32 key = (quint32(quint16(read16(kern, entry, 0))) << 16) | quint16(read16(kern, entry + 2, 0));
+                pairs.emplace_back(key, float(read16(kern, entry + 4, 0)) / float(m_unitsPerEm));
+            }
+        }
+        at += std::max(length, 6);
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_kernsFrom.assign(m_advances.size(), false);
+    for (const auto& [key, value] : pairs) {
+        if ((key >> 16) < m_kernsFrom.size())
+            m_kernsFrom[key >> 16] = true;
+        m_kernPairs.push_back(key);
+        m_kernValues.push_back(value);
+    }
+}
+
+float PdfFont::lookUpKerning(quint16 left, quint16 right) const
+{
+    const quint32 key = (quint32(left) << 16) | right;
+    const auto found = std::lower_bound(m_kernPairs.begin(), m_kernPairs.end(), key);
+    return found != m_kernPairs.end() && *found == key ? m_kernValues[size_t(found - m_kernPairs.begin())] : 0.0f;
+}
+
+QString PdfFont::postScriptName(const QRawFont& face)
+{
+    const QByteArray names = face.fontTable("name");
+    const int count = quint16(read16(names, 2, 0));
+    const int strings = quint16(read16(names, 4, 0));
+    for (int i = 0; i < count; ++i) {
+        const int record = 6 + i * 12;
+        const int platform = read16(names, record, -1);
+        const int length = quint16(read16(names, record + 8, 0));
+        const int at = strings + quint16(read16(names, record + 10, 0));
+        if (read16(names, record + 6, 0) != 6 || (platform != 1 && platform != 3) || at + length > names.size())
+            continue;
+        QString name;
+        if (platform == 3) {
+            for (int j = 0; j + 1 < length; j += 2)
+                name.append(QChar(char16_t(quint16(read16(names, at + j, 0)))));
+        } else {
+            name = QString::fromLatin1(names.constData() + at, length);
+        }
+        if (!name.isEmpty())
+            return name;
+    }
+    QString name = face.familyName().remove(QLatin1Char(' '));
+    const bool bold = face.weight() >= QFont::Bold;
+    const bool italic = face.style() != QFont::StyleNormal;
+    if (bold || italic)
+        name += QLatin1String("-") + (bold ? "Bold" : "") + (italic ? "Italic" : "");
+    return name;
+}
+
+quint16 PdfFont::lookUp(char32_t character)
+{
+    if (character >= m_bmp.size()) {
+        const auto found = m_otherPlanes.find(character);
+        if (found != m_otherPlanes.end())
+            return found->second;
+    }
+    QChar units[2];
+    int unitCount = 1;
+    if (character > 0xFFFF) {
+        units[0] = QChar(QChar::highSurrogate(character));
+        units[1] = QChar(QChar::lowSurrogate(character));
+        unitCount = 2;
+    } else {
+        units[0] = QChar(char16_t(character));
+    }
+    // Qt wants room for one glyph per UTF-16 unit, though a surrogate pair gives one.
+    quint32 indexes[2] = {0, 0};
+    int count = 2;
+    quint32 index = kMissing;
+    if (m_face.glyphIndexesForChars(units, unitCount, indexes, &count) && count >= 1 && indexes[0] < m_advances.size())
+        index = indexes[0];
+    const quint16 glyph = quint16(index);
+    if (character < m_bmp.size())
+        m_bmp[character] = glyph;
+    else
+        m_otherPlanes.emplace(character, glyph);
+    return glyph;
+}
+
+std::string PdfFont::baseFont() const
+{
+    // The six-letter tag marks a subset; it varies with the face so two subsets never clash.
+    const uint hash = qHash(m_face.familyName()) ^ uint(m_face.weight() * 31 + m_face.style() * 7 + m_number);
+    std::string name;
+    for (int i = 0; i < 6; ++i)
+        name.push_back(char('A' + (hash >> (i * 5)) % 26));
+    name.push_back('+');
+    for (const QChar c : postScriptName(m_face)) {
+        // Only the characters a PDF name may hold unescaped.
+        if (c.unicode() > 32 && c.unicode() < 127 && !QStringLiteral("()<>[]{}/%#").contains(c))
+            name.push_back(char(c.unicode()));
+    }
+    return name;
+}
+
+std::string PdfFont::widths() const
+{
+    PdfBuffer out;
+    out.append("[");
+    int runEnd = -2;
+    for (int glyph = 0; glyph < int(m_unicode.size()); ++glyph) {
+        if (glyph != 0 && m_unicode[size_t(glyph)] == 0)
+            continue;
+        if (glyph != runEnd + 1) {
+            if (runEnd >= 0)
+                out.append("]\n");
+            out.appendInt(glyph);
+            out.append(" [");
+        } else {
+            out.append(' ');
+        }
+        out.appendInt(std::lround(m_advances[size_t(glyph)] * 1000.0));
+        runEnd = glyph;
+    }
+    out.append("]]");
+    return out.bytes();
+}
+
+std::string PdfFont::toUnicode() const
+{
+    std::string entries;
+    int count = 0;
+    std::string out =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto flushEntries = [&] {
+        if (count == 0)
+            return;
+        out += std::to_string(count) + " beginbfchar\n" + entries + "endbfchar\n";
+        entries.clear();
+        count = 0;
+    };
+    for (size_t glyph = 1; glyph < m_unicode.size(); ++glyph) {
+        if (m_unicode[glyph] == 0)
+            continue;
+        entries.push_back('<');
+        appendHex4(entries, unsigned(glyph));
+        entries += "> <";
+        appendUtf16(entries, m_unicode[glyph]);
+        entries += ">\n";
+        if (++count == 100)
+            flushEntries();
+    }
+    flushEntries();
+    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out;
+}
+
+void PdfFont::write(PdfOutput& output, Deflater& deflater) const
+{
+    const std::string name = baseFont();
+    const int descendant = output.reserve();
+    const int descriptor = output.reserve();
+    const int unicodeMap = output.reserve();
+    std::vector<bool> used(m_unicode.size());
+    for (size_t glyph = 0; glyph < m_unicode.size(); ++glyph)
+        used[glyph] = m_unicode[glyph] != 0;
+    const QByteArray program = TrueTypeSubset::build(m_face, used);
+    const int programId = program.isEmpty() ? 0 : output.reserve();
+
+    PdfBuffer& out = output.out();
+    output.beginObject(m_objectId);
+    out.append("<< /Type /Font\n/Subtype /Type0\n/BaseFont /");
+    out.append(name);
+    out.append("\n/Encoding /Identity-H\n/DescendantFonts [");
+    out.appendRef(descendant);
+    out.append("]\n/ToUnicode ");
+    out.appendRef(unicodeMap);
+    out.append(" >>\n");
+    output.endObject();
+
+    output.beginObject(descendant);
+    out.append("<< /Type /Font\n/Subtype /CIDFontType2\n/BaseFont /");
+    out.append(name);
+    out.append("\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n/FontDescriptor ");
+    out.appendRef(descriptor);
+    out.append("\n/CIDToGIDMap /Identity\n/W ");
+    out.append(widths());
+    out.append(" >>\n");
+    output.endObject();
+
+    const QByteArray head = m_face.fontTable("head");
+    const QByteArray os2 = m_face.fontTable("OS/2");
+    const QByteArray post = m_face.fontTable("post");
+    const double scale = 1000.0 / m_unitsPerEm;
+    auto scaled = [&](int units) { return (long long)std::lround(units * scale); };
+    const bool italic = m_face.style() != QFont::StyleNormal;
+    output.beginObject(descriptor);
+    out.append("<< /Type /FontDescriptor\n/FontName /");
+    out.append(name);
+    out.append("\n/Flags ");
+    out.appendInt(italic ? 96 : 32);
+    out.append("\n/FontBBox [");
+    for (int at = 36; at <= 42; at += 2) {
+        out.appendInt(scaled(read16(head, at, 0)));
+        out.append(at < 42 ? " " : "]");
+    }
+    out.append("\n/ItalicAngle ");
+    out.appendInt(read16(post, 4, italic ? -12 : 0));
+    out.append("\n/Ascent ");
+    out.appendInt(std::lround(m_ascent * 1000));
+    out.append("\n/Descent ");
+    out.appendInt(-std::lround(m_descent * 1000));
+    out.append("\n/CapHeight ");
+    out.appendInt(read16(os2, 0, 0) >= 2 ? scaled(read16(os2, 88, 700)) : std::lround(m_ascent * 1000));
+    out.append("\n/StemV 80");
+    if (programId) {
+        out.append("\n/FontFile2 ");
+        out.appendRef(programId);
+    }
+    out.append(" >>\n");
+    output.endObject();
+
+    std::string compressed;
+    const std::string cmap = toUnicode();
+    deflater.compress(cmap.data(), cmap.size(), compressed);
+    output.writeStream(unicodeMap, "", compressed);
+    if (programId) {
+        deflater.compress(program.constData(), size_t(program.size()), compressed);
+        output.writeStream(programId, "/Length1 " + std::to_string(program.size()) + "\n", compressed);
+    }
+}
+
+} // namespace report::detail

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QRawFont>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace report::detail {
+
+class Deflater;
+class PdfOutput;
+
+// One TrueType face embedded as a Type0 font with Identity-H glyph codes: maps characters to
+// glyph ids and advances through flat tables, records the glyphs used with the character each
+// stands for, and writes the font's objects (subset program, widths, ToUnicode) at the end.
+class PdfFont {
+public:
+    static constexpr quint16 kMissing = 0;
+
+    // `objectId` is the number reserved for the font dictionary pages refer to; `number`
+    // names it in page resources (/F<number>).
+    PdfFont(const QRawFont& face, int objectId, int number);
+
+    // The face's PostScript name, from its name table; the family name when it has none.
+    static QString postScriptName(const QRawFont& face);
+
+    int objectId() const { return m_objectId; }
+    int number() const { return m_number; }
+    const QRawFont& face() const { return m_face; }
+    // Glyph id of a character, kMissing when the face has none.
+    quint16 glyph(char32_t character)
+    {
+        if (character < m_bmp.size()) {
+            const quint16 cached = m_bmp[character];
+            return cached != kUnknown ? cached : lookUp(character);
+        }
+        return lookUp(character);
+    }
+    // Advance of a glyph in ems.
+    float advance(quint16 glyph) const { return glyph < m_advances.size() ? m_advances[glyph] : m_defaultAdvance; }
+    // Kerning of a glyph pair in ems, from the face's kern table; 0 for most pairs.
+    float kerning(quint16 left, quint16 right) const
+    {
+        return left < m_kernsFrom.size() && m_kernsFrom[left] ? lookUpKerning(left, right) : 0.0f;
+    }
+    // Line metrics in ems, as Qt lays the face out.
+    double ascent() const { return m_ascent; }
+    double descent() const { return m_descent; }
+    void markUsed(quint16 glyph, char32_t character)
+    {
+        if (glyph < m_unicode.size() && m_unicode[glyph] == 0)
+            m_unicode[glyph] = character;
+    }
+    // Font dictionary, descendant CID font, descriptor, program and ToUnicode map.
+    void write(PdfOutput& output, Deflater& deflater) const;
+
+private:
+    static constexpr quint16 kUnknown = 0xFFFF;
+
+    quint16 lookUp(char32_t character);
+    float lookUpKerning(quint16 left, quint16 right) const;
+    void readKerning();
+    std::string baseFont() const;
+    std::string widths() const;
+    std::string toUnicode() const;
+
+    QRawFont m_face;
+    int m_objectId;
+    int m_number;
+    int m_unitsPerEm = 1000;
+    std::vector<quint16> m_bmp;
+    std::unordered_map<char32_t, quint16> m_otherPlanes;
+    std::vector<float> m_advances;
+    float m_defaultAdvance = 0.5f;
+    std::vector<char32_t> m_unicode;
+    std::vector<bool> m_kernsFrom;
+    std::vector<quint32> m_kernPairs;  // sorted, left << 16 | right
+    std::vector<float> m_kernValues;
+    double m_ascent = 0.8;
+    double m_descent = 0.2;
+};
+
+} // namespace report::detail

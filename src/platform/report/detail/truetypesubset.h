@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <vector>
+
+class QRawFont;
+
+namespace report::detail {
+
+// An embeddable TrueType program rebuilt from a face's tables: the tables a PDF reader needs,
+// with the outlines of unused glyphs left out. Glyph ids stay as they are, so the text already
+// written needs no remapping; empty when the face has no TrueType outlines.
+class TrueTypeSubset {
+public:
+    // `used[g]` marks glyph g; glyph 0 and the parts of composite glyphs are kept as well.
+    static QByteArray build(const QRawFont& font, std::vector<bool> used);
+};
+
+} // namespace report::detail
