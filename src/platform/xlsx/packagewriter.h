@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 struct lxw_workbook;
 struct lxw_format;
 
@@ -30,6 +33,8 @@ private:
     lxw_workbook* m_lxw = nullptr;
     lxw_format* m_dateFormat = nullptr;
     lxw_format* m_dateTimeFormat = nullptr;
+    // Stream buffers of the sheets' temporary files; they outlive the files, closed by m_lxw.
+    std::vector<std::unique_ptr<char[]>> m_fileBuffers;
 };
 
 } // namespace detail
