@@ -10,14 +10,8 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace xlsx::detail {
-namespace {
-
-constexpr std::size_t fileBufferSize = 1 << 20;
-
-} // namespace
 
 PackageWriter::PackageWriter(const Workbook& workbook)
     : m_workbook(workbook)
@@ -64,12 +58,6 @@ void PackageWriter::writeSheet(const Worksheet& sheet)
     lxw_worksheet* ws = workbook_add_worksheet(m_lxw, name.constData());
     if (!ws)
         failOn(LXW_ERROR_MEMORY_MALLOC_FAILED, sheet.name());
-    // The sheet's rows go through a temporary file, written and read back in pieces of the
-    // stream's default buffer; a larger one spares a big sheet most of its system calls.
-    if (ws->optimize_tmpfile) {
-        m_fileBuffers.push_back(std::make_unique<char[]>(fileBufferSize));
-        std::setvbuf(ws->optimize_tmpfile, m_fileBuffers.back().get(), _IOFBF, fileBufferSize);
-    }
 
     for (const auto& [column, width] : sheet.columnWidths()) {
         const auto col = static_cast<lxw_col_t>(column);

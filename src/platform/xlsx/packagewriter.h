@@ -2,9 +2,6 @@
 
 #include <QString>
 
-#include <memory>
-#include <vector>
-
 struct lxw_workbook;
 struct lxw_format;
 
@@ -33,8 +30,6 @@ private:
     lxw_workbook* m_lxw = nullptr;
     lxw_format* m_dateFormat = nullptr;
     lxw_format* m_dateTimeFormat = nullptr;
-    // Stream buffers of the sheets' temporary files; they outlive the files, closed by m_lxw.
-    std::vector<std::unique_ptr<char[]>> m_fileBuffers;
 };
 
 } // namespace detail
