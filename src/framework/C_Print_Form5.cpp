@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -258,10 +259,10 @@ void TF_Print_Form5::exportar_excel2(db::DataSet& Q_Registro, const QString& cam
             XLS->addSheet();
             XLS->sheet(0).setName(QStringLiteral("Relatório"));
             framework::exportRows(Q_Registro, XLS->sheet(0));
+            // The rows are read from Q_Registro during the save; afterwards the workbook, which
+            // lives as long as the dialog, must not hold on to the query.
+            const auto release = qScopeGuard([this] { XLS->sheet(0).clear(); });
             framework::saveWorkbookReplacing(*XLS, caminho);
-            // The file holds the rows now; a big export need not stay in memory until the
-            // dialog closes, and the next export clears the sheet anyway.
-            XLS->sheet(0).clear();
         }
         ui::Message question;
         question.text = QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");

@@ -1,10 +1,12 @@
 #include "framework/exportrows.h"
 
 #include "platform/db/dataset.h"
+#include "platform/xlsx/rowwriter.h"
 #include "platform/xlsx/worksheet.h"
 
 #include <QDateTime>
-#include <vector>
+
+#include <memory>
 
 namespace framework {
 namespace {
@@ -14,37 +16,43 @@ const QDateTime zeroDateTime(QDate(1899, 12, 30), QTime(0, 0));
 
 }  // namespace
 
-void exportRows(db::DataSet& rows, xlsx::Worksheet& sheet) {
-    rows.first();
-    const int count = rows.fieldCount();
+void ExportRowSource::writeRows(xlsx::RowWriter& rows) {
+    const int count = m_rows.fieldCount();
     std::vector<db::Field> fields;
+    std::vector<db::DataType> types;
     fields.reserve(count);
+    types.reserve(count);
     for (int c = 0; c < count; ++c) {
-        fields.push_back(rows.field(c));
-        sheet.setText(0, c, fields.back().displayName());
+        fields.push_back(m_rows.field(c));
+        types.push_back(fields.back().dataType());
     }
-    int r = 0;
-    while (!rows.eof()) {
-        ++r;
+    for (m_rows.first(); !m_rows.eof(); m_rows.next()) {
         for (int c = 0; c < count; ++c) {
             const db::Field& field = fields[c];
-            switch (field.dataType()) {
+            switch (types[c]) {
             case db::DataType::Float:
-                sheet.setNumber(r, c, field.asFloat());
+                rows.setNumber(c, field.asFloat());
                 break;
             case db::DataType::Integer:
-                sheet.setNumber(r, c, static_cast<double>(field.asInteger()));
+                rows.setNumber(c, static_cast<double>(field.asInteger()));
                 break;
             case db::DataType::DateTime:
-                sheet.setDateTime(r, c, field.isNull() ? zeroDateTime : field.asDateTime());
+                rows.setDateTime(c, field.isNull() ? zeroDateTime : field.asDateTime());
                 break;
             default:
-                sheet.setText(r, c, field.asString());
+                rows.setText(c, field.asString());
                 break;
             }
         }
-        rows.next();
+        rows.nextRow();
     }
+}
+
+void exportRows(db::DataSet& rows, xlsx::Worksheet& sheet) {
+    const int count = rows.fieldCount();
+    for (int c = 0; c < count; ++c)
+        sheet.setText(0, c, rows.field(c).displayName());
+    sheet.setRowSource(std::make_shared<ExportRowSource>(rows));
 }
 
 }  // namespace framework

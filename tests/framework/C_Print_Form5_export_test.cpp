@@ -168,6 +168,48 @@ TEST_F(SpreadsheetExportTest, AnUnwritablePathReportsItsReasonAndWritesNothing) 
     EXPECT_EQ(m_boxes.messages()[0].icon, ui::Icon::Information);
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_TRUE(m_errors.entries().empty()) << "the failure goes no further";
+    EXPECT_EQ(m_form.XLS->sheet(0).rowSource(), nullptr) << "the workbook lets go of the query";
+}
+
+TEST_F(SpreadsheetExportTest, AValueTheSheetCannotHoldFailsTheExportAndKeepsTheEarlierFile) {
+    const QString file = path(QStringLiteral("anterior.xlsx"));
+    writeFile(file, "earlier export");
+    execute(QStringLiteral("insert into caixas values ('CX-002', 1, 1, '1850-01-01')"));
+    auto rows = caixas();
+    m_form.exportar_excel2(*rows, file);
+    ASSERT_EQ(m_boxes.messages().size(), 1u);
+    EXPECT_TRUE(m_boxes.texts()[0].startsWith(erroGerar + "\r\n\r\n")) << m_boxes.texts()[0].toStdString();
+    EXPECT_THAT(m_boxes.texts()[0].toStdString(), HasSubstr("1850-01-01"));
+    EXPECT_EQ(readFile(file), "earlier export");
+    EXPECT_EQ(m_form.XLS->sheet(0).rowSource(), nullptr);
+}
+
+// A connection that reads numbers with a scale as decimals ("ENABLE BCD"), beside a small
+// integer column that is one whatever the connection.
+class DeclaredTypesExportTest : public ExportFixture {
+protected:
+    void SetUp() override {
+        ExportFixture::SetUp();
+        m_connection.setParameters({QStringLiteral("DATABASE NAME=") + path(QStringLiteral("erp.db")),
+                                    QStringLiteral("ENABLE BCD=TRUE")});
+        execute(QStringLiteral("create table pesos(volumes smallint, peso numeric(10,3), tara real)"));
+        execute(QStringLiteral("insert into pesos values (3, 12.5, 0.25), (null, null, null)"));
+    }
+    TF_Print_Form5 m_form;
+};
+
+TEST_F(DeclaredTypesExportTest, DecimalAndSmallIntegerFieldsAreWrittenAsTheirDisplayText) {
+    auto rows = open(QStringLiteral("select volumes, peso, tara from pesos order by rowid"));
+    const QString file = path(QStringLiteral("pesos.xlsx"));
+    m_form.exportar_excel2(*rows, file);
+    ASSERT_EQ(m_boxes.texts(), QStringList{concluida});
+    const std::string sheet = part(file, "xl/worksheets/sheet1.xml");
+    for (const char* cell : {"<c r=\"A2\" t=\"inlineStr\"><is><t>3</t></is></c>",
+                             "<c r=\"B2\" t=\"inlineStr\"><is><t>12.500</t></is></c>",
+                             "<c r=\"C2\"><v>0.25</v></c>", "<c r=\"C3\"><v>0</v></c>"})
+        EXPECT_THAT(sheet, HasSubstr(cell));
+    EXPECT_THAT(sheet, Not(HasSubstr("r=\"A3\""))) << "a null is an empty text";
+    EXPECT_THAT(sheet, Not(HasSubstr("r=\"B3\"")));
 }
 
 TEST_F(SpreadsheetExportTest, AFailedSaveKeepsTheEarlierFile) {

@@ -22,7 +22,9 @@ struct Link;
 ///
 /// Parameters read by the log-on: "DATABASE NAME" (else "SERVER NAME"; for SQLite the
 /// file path or ":memory:"), "HOST NAME", "PORT", "USER NAME", "PASSWORD" and
-/// "CONNECT OPTIONS" (Qt driver options). Other parameters are kept for their readers.
+/// "CONNECT OPTIONS" (Qt driver options). Queries read "ENABLE BCD": when TRUE, columns
+/// declared with a scale come back as DataType::Decimal. Other parameters are kept for their
+/// readers.
 class Connection : public QObject
 {
     Q_OBJECT

@@ -35,6 +35,13 @@ QString floatText(double value)
     return locale.toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
+QString decimalText(double value, int scale)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', scale);
+}
+
 double dayCount(const QDateTime &value)
 {
     return static_cast<double>(value.date().toJulianDay() - dayZero)
@@ -121,7 +128,7 @@ QString Field::displayName() const
 
 DataType Field::dataType() const
 {
-    return column().type();
+    return column().declaredType();
 }
 
 bool Field::isNull() const
@@ -145,6 +152,8 @@ QString Field::asString() const
         return QString();
     if (values->storage() == Column::Storage::Texts)
         return values->text(row);
+    if (values->declaredType() == DataType::Decimal)
+        return decimalText(values->real(row), values->scale());
     const QVariant value = values->value(row);
     switch (value.metaType().id()) {
     case QMetaType::QDateTime:

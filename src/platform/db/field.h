@@ -13,8 +13,11 @@ namespace detail {
 class Column;
 }
 
-/// Data type of a result column.
-enum class DataType { Float, Integer, DateTime, Text, Blob, Other };
+/// Data type of a result column. SmallInt is a column declared as a small integer (SMALLINT),
+/// read like Integer. Decimal is a column declared with a scale (NUMERIC(p,s), DECIMAL(p,s),
+/// s > 0) on a connection whose "ENABLE BCD" is TRUE; it is held and read like Float and its
+/// text shows exactly s decimals.
+enum class DataType { Float, Integer, DateTime, Text, Blob, Other, SmallInt, Decimal };
 
 /// A column of a data set, read at the data set's current row. Cheap to copy; valid
 /// while its data set stays open on the same result.
@@ -32,7 +35,8 @@ public:
     bool isNull() const;
     /// Null, qint64, double, QDateTime, QString or QByteArray.
     QVariant value() const;
-    /// Null gives empty text; a date-time gives the session's short date format.
+    /// The display text: null gives empty text; a date-time gives the session's short date
+    /// format; a decimal its fixed decimals, numbers in the process's locale.
     QString asString() const;
     /// Null gives 0; text that is not a number throws db::Error.
     double asFloat() const;

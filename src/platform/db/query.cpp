@@ -142,11 +142,15 @@ void Query::run(bool keepRows)
     close();
     Connection &target = connection();
     const std::shared_ptr<detail::Link> link = target.activeLink();
+    const bool decimals = target.parameter(QStringLiteral("ENABLE BCD"))
+                              .trimmed()
+                              .compare(QLatin1String("TRUE"), Qt::CaseInsensitive)
+                          == 0;
     detail::Outcome outcome;
     try {
         outcome = link->sqlite != nullptr
-                      ? detail::runOnSqlite(link->sqlite, text(), m_params, keepRows)
-                      : detail::runOnQt(link->qtName, text(), m_params, keepRows);
+                      ? detail::runOnSqlite(link->sqlite, text(), m_params, keepRows, decimals)
+                      : detail::runOnQt(link->qtName, text(), m_params, keepRows, decimals);
     } catch (const Error &error) {
         target.fail(error.message());
     }

@@ -1,6 +1,7 @@
 #include "platform/xlsx/packagewriter.h"
 
-#include "platform/xlsx/error.h"
+#include "platform/xlsx/detail/writerfailure.h"
+#include "platform/xlsx/rowwriter.h"
 #include "platform/xlsx/workbook.h"
 
 #include <QDir>
@@ -9,27 +10,8 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace xlsx::detail {
-namespace {
-
-[[noreturn]] void fail(lxw_error error, const QString& where, int systemError = 0)
-{
-    QString text = where + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(error));
-    if (systemError)
-        text += QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(systemError));
-    throw Error(text.toStdString());
-}
-
-QString cellName(const Worksheet& sheet, int row, int column)
-{
-    char name[LXW_MAX_CELL_NAME_LENGTH];
-    lxw_rowcol_to_cell(name, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column));
-    return sheet.name() + QLatin1Char('!') + QString::fromLatin1(name);
-}
-
-} // namespace
 
 PackageWriter::PackageWriter(const Workbook& workbook)
     : m_workbook(workbook)
@@ -51,7 +33,7 @@ void PackageWriter::write(const QString& path)
     options.tmpdir = const_cast<char*>(tmpdir.constData());
     m_lxw = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!m_lxw)
-        fail(LXW_ERROR_MEMORY_MALLOC_FAILED, path);
+        failOn(LXW_ERROR_MEMORY_MALLOC_FAILED, path);
 
     m_dateFormat = workbook_add_format(m_lxw);
     format_set_num_format(m_dateFormat, m_workbook.dateFormat().toUtf8().constData());
@@ -65,22 +47,22 @@ void PackageWriter::write(const QString& path)
     m_lxw = nullptr; // workbook_close frees it, whatever it returns
     errno = 0;
     if (const lxw_error error = workbook_close(lxw))
-        fail(error, path, error == LXW_ERROR_CREATING_XLSX_FILE ? errno : 0);
+        failOn(error, path, error == LXW_ERROR_CREATING_XLSX_FILE ? errno : 0);
 }
 
 void PackageWriter::writeSheet(const Worksheet& sheet)
 {
     const QByteArray name = sheet.name().toUtf8();
     if (const lxw_error error = workbook_validate_sheet_name(m_lxw, name.constData()))
-        fail(error, QStringLiteral("worksheet \"%1\"").arg(sheet.name()));
+        failOn(error, QStringLiteral("worksheet \"%1\"").arg(sheet.name()));
     lxw_worksheet* ws = workbook_add_worksheet(m_lxw, name.constData());
     if (!ws)
-        fail(LXW_ERROR_MEMORY_MALLOC_FAILED, sheet.name());
+        failOn(LXW_ERROR_MEMORY_MALLOC_FAILED, sheet.name());
 
     for (const auto& [column, width] : sheet.columnWidths()) {
         const auto col = static_cast<lxw_col_t>(column);
         if (const lxw_error error = worksheet_set_column(ws, col, col, width, nullptr))
-            fail(error, sheet.name());
+            failOn(error, sheet.name());
     }
 
     for (int r = 0; r < sheet.rowCount(); ++r) {
@@ -106,8 +88,13 @@ void PackageWriter::writeSheet(const Worksheet& sheet)
                 break;
             }
             if (error)
-                fail(error, cellName(sheet, r, c));
+                failOn(error, cellName(sheet.name(), r, c));
         }
+    }
+
+    if (RowSource* source = sheet.rowSource()) {
+        RowWriter rows(ws, sheet.name(), sheet.rowCount(), m_dateFormat, m_dateTimeFormat);
+        source->writeRows(rows);
     }
 }
 

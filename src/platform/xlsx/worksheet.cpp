@@ -1,5 +1,6 @@
 #include "platform/xlsx/worksheet.h"
 
+#include "platform/xlsx/detail/serialdate.h"
 #include "platform/xlsx/error.h"
 
 #include <QDateTime>
@@ -12,8 +13,6 @@
 namespace xlsx {
 namespace {
 
-const QDate zeroDay(1899, 12, 30);
-
 void checkCell(int row, int column)
 {
     if (row < 0 || row >= LXW_ROW_MAX || column < 0 || column >= LXW_COL_MAX)
@@ -25,18 +24,6 @@ void checkColumn(int column)
 {
     if (column < 0 || column >= LXW_COL_MAX)
         throw Error(QStringLiteral("Column %1 lies outside the worksheet").arg(column).toStdString());
-}
-
-// Day count from 30/12/1899, counting the 29/02/1900 that spreadsheets believe in.
-double serialDay(const QDate& date)
-{
-    if (!date.isValid())
-        throw Error("Invalid date for a worksheet cell");
-    if (date != zeroDay && (date.year() < 1900 || date.year() > 9999))
-        throw Error(QStringLiteral("Date %1 lies outside the years 1900 to 9999")
-                        .arg(date.toString(Qt::ISODate)).toStdString());
-    const qint64 days = zeroDay.daysTo(date);
-    return static_cast<double>(days > 0 && days < 61 ? days - 1 : days);
 }
 
 } // namespace
@@ -52,6 +39,7 @@ void Worksheet::clear()
     m_rows.shrink_to_fit();
     m_texts.clear();
     m_texts.shrink_to_fit();
+    m_rowSource.reset();
 }
 
 void Worksheet::setText(int row, int column, const QString& text)
@@ -73,16 +61,12 @@ void Worksheet::setNumber(int row, int column, double value)
 
 void Worksheet::setDate(int row, int column, const QDate& date)
 {
-    set(row, column, CellType::Date, serialDay(date));
+    set(row, column, CellType::Date, detail::serialDay(date));
 }
 
 void Worksheet::setDateTime(int row, int column, const QDateTime& dateTime)
 {
-    if (!dateTime.isValid())
-        throw Error("Invalid date-time for a worksheet cell");
-    const double serial = serialDay(dateTime.date())
-        + dateTime.time().msecsSinceStartOfDay() / 86400000.0;
-    set(row, column, CellType::DateTime, serial);
+    set(row, column, CellType::DateTime, detail::serialDateTime(dateTime));
 }
 
 Worksheet::Cell Worksheet::cell(int row, int column) const

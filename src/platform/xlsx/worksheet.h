@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/xlsx/rowsource.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +15,11 @@ class QDateTime;
 
 namespace xlsx {
 
-// One sheet of a workbook held in memory: its name, its cells and its column widths.
+// One sheet of a workbook: its name, its cells and its column widths, and optionally a source of
+// further rows that are produced only while the workbook is written.
 // Rows and columns are zero-based; a cell outside the sheet's limits throws xlsx::Error.
-// A cell takes 16 bytes and its text lives as UTF-8 in one buffer of the sheet, so a sheet of
-// millions of cells costs little more than its values.
+// A cell set here takes 16 bytes and its text lives as UTF-8 in one buffer of the sheet; rows
+// of a RowSource take no memory of the sheet at all.
 class Worksheet {
 public:
     enum class CellType : unsigned char { Empty, Text, Number, Date, DateTime };
@@ -36,8 +40,13 @@ public:
     const QString& name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
 
-    // Empties every cell; column widths stay.
+    // Empties every cell and drops the row source; column widths stay.
     void clear();
+
+    // Rows written after the cells set here, from row rowCount() on, every time the workbook is
+    // saved. The sheet keeps the source until clear() or another source replaces it.
+    void setRowSource(std::shared_ptr<RowSource> source) { m_rowSource = std::move(source); }
+    RowSource* rowSource() const { return m_rowSource.get(); }
 
     void setText(int row, int column, const QString& text);
     void setNumber(int row, int column, double value);
@@ -46,7 +55,9 @@ public:
     void setDate(int row, int column, const QDate& date);
     void setDateTime(int row, int column, const QDateTime& dateTime);
 
+    // A cell set here; the rows of a row source are not held and read as empty.
     Cell cell(int row, int column) const;
+    // Rows of cells set here; a row source's rows are not counted.
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     // Cells of a row up to its last one set, for the writer.
     int columnCount(int row) const { return static_cast<int>(m_rows.at(row).size()); }
@@ -77,6 +88,7 @@ private:
     // The texts of text cells, each ending in a null; a text replaced stays until clear().
     std::string m_texts;
     std::map<int, double> m_columnWidths;
+    std::shared_ptr<RowSource> m_rowSource;
 };
 
 } // namespace xlsx

@@ -55,6 +55,26 @@ TEST(ColumnTest, EveryValueSurvivesGrowthAndWidening)
     }
 }
 
+TEST(ColumnTest, ADeclaredTypeHoldsOnlyWhileTheValuesFitIt)
+{
+    Column small(QStringLiteral("s"), DataType::SmallInt);
+    small.appendInteger(3);
+    EXPECT_EQ(small.declaredType(), DataType::SmallInt);
+    EXPECT_EQ(small.type(), DataType::Integer);
+    small.appendFloat(2.5);
+    EXPECT_EQ(small.declaredType(), DataType::Float);
+
+    Column decimal(QStringLiteral("d"), DataType::Decimal);
+    decimal.setScale(2);
+    decimal.appendInteger(12);
+    decimal.appendFloat(0.25);
+    EXPECT_EQ(decimal.declaredType(), DataType::Decimal);
+    EXPECT_EQ(decimal.real(0), 12.0);
+    decimal.appendText("n/a");
+    EXPECT_EQ(decimal.declaredType(), DataType::Float);
+    EXPECT_EQ(decimal.value(1), QVariant(0.25));
+}
+
 TEST(ColumnTest, ManyDistinctDatesReadBackInAnyOrder)
 {
     Column column(QStringLiteral("d"), DataType::DateTime);

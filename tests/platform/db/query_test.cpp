@@ -190,6 +190,60 @@ TEST_F(QueryTest, FieldsHaveNamesPositionsAndTypes)
     EXPECT_EQ(m_query.field(5).asBlob(), QByteArray("\x01\x02", 2));
 }
 
+// SMALLINT is a type of its own everywhere; a scale makes a decimal only where the connection
+// enables BCD, as the firm's client reads numbers as floating ones otherwise.
+TEST_F(QueryTest, DeclaredSmallIntegersAndDecimals)
+{
+    exec("create table measure(qty smallint, price numeric(10,2), ratio decimal(6, 3),"
+         " whole numeric(8,0), plain numeric)");
+    exec("insert into measure values (7, 12.5, 0.5, 3, 4.25), (null, null, null, null, null)");
+    db::Connection bcd;
+    bcd.setName(QStringLiteral("Bcd"));
+    bcd.setDriver(QStringLiteral("QSQLITE"));
+    bcd.setParameters({QStringLiteral("SERVER NAME=") + m_dir.filePath("test.db"),
+                       QStringLiteral("ENABLE BCD=True")});
+
+    struct Case {
+        const char *connection;
+        DataType qty, price, ratio;
+        const char *priceText, *ratioText;
+    };
+    const Case cases[] = {
+        {"Data_Base", DataType::SmallInt, DataType::Float, DataType::Float, "12.5", "0.5"},
+        {"Bcd", DataType::SmallInt, DataType::Decimal, DataType::Decimal, "12.50", "0.500"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.connection);
+        Query query;
+        query.setDatabaseName(QString::fromLatin1(c.connection));
+        query.setSql(QStringLiteral("select qty, price, ratio, whole, plain from measure order by rowid"));
+        query.open();
+        EXPECT_EQ(query.field(0).dataType(), c.qty);
+        EXPECT_EQ(query.field(1).dataType(), c.price);
+        EXPECT_EQ(query.field(2).dataType(), c.ratio);
+        EXPECT_EQ(query.field(3).dataType(), DataType::Float) << "no decimals, no decimal";
+        EXPECT_EQ(query.field(4).dataType(), DataType::Float) << "no scale, no decimal";
+
+        EXPECT_EQ(query.field(0).asString(), QStringLiteral("7"));
+        EXPECT_EQ(query.field(0).asInteger(), 7);
+        EXPECT_EQ(query.field(0).asFloat(), 7.0);
+        EXPECT_EQ(query.field(0).value(), QVariant(qint64(7)));
+        EXPECT_EQ(query.field(1).asString(), QString::fromLatin1(c.priceText));
+        EXPECT_EQ(query.field(2).asString(), QString::fromLatin1(c.ratioText));
+        EXPECT_EQ(query.field(1).asFloat(), 12.5);
+        EXPECT_EQ(query.field(1).asInteger(), 13);
+        EXPECT_EQ(query.field(1).value(), QVariant(12.5));
+        EXPECT_EQ(query.field(3).asString(), QStringLiteral("3"));
+
+        query.next();
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_TRUE(query.field(column).isNull());
+            EXPECT_EQ(query.field(column).asString(), QString());
+            EXPECT_EQ(query.field(column).asFloat(), 0.0);
+        }
+    }
+}
+
 TEST_F(QueryTest, DatesComeBackAsDateTimes)
 {
     open(QStringLiteral("select issued, stamp from item order by id"));

@@ -1,4 +1,5 @@
 #include "platform/xlsx/error.h"
+#include "platform/xlsx/rowwriter.h"
 #include "platform/xlsx/workbook.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -179,6 +184,105 @@ TEST_F(WorkbookTest, RefusesCellsOutsideTheSheet)
     EXPECT_THROW(sheet.setNumber(0, 0, std::nan("")), xlsx::Error);
     EXPECT_EQ(sheet.rowCount(), 0);
     EXPECT_EQ(sheet.columnWidth(3), xlsx::Worksheet::defaultColumnWidth);
+}
+
+// Runs a script of cell writes on every save and counts the saves.
+class ScriptedRows : public xlsx::RowSource {
+public:
+    explicit ScriptedRows(std::function<void(xlsx::RowWriter&)> script)
+        : m_script(std::move(script))
+    {
+    }
+    void writeRows(xlsx::RowWriter& rows) override
+    {
+        ++saves;
+        m_script(rows);
+    }
+    int saves = 0;
+
+private:
+    std::function<void(xlsx::RowWriter&)> m_script;
+};
+
+TEST_F(WorkbookTest, RowsOfASourceFollowTheCellsSetOnTheSheet)
+{
+    xlsx::Workbook book;
+    xlsx::Worksheet& sheet = book.sheet(0);
+    sheet.setText(0, 0, QStringLiteral("Descrição"));
+    sheet.setText(0, 3, QStringLiteral("Emissão"));
+    auto source = std::make_shared<ScriptedRows>([](xlsx::RowWriter& rows) {
+        EXPECT_EQ(rows.row(), 1);
+        rows.setText(0, QStringLiteral("Ação & <caixa>"));
+        rows.setNumber(1, 1234.5);
+        rows.setText(2, QString());
+        rows.setDate(3, QDate(2024, 3, 5));
+        rows.nextRow();
+        rows.setText(0, "utf8 já");
+        rows.setDateTime(3, QDateTime(QDate(2024, 3, 5), QTime(18, 0)));
+        rows.nextRow();
+    });
+    sheet.setRowSource(source);
+    EXPECT_EQ(sheet.rowCount(), 1) << "a source's rows are not held by the sheet";
+
+    const QString file = path(QStringLiteral("source.xlsx"));
+    book.save(file);
+    book.save(file);
+    EXPECT_EQ(source->saves, 2);
+
+    const std::string sheetXml = part(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    for (const char* cell : {"<t>Descrição</t>", "<t>Emissão</t>", "<t>Ação &amp; &lt;caixa&gt;</t>",
+                             "<c r=\"B2\"><v>1234.5</v></c>", "<c r=\"D2\" s=\"1\"><v>45356</v></c>",
+                             "<t>utf8 já</t>", "<c r=\"D3\" s=\"2\"><v>45356.75</v></c>"})
+        EXPECT_THAT(sheetXml, HasSubstr(cell));
+    EXPECT_THAT(sheetXml, Not(HasSubstr("r=\"C2\""))) << "an empty text leaves the cell empty";
+    EXPECT_THAT(sheetXml, Not(HasSubstr("<row r=\"4\"")));
+
+    sheet.clear();
+    EXPECT_EQ(sheet.rowSource(), nullptr);
+    book.save(file);
+    EXPECT_EQ(source->saves, 2);
+    EXPECT_THAT(part(file, QStringLiteral("xl/worksheets/sheet1.xml")), Not(HasSubstr("<c ")));
+}
+
+TEST_F(WorkbookTest, ASourceThatFailsEndsTheSaveWithoutAFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(xlsx::RowWriter&)> script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"own failure",
+         [](xlsx::RowWriter& rows) {
+             rows.setNumber(0, 1);
+             rows.nextRow();
+             throw std::runtime_error("database gone");
+         },
+         "database gone"},
+        {"past the last row",
+         [](xlsx::RowWriter& rows) {
+             while (rows.row() < 1048576)
+                 rows.nextRow();
+             rows.setNumber(0, 1);
+         },
+         "Sheet1!A1048577: Worksheet row or column index out of range"},
+        {"undefined number", [](xlsx::RowWriter& rows) { rows.setNumber(0, std::nan("")); },
+         "infinite or undefined"},
+        {"date before 1900", [](xlsx::RowWriter& rows) { rows.setDate(0, QDate(1850, 1, 1)); },
+         "outside the years 1900 to 9999"},
+    };
+    for (const Case& c : cases) {
+        xlsx::Workbook book;
+        book.sheet(0).setRowSource(std::make_shared<ScriptedRows>(c.script));
+        const QString file = path(QStringLiteral("failed.xlsx"));
+        try {
+            book.save(file);
+            ADD_FAILURE() << c.what << ": saved";
+        } catch (const std::exception& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.what;
+        }
+        EXPECT_FALSE(QFile::exists(file)) << c.what;
+    }
 }
 
 } // namespace

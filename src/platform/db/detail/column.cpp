@@ -13,7 +13,9 @@ Column::Storage storageFor(DataType type)
 {
     switch (type) {
     case DataType::Integer:
+    case DataType::SmallInt:
     case DataType::Float:
+    case DataType::Decimal:
     case DataType::DateTime:
         return Column::Storage::Words;
     case DataType::Text:
@@ -23,6 +25,18 @@ Column::Storage storageFor(DataType type)
         break;
     }
     return Column::Storage::Variants;
+}
+
+DataType heldAs(DataType type)
+{
+    switch (type) {
+    case DataType::SmallInt:
+        return DataType::Integer;
+    case DataType::Decimal:
+        return DataType::Float;
+    default:
+        return type;
+    }
 }
 
 bool isIntegerType(const QVariant &value)
@@ -75,9 +89,19 @@ DataType typeOf(const QVariant &value)
 Column::Column(const QString &name, DataType type, bool decided)
     : m_name(name)
     , m_displayName(name)
-    , m_type(type)
+    , m_type(heldAs(type))
+    , m_declared(type)
     , m_storage(decided ? storageFor(type) : Storage::Undecided)
 {
+}
+
+DataType Column::declaredType() const
+{
+    if (m_storage == Storage::Words
+        && ((m_declared == DataType::SmallInt && m_type == DataType::Integer)
+            || (m_declared == DataType::Decimal && m_type == DataType::Float)))
+        return m_declared;
+    return m_type;
 }
 
 QDateTime Column::dateTime(int row) const
@@ -247,8 +271,10 @@ void Column::appendValue(const QVariant &value)
         return appendNull();
     switch (typeOf(value)) {
     case DataType::Integer:
+    case DataType::SmallInt:
         return appendInteger(value.toLongLong());
     case DataType::Float:
+    case DataType::Decimal:
         return appendFloat(value.toDouble());
     case DataType::Text: {
         const QByteArray utf8 = value.toString().toUtf8();

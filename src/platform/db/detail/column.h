@@ -27,13 +27,21 @@ public:
     enum class Storage { Undecided, Words, Texts, Variants };
 
     /// A column whose type is unknown (no declared type) takes the type of its first
-    /// value that is not null.
+    /// value that is not null. A SmallInt column holds its values as Integer, a Decimal one
+    /// as Float.
     Column(const QString &name, DataType type, bool decided = true);
 
     QString name() const { return m_name; }
     QString displayName() const { return m_displayName; }
     void setDisplayName(const QString &title) { m_displayName = title; }
+    /// The type the values are held as: never SmallInt or Decimal.
     DataType type() const { return m_type; }
+    /// The type reported to readers: the declared SmallInt or Decimal while the values still
+    /// fit it (integers, floating numbers), else type().
+    DataType declaredType() const;
+    /// Decimals of a Decimal column.
+    int scale() const { return m_scale; }
+    void setScale(int scale) { m_scale = scale; }
     Storage storage() const { return m_storage; }
     int size() const { return m_size; }
 
@@ -128,6 +136,8 @@ private:
     QString m_name;
     QString m_displayName;
     DataType m_type;
+    DataType m_declared;
+    int m_scale = 0;
     Storage m_storage;
     int m_size = 0;
     Words m_words;

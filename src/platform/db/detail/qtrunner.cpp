@@ -37,12 +37,13 @@ QVariant bindValue(const Parameter &param)
     return param.isNull() ? QVariant(QMetaType::fromType<QString>()) : param.value();
 }
 
-Column makeColumn(const QSqlField &field)
+Column makeColumn(const QSqlField &field, bool decimals)
 {
     switch (field.metaType().id()) {
-    case QMetaType::Bool:
     case QMetaType::Short:
     case QMetaType::UShort:
+        return Column(field.name(), DataType::SmallInt);
+    case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -50,6 +51,12 @@ Column makeColumn(const QSqlField &field)
         return Column(field.name(), DataType::Integer);
     case QMetaType::Double:
     case QMetaType::Float:
+        // Drivers give a fixed-point column's scale as the field's precision.
+        if (decimals && field.precision() > 0) {
+            Column column(field.name(), DataType::Decimal);
+            column.setScale(field.precision());
+            return column;
+        }
         return Column(field.name(), DataType::Float);
     case QMetaType::QDate:
     case QMetaType::QDateTime:
@@ -66,7 +73,7 @@ Column makeColumn(const QSqlField &field)
 } // namespace
 
 Outcome runOnQt(const QString &qtConnection, const QString &text,
-                const std::vector<Parameter> &params, bool keepRows)
+                const std::vector<Parameter> &params, bool keepRows, bool decimals)
 {
     const std::vector<ParamMark> marks = findParamMarks(text);
     QSqlQuery query(QSqlDatabase::database(qtConnection, false));
@@ -87,7 +94,7 @@ Outcome runOnQt(const QString &qtConnection, const QString &text,
     const QSqlRecord record = query.record();
     outcome.rows = std::make_unique<RowStore>();
     for (int index = 0; index < record.count(); ++index)
-        outcome.rows->addColumn(makeColumn(record.field(index)));
+        outcome.rows->addColumn(makeColumn(record.field(index), decimals));
     while (query.next()) {
         for (int index = 0; index < record.count(); ++index)
             outcome.rows->column(index).appendValue(query.value(index));

@@ -21,14 +21,15 @@ struct Outcome
 };
 
 /// Runs every statement of text on a native SQLite handle. Throws db::Error carrying
-/// SQLite's message.
+/// SQLite's message. With decimals, columns declared with a scale are typed Decimal (the
+/// connection's "ENABLE BCD"); otherwise they are Float.
 Outcome runOnSqlite(sqlite3 *handle, const QString &text, const std::vector<Parameter> &params,
-                    bool keepRows);
+                    bool keepRows, bool decimals = false);
 
 /// Runs text through the Qt driver of the named Qt connection. Throws db::Error carrying
-/// the database's message.
+/// the database's message. decimals as for runOnSqlite.
 Outcome runOnQt(const QString &qtConnection, const QString &text,
-                const std::vector<Parameter> &params, bool keepRows);
+                const std::vector<Parameter> &params, bool keepRows, bool decimals = false);
 
 /// The parameter named name (letter case ignored), which must have a value.
 const Parameter &boundParam(const std::vector<Parameter> &params, const QString &name);

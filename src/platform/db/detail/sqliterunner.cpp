@@ -32,7 +32,19 @@ bool declares(const QByteArray &declared, const char *word)
     return declared.contains(word);
 }
 
-Column makeColumn(sqlite3_stmt *statement, int index)
+// The s of "NUMERIC(p, s)"; 0 when the declaration gives no scale.
+int declaredScale(const QByteArray &declared)
+{
+    const int comma = declared.indexOf(',');
+    const int close = declared.indexOf(')', comma);
+    if (comma < 0 || close < 0)
+        return 0;
+    bool ok = false;
+    const int scale = declared.mid(comma + 1, close - comma - 1).trimmed().toInt(&ok);
+    return ok && scale > 0 ? scale : 0;
+}
+
+Column makeColumn(sqlite3_stmt *statement, int index, bool decimals)
 {
     const QString name = QString::fromUtf8(sqlite3_column_name(statement, index));
     const char *declaredText = sqlite3_column_decltype(statement, index);
@@ -41,14 +53,21 @@ Column makeColumn(sqlite3_stmt *statement, int index)
     const QByteArray declared = QByteArray(declaredText).toUpper();
     if (declares(declared, "DATE") || declares(declared, "TIME"))
         return Column(name, DataType::DateTime);
+    if (declares(declared, "SMALLINT"))
+        return Column(name, DataType::SmallInt);
     if (declares(declared, "INT"))
         return Column(name, DataType::Integer);
     if (declares(declared, "CHAR") || declares(declared, "CLOB") || declares(declared, "TEXT"))
         return Column(name, DataType::Text);
     if (declares(declared, "BLOB"))
         return Column(name, DataType::Blob);
-    if (declares(declared, "REAL") || declares(declared, "FLOA") || declares(declared, "DOUB")
-        || declares(declared, "NUM") || declares(declared, "DEC"))
+    const bool fixedPoint = declares(declared, "NUM") || declares(declared, "DEC");
+    if (fixedPoint && decimals && declaredScale(declared) > 0) {
+        Column column(name, DataType::Decimal);
+        column.setScale(declaredScale(declared));
+        return column;
+    }
+    if (fixedPoint || declares(declared, "REAL") || declares(declared, "FLOA") || declares(declared, "DOUB"))
         return Column(name, DataType::Float);
     return Column(name, DataType::Other, false);
 }
@@ -131,7 +150,7 @@ void readRow(sqlite3_stmt *statement, RowStore &rows)
 } // namespace
 
 Outcome runOnSqlite(sqlite3 *handle, const QString &text, const std::vector<Parameter> &params,
-                    bool keepRows)
+                    bool keepRows, bool decimals)
 {
     Outcome outcome;
     const QByteArray utf8 = text.toUtf8();
@@ -150,7 +169,7 @@ Outcome runOnSqlite(sqlite3 *handle, const QString &text, const std::vector<Para
         if (keepRows && columns > 0) {
             rows = std::make_unique<RowStore>();
             for (int index = 0; index < columns; ++index)
-                rows->addColumn(makeColumn(statement.get(), index));
+                rows->addColumn(makeColumn(statement.get(), index, decimals));
         }
         int rc;
         while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
