@@ -168,9 +168,11 @@ long long walk(db::Query &query)
 // CPU time of reading every value, per column type: where the reading time goes.
 void printReadByType(db::Query &query)
 {
-    const char *const names[] = {"Float", "Integer", "DateTime", "Text", "Blob", "Other"};
-    double seconds[6] = {};
-    int columnsOfType[6] = {};
+    // In db::DataType's order.
+    const char *const names[] = {"Float", "Integer", "DateTime", "Text", "Blob", "Other", "SmallInt", "Decimal"};
+    constexpr int kTypes = sizeof names / sizeof names[0];
+    double seconds[kTypes] = {};
+    int columnsOfType[kTypes] = {};
     for (int c = 0; c < query.fieldCount(); ++c) {
         const int type = static_cast<int>(query.field(c).dataType());
         long long nulls = 0;
@@ -181,7 +183,7 @@ void printReadByType(db::Query &query)
         ++columnsOfType[type];
     }
     std::printf("  reading by column type (CPU):");
-    for (int t = 0; t < 6; ++t) {
+    for (int t = 0; t < kTypes; ++t) {
         if (columnsOfType[t] > 0)
             std::printf(" %s x%d %.3f s;", names[t], columnsOfType[t], seconds[t]);
     }

@@ -67,10 +67,13 @@ void PagePainter::paint(QPainter& painter, const Page& page, double pixelsPerMm)
             const auto placement =
                 detail::TextPlacement::of(rect, style.alignment, width, metrics.ascent(), metrics.descent());
             painter.setPen(style.color);
-            if (placement.overflows) {
+            if (placement.scale != 1.0) {
                 painter.save();
-                painter.setClipRect(placement.clip, Qt::IntersectClip);
-                painter.drawText(QPointF(placement.x, placement.baseline), text);
+                if (placement.overflows)
+                    painter.setClipRect(placement.clip, Qt::IntersectClip);
+                painter.translate(placement.x, placement.baseline);
+                painter.scale(placement.scale, 1.0);
+                painter.drawText(QPointF(), text);
                 painter.restore();
             } else {
                 painter.drawText(QPointF(placement.x, placement.baseline), text);

@@ -186,16 +186,24 @@ void PdfDevice::drawText(const Page& page, const Primitive& primitive)
                                                      styled.font->descent() * size);
     detail::PdfBuffer& out = *m_content;
     State saved;
-    if (placement.overflows) {
+    // Narrowing and clipping live in a saved graphics state, so the next text starts plain.
+    const bool narrowed = placement.scale != 1.0;
+    if (narrowed) {
         endText();
         saved = m_state;
-        out.append("q ");
-        appendRect(QRectF(placement.clip.left(), m_heightPt - placement.clip.bottom(), placement.clip.width(),
-                          placement.clip.height()));
-        out.append(" re W n\n");
+        out.append("q\n");
+        if (placement.overflows) {
+            appendRect(QRectF(placement.clip.left(), m_heightPt - placement.clip.bottom(), placement.clip.width(),
+                              placement.clip.height()));
+            out.append(" re W n\n");
+        }
     }
     setFill(style.color.rgba());
     beginText();
+    if (narrowed) {
+        out.appendFixed(std::llround(placement.scale * 10000.0), 2);
+        out.append(" Tz\n");
+    }
     const long long tx = hundredths(placement.x);
     const long long ty = hundredths(m_heightPt - placement.baseline);
     out.appendFixed(tx - m_lineX, 2);
@@ -221,7 +229,7 @@ void PdfDevice::drawText(const Page& page, const Primitive& primitive)
         const size_t to = run + 1 < m_runs.size() ? m_runs[run + 1].second : m_glyphs.size();
         appendGlyphs(out, m_glyphs.data() + from, m_kerns.data() + from, to - from);
     }
-    if (placement.overflows) {
+    if (narrowed) {
         endText();
         out.append("Q\n");
         m_state = saved;

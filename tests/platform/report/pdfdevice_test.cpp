@@ -256,7 +256,43 @@ TEST_F(PdfDeviceTest, AnImageShownOnEveryPageIsStoredOnce)
     EXPECT_EQ(QColor(rendered.pixel(pixels(QRectF(30, 20, 1, 1), 50).topLeft())), QColor(Qt::darkBlue));
 }
 
-// A value longer than its column is cut at the column's edge on every device, so it never
+// A value somewhat wider than its column is drawn narrower, whole and inside the column, so a
+// large total still reads right; on every device, and the PDF keeps its text.
+TEST_F(PdfDeviceTest, SlightlyWideTextIsNarrowedToItsBoxOnEveryDevice)
+{
+    const QRectF column(40, 30, 20, 5);
+    const QString total = "12.345.678,000";
+    const int dpi = 100;
+    for (const int alignment : {int(Qt::AlignLeft), int(Qt::AlignRight), int(Qt::AlignHCenter)}) {
+        Page only = page();
+        only.addText(column, style(alignment), total);
+        const QString file = write({only});
+        if (installed("pdftotext")) {
+            // Narrowed, not clipped: the whole word spans the box and no more.
+            const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>" +
+                                          QRegularExpression::escape(total) + "</word>");
+            const QRegularExpressionMatch match = word.match(run("pdftotext", {"-bbox", file, "-"}));
+            ASSERT_TRUE(match.hasMatch());
+            EXPECT_NEAR(match.captured(1).toDouble(), column.left() * kPointsPerMm, 0.5);
+            EXPECT_NEAR(match.captured(2).toDouble(), column.right() * kPointsPerMm, 0.5);
+        }
+        const QImage pdf = renderPdf(file, dpi);
+        const QImage screen = renderScreen(only, dpi);
+        for (const QImage& image : {pdf, screen}) {
+            if (image.isNull())
+                continue;
+            SCOPED_TRACE(std::string(&image == &pdf ? "pdf" : "screen") + " alignment " + std::to_string(alignment));
+            const QRect box = pixels(column, dpi);
+            const QRect drawn = ink(image, pixels(column.adjusted(-20, 0, 20, 0), dpi));
+            ASSERT_FALSE(drawn.isNull());
+            // Whole: from the first digit at the box's left edge to the last at its right edge.
+            EXPECT_NEAR(drawn.left(), box.left(), 3);
+            EXPECT_NEAR(drawn.right(), box.right(), 3);
+        }
+    }
+}
+
+// A value far longer than its column is cut at the column's edge on every device, so it never
 // runs into the next column; a value that fits is drawn whole.
 TEST_F(PdfDeviceTest, OverflowingTextIsClippedToItsBoxOnEveryDevice)
 {
