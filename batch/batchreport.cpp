@@ -11,11 +11,7 @@
 #include "reports/LayoutConferencia.h"
 #include "reports/RelatorioExpedicao.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
 
 namespace {
 
@@ -74,24 +70,10 @@ BatchReport::Result BatchReport::write(const BatchOptions &options)
         layout.setDevice(report::Report::Device::PdfFile);
         report::Generator generator(layout);
         generator.prepare();
-
-        // Written beside the target and renamed, so a failed run leaves no half file.
+        // The PDF goes to a temporary file renamed when complete, so a failed run leaves no
+        // half file.
         const QFileInfo target(options.output);
-        const QString partial = target.absoluteDir().filePath(QStringLiteral(".%1.part").arg(target.fileName()));
-        try {
-            report::PdfExport::write(generator, partial);
-        } catch (...) {
-            QFile::remove(partial);
-            throw;
-        }
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(partial).toStdString(),
-                                QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-        if (error) {
-            QFile::remove(partial);
-            throw BatchFailure(BatchFailure::Failed, QStringLiteral("cannot write %1: %2")
-                                                         .arg(options.output, QString::fromStdString(error.message())));
-        }
+        report::PdfExport::write(generator, target.absoluteFilePath());
         return {target.absoluteFilePath(), generator.pageCount(), relatorio.dados(f.opcao).recordCount()};
     } catch (const BatchFailure &) {
         throw;

@@ -13,7 +13,7 @@ namespace {
 // time of day when it has one; a number in its shortest form.
 QString TextoDescricao(const QVariant &valor)
 {
-    if (valor.isNull() || !valor.isValid())
+    if (valor.isNull())
         return QString();
     if (valor.typeId() == QMetaType::QDateTime) {
         const QDateTime momento = valor.toDateTime();

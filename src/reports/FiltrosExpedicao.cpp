@@ -48,7 +48,7 @@ bool FiltrosExpedicao::periodoValido() const
 ParametrosExpedicao FiltrosExpedicao::parametros() const
 {
     ParametrosExpedicao p;
-    p.codigoEmpresa = codigoEmpresa.isNull() || !codigoEmpresa.isValid() ? ParaNumero(QString()) : ParaNumero(codigoEmpresa);
+    p.codigoEmpresa = ParaNumero(codigoEmpresa.isNull() ? QVariant(QString()) : codigoEmpresa);
     p.dataInicial = dataInicial;
     p.dataFinal = dataFinal;
     const auto valor = [](const FiltroOpcional &f) { return f.ligado ? static_cast<double>(f.valor) : 0.0; };

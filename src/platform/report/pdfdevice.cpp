@@ -241,12 +241,7 @@ void PdfDevice::drawLine(const Primitive& primitive, const Style& style)
     endText();
     detail::PdfBuffer& out = *m_content;
     setStroke(style.color.rgba());
-    const long long width = hundredths(style.penWidthPt);
-    if (width != m_state.lineWidth) {
-        out.appendFixed(width, 2);
-        out.append(" w\n");
-        m_state.lineWidth = width;
-    }
+    setLineWidth(style.penWidthPt);
     out.appendNumber(x(primitive.rect.left()));
     out.append(' ');
     out.appendNumber(y(primitive.rect.top()));
@@ -267,12 +262,7 @@ void PdfDevice::drawRect(const Primitive& primitive, const Style& style)
     detail::PdfBuffer& out = *m_content;
     if (stroke) {
         setStroke(style.color.rgba());
-        const long long width = hundredths(style.penWidthPt);
-        if (width != m_state.lineWidth) {
-            out.appendFixed(width, 2);
-            out.append(" w\n");
-            m_state.lineWidth = width;
-        }
+        setLineWidth(style.penWidthPt);
     }
     if (fill)
         setFill(style.fill.rgba());
@@ -466,6 +456,16 @@ void PdfDevice::setStroke(QRgb color)
     appendColor(color);
     m_content->append(" RG\n");
     m_state.stroke = color;
+}
+
+void PdfDevice::setLineWidth(double points)
+{
+    const long long width = hundredths(points);
+    if (width == m_state.lineWidth)
+        return;
+    m_content->appendFixed(width, 2);
+    m_content->append(" w\n");
+    m_state.lineWidth = width;
 }
 
 void PdfDevice::appendColor(QRgb color)

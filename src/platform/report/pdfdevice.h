@@ -74,6 +74,7 @@ private:
     void endText();
     void setFill(QRgb color);
     void setStroke(QRgb color);
+    void setLineWidth(double points);
     void appendColor(QRgb color);
     void appendRect(const QRectF& rect);
     double x(double mm) const;
