@@ -10,7 +10,7 @@ root=$PWD
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-  libsqlite3-dev sqlite3 libxlsxwriter-dev zlib1g-dev unzip poppler-utils
+  libsqlite3-dev sqlite3 libpq-dev postgresql libxlsxwriter-dev zlib1g-dev unzip poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
 )
@@ -39,6 +39,35 @@ configure() {
   fi
 }
 
+# A private PostgreSQL cluster for the tests: initialised in a temporary folder by an
+# unprivileged user, reached only through a socket in that folder, and stopped however the
+# tests end. libpq's variables tell the tests where it is.
+pg_bin=/usr/lib/postgresql/15/bin
+pg_dir=""
+
+as_cluster_owner() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+stop_test_cluster() {
+  if [ -n "$pg_dir" ] && [ -f "$pg_dir/data/postmaster.pid" ]; then
+    as_cluster_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" -m immediate -w stop >/dev/null || true
+  fi
+  [ -z "$pg_dir" ] || rm -rf "$pg_dir"
+}
+
+start_test_cluster() {
+  pg_dir=$(mktemp -d /tmp/ven118-pg.XXXXXX)
+  trap stop_test_cluster EXIT
+  [ "$(id -u)" -ne 0 ] || chown postgres "$pg_dir"
+  as_cluster_owner "$pg_bin/initdb" -D "$pg_dir/data" -U ven118 --auth=trust -E UTF8 --locale=C.UTF-8 \
+    >"$pg_dir/initdb.log"
+  as_cluster_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w start \
+    -o "-c listen_addresses='' -k $pg_dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+    >/dev/null
+  export PGHOST=$pg_dir PGPORT=5432 PGUSER=ven118 PGDATABASE=postgres
+}
+
 jobs=$(nproc)
 
 case "${1:-}" in
@@ -53,8 +82,8 @@ case "${1:-}" in
     install_missing
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DVEN118_SANITIZE=ON
     cmake --build build/test -j "$jobs"
-    cd build/test
-    ctest --output-on-failure -j "$jobs"
+    start_test_cluster
+    (cd build/test && ctest --output-on-failure -j "$jobs")
     ;;
   bench)
     install_missing

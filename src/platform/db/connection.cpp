@@ -2,6 +2,8 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/detail/link.h"
+#include "platform/db/detail/qtrunner.h"
+#include "platform/db/detail/sqliterunner.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
 #include "platform/db/sqlitehook.h"
@@ -154,6 +156,13 @@ void Connection::logOn()
         QSqlDatabase::removeDatabase(link->qtName);
         fail(failure);
     }
+    // Statements take Qt's driver where no native handle exists, or where "NATIVE SQLITE"
+    // asks for the path a server takes.
+    if (link->sqlite != nullptr
+        && parameter(QStringLiteral("NATIVE SQLITE")).trimmed().compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0)
+        link->runner = std::make_unique<detail::SqliteRunner>(link->sqlite);
+    else
+        link->runner = std::make_unique<detail::QtRunner>(link->qtName);
     link->open = true;
     Session::defaultSession().registerLink(link);
     m_link = link;
@@ -243,10 +252,19 @@ QString Connection::masked(const QString &message) const
     return result;
 }
 
+void Connection::dropLostLink()
+{
+    if (m_link && m_link->open)
+        closeLink(*m_link);
+    m_link.reset();
+    m_adopted = false;
+}
+
 void Connection::closeLink(detail::Link &link)
 {
     link.open = false;
     link.sqlite = nullptr;
+    link.runner.reset();
     Session::defaultSession().unregisterLink(link.handle);
     QSqlDatabase::database(link.qtName, false).close();
     QSqlDatabase::removeDatabase(link.qtName);

@@ -22,7 +22,8 @@ struct Link;
 ///
 /// Parameters read by the log-on: "DATABASE NAME" (else "SERVER NAME"; for SQLite the
 /// file path or ":memory:"), "HOST NAME", "PORT", "USER NAME", "PASSWORD" and
-/// "CONNECT OPTIONS" (Qt driver options). Queries read "ENABLE BCD": when TRUE, columns
+/// "CONNECT OPTIONS" (Qt driver options). "NATIVE SQLITE=FALSE" runs an SQLite database's
+/// statements through Qt's driver, the path a server database takes. Queries read "ENABLE BCD": when TRUE, columns
 /// declared with a scale come back as DataType::Decimal. Other parameters are kept for their
 /// readers.
 class Connection : public QObject
@@ -86,6 +87,8 @@ private:
     [[noreturn]] void fail(const QString &message) const;
     QString masked(const QString &message) const;
     void releaseLink();
+    /// Lets go of a link whose server connection was lost, so the next query logs on again.
+    void dropLostLink();
     void logOn();
     static void closeLink(detail::Link &link);
 

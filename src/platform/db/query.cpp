@@ -148,10 +148,10 @@ void Query::run(bool keepRows)
                           == 0;
     detail::Outcome outcome;
     try {
-        outcome = link->sqlite != nullptr
-                      ? detail::runOnSqlite(link->sqlite, text(), m_params, keepRows, decimals)
-                      : detail::runOnQt(link->qtName, text(), m_params, keepRows, decimals);
+        outcome = link->runner->run(text(), m_params, keepRows, decimals);
     } catch (const Error &error) {
+        if (!link->runner->isAlive())
+            target.dropLostLink();
         target.fail(error.message());
     }
     m_rowsAffected = outcome.rowsAffected;

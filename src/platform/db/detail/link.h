@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/db/dialect.h"
+#include "platform/db/detail/runner.h"
 #include "platform/db/handle.h"
 
 #include <QString>
+
+#include <memory>
 
 struct sqlite3;
 
@@ -15,6 +18,7 @@ struct Link
     QString qtName;
     Dialect dialect = Dialect::SQLite;
     sqlite3 *sqlite = nullptr;
+    std::unique_ptr<Runner> runner;
     Handle handle = 0;
     bool open = false;
 };

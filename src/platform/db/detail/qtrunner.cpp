@@ -1,13 +1,18 @@
-#include "platform/db/detail/runner.h"
+#include "platform/db/detail/qtrunner.h"
 
+#include "platform/db/detail/sqlitecolumn.h"
 #include "platform/db/detail/sqlparams.h"
 #include "platform/db/error.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <libpq-fe.h>
 
 namespace db::detail {
 
@@ -16,11 +21,24 @@ namespace {
 [[noreturn]] void fail(const QSqlError &error)
 {
     const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    throw Error(text);
+    throw Error(text.trimmed());
 }
 
-QVariant bindValue(const Parameter &param)
+// SQLite keeps dates as ISO texts; they are bound as the native runner binds them.
+QVariant isoText(const Parameter &param)
 {
+    if (param.type() == ParamType::Date)
+        return param.value().toDate().toString(Qt::ISODate);
+    const QDateTime value = param.value().toDateTime();
+    return value.toString(value.time().msec() == 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                                   : QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QVariant bindValue(const Parameter &param, bool datesAsText)
+{
+    const bool date = param.type() == ParamType::Date || param.type() == ParamType::DateTime;
+    if (date && datesAsText && !param.isNull())
+        return isoText(param);
     switch (param.type()) {
     case ParamType::Float:
         return param.isNull() ? QVariant(QMetaType::fromType<double>()) : param.value();
@@ -37,7 +55,15 @@ QVariant bindValue(const Parameter &param)
     return param.isNull() ? QVariant(QMetaType::fromType<QString>()) : param.value();
 }
 
-Column makeColumn(const QSqlField &field, bool decimals)
+template <typename T>
+T *nativeHandle(const QVariant &handle, const char *typeName)
+{
+    if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0)
+        return nullptr;
+    return *static_cast<T *const *>(handle.constData());
+}
+
+Column fieldColumn(const QSqlField &field, bool decimals)
 {
     switch (field.metaType().id()) {
     case QMetaType::Short:
@@ -70,20 +96,51 @@ Column makeColumn(const QSqlField &field, bool decimals)
     }
 }
 
+// Qt's SQLite driver types a column by a few words of its declaration only (a date
+// column would be text); the declaration itself types it as the native runner does.
+Column makeColumn(const QSqlQuery &query, const QSqlRecord &record, int index, bool decimals)
+{
+    if (auto *statement = nativeHandle<sqlite3_stmt>(query.result()->handle(), "sqlite3_stmt*"))
+        return sqliteColumn(statement, index, decimals);
+    return fieldColumn(record.field(index), decimals);
+}
+
 } // namespace
 
-Outcome runOnQt(const QString &qtConnection, const QString &text,
-                const std::vector<Parameter> &params, bool keepRows, bool decimals)
+Outcome QtRunner::run(const QString &text, const std::vector<Parameter> &params, bool keepRows,
+                      bool decimals)
 {
-    const std::vector<ParamMark> marks = findParamMarks(text);
-    QSqlQuery query(QSqlDatabase::database(qtConnection, false));
+    Outcome outcome;
+    for (const QString &statement : splitStatements(text)) {
+        Outcome one = runOne(statement, params, keepRows, decimals);
+        outcome.rowsAffected = one.rowsAffected;
+        if (one.rows)
+            outcome.rows = std::move(one.rows);
+    }
+    return outcome;
+}
+
+Outcome QtRunner::runOne(const QString &statement, const std::vector<Parameter> &params,
+                         bool keepRows, bool decimals)
+{
+    const std::vector<ParamMark> marks = findParamMarks(statement);
+    const QSqlDatabase database = QSqlDatabase::database(m_qtConnection, false);
+    const bool datesAsText = database.driverName() == QLatin1String("QSQLITE");
+    QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.prepare(toPositional(text, marks)))
-        fail(query.lastError());
-    for (const ParamMark &mark : marks)
-        query.addBindValue(bindValue(boundParam(params, mark.name)));
-    if (!query.exec())
-        fail(query.lastError());
+    // A server prepares only queries and changes of rows; a statement without parameters
+    // (a table's definition, a setting) is sent as it is.
+    if (marks.empty()) {
+        if (!query.exec(statement))
+            fail(query.lastError());
+    } else {
+        if (!query.prepare(toPositional(statement, marks)))
+            fail(query.lastError());
+        for (const ParamMark &mark : marks)
+            query.addBindValue(bindValue(boundParam(params, mark.name), datesAsText));
+        if (!query.exec())
+            fail(query.lastError());
+    }
     Outcome outcome;
     if (!query.isSelect()) {
         outcome.rowsAffected = query.numRowsAffected();
@@ -94,7 +151,7 @@ Outcome runOnQt(const QString &qtConnection, const QString &text,
     const QSqlRecord record = query.record();
     outcome.rows = std::make_unique<RowStore>();
     for (int index = 0; index < record.count(); ++index)
-        outcome.rows->addColumn(makeColumn(record.field(index), decimals));
+        outcome.rows->addColumn(makeColumn(query, record, index, decimals));
     while (query.next()) {
         for (int index = 0; index < record.count(); ++index)
             outcome.rows->column(index).appendValue(query.value(index));
@@ -102,6 +159,16 @@ Outcome runOnQt(const QString &qtConnection, const QString &text,
     if (query.lastError().isValid())
         fail(query.lastError());
     return outcome;
+}
+
+bool QtRunner::isAlive() const
+{
+    const QSqlDatabase database = QSqlDatabase::database(m_qtConnection, false);
+    if (!database.isOpen())
+        return false;
+    if (PGconn *connection = nativeHandle<PGconn>(database.driver()->handle(), "PGconn*"))
+        return PQstatus(connection) == CONNECTION_OK;
+    return true;
 }
 
 const Parameter &boundParam(const std::vector<Parameter> &params, const QString &name)

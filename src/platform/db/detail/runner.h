@@ -8,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-struct sqlite3;
-
 namespace db::detail {
 
 /// What running a statement text gave: the rows of its last statement with result
@@ -20,16 +18,20 @@ struct Outcome
     int rowsAffected = 0;
 };
 
-/// Runs every statement of text on a native SQLite handle. Throws db::Error carrying
-/// SQLite's message. With decimals, columns declared with a scale are typed Decimal (the
-/// connection's "ENABLE BCD"); otherwise they are Float.
-Outcome runOnSqlite(sqlite3 *handle, const QString &text, const std::vector<Parameter> &params,
-                    bool keepRows, bool decimals = false);
+/// Runs statement texts on one open physical connection. A text may hold several
+/// statements separated by ";"; each runs in turn. Failures are thrown as db::Error
+/// carrying the database's own message whole. With decimals, columns declared with a
+/// scale are typed Decimal (the connection's "ENABLE BCD"); otherwise they are Float.
+class Runner
+{
+public:
+    virtual ~Runner() = default;
 
-/// Runs text through the Qt driver of the named Qt connection. Throws db::Error carrying
-/// the database's message. decimals as for runOnSqlite.
-Outcome runOnQt(const QString &qtConnection, const QString &text,
-                const std::vector<Parameter> &params, bool keepRows, bool decimals = false);
+    virtual Outcome run(const QString &text, const std::vector<Parameter> &params, bool keepRows,
+                        bool decimals) = 0;
+    /// False once the connection under the runner is lost; it never comes back.
+    virtual bool isAlive() const = 0;
+};
 
 /// The parameter named name (letter case ignored), which must have a value.
 const Parameter &boundParam(const std::vector<Parameter> &params, const QString &name);

@@ -1,4 +1,6 @@
-#include "platform/db/detail/runner.h"
+#include "platform/db/detail/sqliterunner.h"
+
+#include "platform/db/detail/sqlitecolumn.h"
 
 #include "platform/db/error.h"
 
@@ -25,51 +27,6 @@ private:
 [[noreturn]] void failOn(sqlite3 *handle)
 {
     throw Error(QString::fromUtf8(sqlite3_errmsg(handle)));
-}
-
-bool declares(const QByteArray &declared, const char *word)
-{
-    return declared.contains(word);
-}
-
-// The s of "NUMERIC(p, s)"; 0 when the declaration gives no scale.
-int declaredScale(const QByteArray &declared)
-{
-    const int comma = declared.indexOf(',');
-    const int close = declared.indexOf(')', comma);
-    if (comma < 0 || close < 0)
-        return 0;
-    bool ok = false;
-    const int scale = declared.mid(comma + 1, close - comma - 1).trimmed().toInt(&ok);
-    return ok && scale > 0 ? scale : 0;
-}
-
-Column makeColumn(sqlite3_stmt *statement, int index, bool decimals)
-{
-    const QString name = QString::fromUtf8(sqlite3_column_name(statement, index));
-    const char *declaredText = sqlite3_column_decltype(statement, index);
-    if (declaredText == nullptr || *declaredText == '\0')
-        return Column(name, DataType::Other, false);
-    const QByteArray declared = QByteArray(declaredText).toUpper();
-    if (declares(declared, "DATE") || declares(declared, "TIME"))
-        return Column(name, DataType::DateTime);
-    if (declares(declared, "SMALLINT"))
-        return Column(name, DataType::SmallInt);
-    if (declares(declared, "INT"))
-        return Column(name, DataType::Integer);
-    if (declares(declared, "CHAR") || declares(declared, "CLOB") || declares(declared, "TEXT"))
-        return Column(name, DataType::Text);
-    if (declares(declared, "BLOB"))
-        return Column(name, DataType::Blob);
-    const bool fixedPoint = declares(declared, "NUM") || declares(declared, "DEC");
-    if (fixedPoint && decimals && declaredScale(declared) > 0) {
-        Column column(name, DataType::Decimal);
-        column.setScale(declaredScale(declared));
-        return column;
-    }
-    if (fixedPoint || declares(declared, "REAL") || declares(declared, "FLOA") || declares(declared, "DOUB"))
-        return Column(name, DataType::Float);
-    return Column(name, DataType::Other, false);
 }
 
 void bindText(sqlite3 *handle, sqlite3_stmt *statement, int index, const QString &text)
@@ -149,9 +106,10 @@ void readRow(sqlite3_stmt *statement, RowStore &rows)
 
 } // namespace
 
-Outcome runOnSqlite(sqlite3 *handle, const QString &text, const std::vector<Parameter> &params,
-                    bool keepRows, bool decimals)
+Outcome SqliteRunner::run(const QString &text, const std::vector<Parameter> &params, bool keepRows,
+                          bool decimals)
 {
+    sqlite3 *handle = m_handle;
     Outcome outcome;
     const QByteArray utf8 = text.toUtf8();
     const char *tail = utf8.constData();
@@ -169,7 +127,7 @@ Outcome runOnSqlite(sqlite3 *handle, const QString &text, const std::vector<Para
         if (keepRows && columns > 0) {
             rows = std::make_unique<RowStore>();
             for (int index = 0; index < columns; ++index)
-                rows->addColumn(makeColumn(statement.get(), index, decimals));
+                rows->addColumn(sqliteColumn(statement.get(), index, decimals));
         }
         int rc;
         while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {

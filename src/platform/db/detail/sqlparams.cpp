@@ -23,6 +23,49 @@ int skipQuoted(const QString &text, int at, QChar quote)
     return static_cast<int>(text.size());
 }
 
+// The tag of a dollar quote ("$$" or "$tag$") starting at at; empty when there is none.
+QString dollarTag(const QString &text, int at)
+{
+    int end = at + 1;
+    while (end < text.size() && (text[end].isLetter() || text[end] == QLatin1Char('_')))
+        ++end;
+    if (end >= text.size() || text[end] != QLatin1Char('$'))
+        return QString();
+    return text.mid(at, end - at + 1);
+}
+
+// Where the quoted text, identifier or comment starting at i ends; i when none starts there.
+int skipLiteral(const QString &text, int i)
+{
+    const int size = static_cast<int>(text.size());
+    const QChar c = text[i];
+    const QChar next = i + 1 < size ? text[i + 1] : QChar();
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+        return skipQuoted(text, i, c);
+    if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+        const int end = static_cast<int>(text.indexOf(QLatin1Char('\n'), i));
+        return end < 0 ? size : end;
+    }
+    if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+        const int end = static_cast<int>(text.indexOf(QLatin1String("*/"), i + 2));
+        return end < 0 ? size : end + 2;
+    }
+    if (c == QLatin1Char('$') && (i == 0 || !isNameChar(text[i - 1]))) {
+        const QString tag = dollarTag(text, i);
+        if (!tag.isEmpty()) {
+            const int end = static_cast<int>(text.indexOf(tag, i + tag.size()));
+            return end < 0 ? size : end + static_cast<int>(tag.size());
+        }
+    }
+    return i;
+}
+
+bool startsBlock(const QString &statement)
+{
+    const QString head = statement.trimmed().left(8).toUpper();
+    return head.startsWith(QLatin1String("BEGIN")) || head.startsWith(QLatin1String("DECLARE"));
+}
+
 } // namespace
 
 std::vector<ParamMark> findParamMarks(const QString &text)
@@ -33,14 +76,9 @@ std::vector<ParamMark> findParamMarks(const QString &text)
     while (i < size) {
         const QChar c = text[i];
         const QChar next = i + 1 < size ? text[i + 1] : QChar();
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            i = skipQuoted(text, i, c);
-        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            const int end = static_cast<int>(text.indexOf(QLatin1Char('\n'), i));
-            i = end < 0 ? size : end;
-        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            const int end = static_cast<int>(text.indexOf(QLatin1String("*/"), i + 2));
-            i = end < 0 ? size : end + 2;
+        const int skipped = skipLiteral(text, i);
+        if (skipped != i) {
+            i = skipped;
         } else if (c == QLatin1Char(':') && (next == QLatin1Char(':') || next == QLatin1Char('='))) {
             i += 2;
         } else if (c == QLatin1Char(':') && isNameChar(next)) {
@@ -54,6 +92,29 @@ std::vector<ParamMark> findParamMarks(const QString &text)
         }
     }
     return marks;
+}
+
+QStringList splitStatements(const QString &text)
+{
+    QStringList statements;
+    const int size = static_cast<int>(text.size());
+    int from = 0;
+    int i = 0;
+    while (i < size) {
+        const int skipped = skipLiteral(text, i);
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        if (text[i] == QLatin1Char(';') && !startsBlock(text.mid(from, i - from))) {
+            statements.append(text.mid(from, i - from));
+            from = i + 1;
+        }
+        ++i;
+    }
+    statements.append(text.mid(from));
+    statements.removeIf([](const QString &statement) { return statement.trimmed().isEmpty(); });
+    return statements;
 }
 
 QStringList paramNames(const std::vector<ParamMark> &marks)
