@@ -19,6 +19,8 @@ TEST(SqlParamsTest, FindsMarksOutsideQuotesAndComments)
         {"to_char(d, 'HH24:MI:SS') = :hora", {"hora"}},
         {"select :código", {"código"}},
         {"select : x, 'unterminated :no", {}},
+        {"select $$ :no $$, $tag$ ' :no $tag$, :yes", {"yes"}},
+        {"select a$b, :yes", {"yes"}},
     };
     for (const auto &[text, names] : cases)
         EXPECT_EQ(paramNames(findParamMarks(QString::fromUtf8(text))), names) << text;
@@ -29,6 +31,21 @@ TEST(SqlParamsTest, PositionalFormReplacesEveryMark)
     const QString text = QStringLiteral("select :a + :a, ':a' from t where b = :b");
     EXPECT_EQ(toPositional(text, findParamMarks(text)),
               QStringLiteral("select ? + ?, ':a' from t where b = ?"));
+}
+
+TEST(SqlParamsTest, SplitsStatementsAtSemicolonsOutsideQuotesCommentsAndBlocks)
+{
+    const std::pair<const char *, QStringList> cases[] = {
+        {"select 1", {"select 1"}},
+        {"select 1; select 2;", {"select 1", " select 2"}},
+        {"select ';'; -- ;\nselect \";\" /* ; */", {"select ';'", " -- ;\nselect \";\" /* ; */"}},
+        {"do $$ begin null; end $$; select 2", {"do $$ begin null; end $$", " select 2"}},
+        {"delete t; BEGIN a; b; END;", {"delete t", " BEGIN a; b; END;"}},
+        {"DECLARE x number; BEGIN null; END;", {"DECLARE x number; BEGIN null; END;"}},
+        {" ; ;\n", {}},
+    };
+    for (const auto &[text, statements] : cases)
+        EXPECT_EQ(splitStatements(QString::fromUtf8(text)), statements) << text;
 }
 
 } // namespace
