@@ -31,5 +31,8 @@ InstallationSettings InstallationSettings::load(const QString &path)
     settings.userName = file.value(QStringLiteral("user_name")).toString();
     settings.password = file.value(QStringLiteral("password")).toString();
     settings.rolePassword = file.value(QStringLiteral("role_password")).toString();
+    settings.hostName = file.value(QStringLiteral("host_name")).toString();
+    settings.port = file.value(QStringLiteral("port")).toString();
+    settings.databaseName = file.value(QStringLiteral("database_name")).toString();
     return settings;
 }

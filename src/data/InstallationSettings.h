@@ -6,7 +6,8 @@
 // file so that no server name or secret lives in the source. The passwords are never
 // written to a log, a message or an exception.
 //
-// File (INI): [database] driver, server_name, user_name, password, role_password.
+// File (INI): [database] driver, server_name, user_name, password, role_password; a
+// server reached by host adds host_name, port and database_name (driver=QPSQL).
 // Path: the environment variable VEN118_SETTINGS, else <user config>/ven118/ven118.ini.
 struct InstallationSettings
 {
@@ -17,6 +18,9 @@ struct InstallationSettings
     QString userName;
     QString password;
     QString rolePassword;
+    QString hostName;
+    QString port;
+    QString databaseName;
 
     // The settings file's path as the environment and the platform give it.
     static QString filePath();

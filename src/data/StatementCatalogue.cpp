@@ -8,6 +8,7 @@ db::Catalogue &StatementCatalogue()
         db::Catalogue filled;
         AddOracleStatements(filled);
         AddSqliteStatements(filled);
+        AddPostgresqlStatements(filled);
         return filled;
     }();
     return catalogue;

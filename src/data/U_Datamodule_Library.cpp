@@ -67,7 +67,7 @@ TDataModule_Library::~TDataModule_Library()
 QStringList TDataModule_Library::ConfiguredParameters(const InstallationSettings &settings)
 {
     const QString user = settings.userName.isEmpty() ? QStringLiteral("norva$admin") : settings.userName;
-    return {
+    QStringList parameters {
         QStringLiteral("SERVER NAME=") + settings.serverName,
         QStringLiteral("NET PROTOCOL=TNS"),
         QStringLiteral("OPEN MODE=READ/WRITE"),
@@ -90,6 +90,13 @@ QStringList TDataModule_Library::ConfiguredParameters(const InstallationSettings
         QStringLiteral("PASSWORD=") + settings.password,
         QStringLiteral("DEFAULT COMPANY=1"),
     };
+    const std::pair<const char *, QString> server[] = {
+        {"HOST NAME=", settings.hostName}, {"PORT=", settings.port}, {"DATABASE NAME=", settings.databaseName}};
+    for (const auto &[name, value] : server) {
+        if (!value.isEmpty())
+            parameters.append(QLatin1String(name) + value);
+    }
+    return parameters;
 }
 
 QString TDataModule_Library::LocalizerFilePath()
@@ -115,9 +122,12 @@ void TDataModule_Library::Database1AfterConnect()
     query.setDatabaseName(QString::fromLatin1(DataBaseName));
 
     SetCatalogueSql(query, QStringLiteral("DataModule.SetRole"));
-    // SQLite has no role password; the firm's database takes it as part of the statement.
-    if (query.dialect() != db::Dialect::SQLite)
+    // SQLite has no role password; the firm's database takes it as part of the statement,
+    // a server's function as a parameter.
+    if (query.dialect() == db::Dialect::Oracle)
         query.setSql(query.text() + quotedPassword(m_rolePassword));
+    else if (query.paramCount() > 0)
+        query.param(QStringLiteral("senha")).setText(m_rolePassword);
     query.execute();
 
     SetCatalogueSql(query, QStringLiteral("DataModule.SetNlsParameters"));

@@ -4,4 +4,5 @@ void AddReportStatements(db::Catalogue &catalogue)
 {
     AddReportOracleStatements(catalogue);
     AddReportSqliteStatements(catalogue);
+    AddReportPostgresqlStatements(catalogue);
 }

@@ -1,0 +1,58 @@
+#include "erpdb/pglink.h"
+
+#include "erpdb/statement.h"
+
+namespace erpdb {
+namespace {
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+void check(PGconn* connection, const Result& result, ExecStatusType wanted)
+{
+    if (PQresultStatus(result.get()) != wanted)
+        throw DatabaseError(PQerrorMessage(connection));
+}
+
+} // namespace
+
+PgLink::PgLink(const std::string& conninfo)
+    : m_connection(PQconnectdb(conninfo.c_str()), &PQfinish)
+{
+    if (PQstatus(m_connection.get()) != CONNECTION_OK)
+        throw DatabaseError(PQerrorMessage(m_connection.get()));
+    execute("SET client_min_messages = warning");
+}
+
+void PgLink::execute(const std::string& sql)
+{
+    Result result(PQexec(m_connection.get(), sql.c_str()), &PQclear);
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw DatabaseError(PQerrorMessage(m_connection.get()));
+}
+
+void PgLink::execute(const std::string& sql, const std::vector<std::string>& params)
+{
+    std::vector<const char*> values;
+    for (const auto& param : params)
+        values.push_back(param.c_str());
+    Result result(PQexecParams(m_connection.get(), sql.c_str(), static_cast<int>(values.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0),
+                  &PQclear);
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw DatabaseError(PQerrorMessage(m_connection.get()));
+}
+
+void PgLink::copy(const std::string& copySql, const std::string& data)
+{
+    PGconn* connection = m_connection.get();
+    check(connection, Result(PQexec(connection, copySql.c_str()), &PQclear), PGRES_COPY_IN);
+    if (PQputCopyData(connection, data.data(), static_cast<int>(data.size())) != 1
+        || PQputCopyEnd(connection, nullptr) != 1)
+        throw DatabaseError(PQerrorMessage(connection));
+    check(connection, Result(PQgetResult(connection), &PQclear), PGRES_COMMAND_OK);
+    Result rest(PQgetResult(connection), &PQclear);
+}
+
+} // namespace erpdb

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace erpdb {
+
+// One libpq connection to a PostgreSQL database. Failures are thrown as DatabaseError
+// with the server's message.
+class PgLink {
+public:
+    // conninfo as libpq reads it ("host=/tmp/pg dbname=erp"); empty takes libpq's
+    // environment (PGHOST, PGDATABASE, ...).
+    explicit PgLink(const std::string& conninfo);
+
+    // Runs sql, which may hold several statements, without parameters.
+    void execute(const std::string& sql);
+    // Runs one statement with its parameters ($1, $2, ...) as texts.
+    void execute(const std::string& sql, const std::vector<std::string>& params);
+    // Sends data, in COPY's text format, to "COPY table (columns) FROM STDIN".
+    void copy(const std::string& copySql, const std::string& data);
+
+private:
+    std::unique_ptr<PGconn, decltype(&PQfinish)> m_connection;
+};
+
+} // namespace erpdb

@@ -1,0 +1,144 @@
+-- The ERP's procedures, packages and the Oracle built-ins the statements use, under the
+-- names the SQLite connections register (erpdb/install.h), so that a statement calling
+-- them runs on both. Per-session state lives in custom settings of the session
+-- (norva.usuario, norva.empresa, norva.nls_date_format).
+
+-- Who a session is, for the rows it keeps: a number drawn once per session, then its
+-- process ("7@12345"), so a later session reusing the process sees nothing of the earlier.
+CREATE SEQUENCE IF NOT EXISTS norva.sessao_seq;
+
+CREATE OR REPLACE FUNCTION norva.sessao() RETURNS text
+LANGUAGE sql VOLATILE AS $$
+    SELECT coalesce(nullif(current_setting('norva.sessao', true), ''),
+                    set_config('norva.sessao', nextval('norva.sessao_seq')::text || '@' || pg_backend_pid(), false))
+$$;
+
+ALTER TABLE norva.session_rows ALTER COLUMN sessao SET DEFAULT norva.sessao();
+ALTER TABLE norva_fis.inconsistencia_pendente ALTER COLUMN sessao SET DEFAULT norva.sessao();
+
+CREATE OR REPLACE VIEW norva.norva_session AS
+    SELECT name, c_value, n_value FROM norva.session_rows WHERE sessao = norva.sessao();
+
+CREATE OR REPLACE VIEW public.dual AS SELECT 'X'::text AS dummy;
+
+-- The database user as user() gives it: the one the host logged on with (norva_logon),
+-- else the session's own, in upper case.
+CREATE OR REPLACE FUNCTION public.norva_usuario() RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT upper(coalesce(nullif(current_setting('norva.usuario', true), ''), session_user::text))
+$$;
+
+CREATE OR REPLACE FUNCTION public.norva_logon(usuario text) RETURNS void
+LANGUAGE sql AS $$
+    SELECT set_config('norva.usuario', upper(coalesce(usuario, '')), false);
+    SELECT NULL::void
+$$;
+
+-- The server's clock, unless erp_config holds a "fixed_date", as the SQLite database does.
+CREATE OR REPLACE FUNCTION public.sysdate() RETURNS timestamp(0)
+LANGUAGE sql STABLE AS $$
+    SELECT coalesce((SELECT value::timestamp(0) FROM norva.erp_config WHERE name = 'fixed_date'),
+                    localtimestamp(0))
+$$;
+
+CREATE OR REPLACE FUNCTION public.nvl(a anyelement, b anyelement) RETURNS anyelement
+LANGUAGE sql IMMUTABLE AS $$ SELECT coalesce(a, b) $$;
+
+CREATE OR REPLACE FUNCTION public.decode(x anyelement, search anyelement, result anyelement,
+                                         otherwise anyelement) RETURNS anyelement
+LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN x = search THEN result ELSE otherwise END $$;
+
+-- A number from a text of digits (with a sign and a decimal point); anything else fails
+-- as the firm's conversion does.
+CREATE OR REPLACE FUNCTION public.to_number(x text) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE STRICT AS $$
+BEGIN
+    IF btrim(x) !~ '^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)$' THEN
+        RAISE EXCEPTION 'ORA-01722: invalid number';
+    END IF;
+    RETURN btrim(x)::numeric;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION public.to_number(x numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT x $$;
+
+CREATE OR REPLACE FUNCTION public.to_date(x text) RETURNS timestamp(0)
+LANGUAGE sql STABLE STRICT AS $$
+    SELECT to_timestamp(x, coalesce(nullif(current_setting('norva.nls_date_format', true), ''),
+                                    'YYYY-MM-DD'))::timestamp(0)
+$$;
+
+CREATE OR REPLACE FUNCTION public.norva_set_role(role text, senha text DEFAULT NULL) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, norva AS $$
+DECLARE
+    guardada text;
+BEGIN
+    SELECT r.senha INTO guardada FROM norva.role_senha r WHERE r.role = upper(norva_set_role.role);
+    IF NOT FOUND OR guardada IS DISTINCT FROM md5(coalesce(norva_set_role.senha, '')) THEN
+        RAISE EXCEPTION 'ORA-01924: role ''%'' not granted or does not exist', upper(norva_set_role.role);
+    END IF;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION public.norva_set_nls_parameters() RETURNS void
+LANGUAGE sql AS $$
+    SELECT set_config('norva.nls_date_format', 'DD/MM/YYYY', false);
+    -- Rows of sessions that have ended.
+    DELETE FROM norva.session_rows
+     WHERE split_part(sessao, '@', 2)::integer NOT IN (SELECT pid FROM pg_stat_activity);
+    SELECT NULL::void
+$$;
+
+CREATE OR REPLACE FUNCTION public.norva_pkg_norva_set_empresa(empresa numeric) RETURNS void
+LANGUAGE sql AS $$
+    SELECT set_config('norva.empresa', coalesce(round(empresa)::bigint::text, ''), false);
+    SELECT NULL::void
+$$;
+
+CREATE OR REPLACE FUNCTION public.norva_pkg_norva_get_empresa() RETURNS bigint
+LANGUAGE sql STABLE AS $$
+    SELECT nullif(current_setting('norva.empresa', true), '')::bigint
+$$;
+
+CREATE OR REPLACE FUNCTION public.norva_permissao_empresa(codigo numeric) RETURNS integer
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM norva.usuario_empresa
+                              WHERE usuario = norva_usuario() AND codigo_empresa = codigo)
+                THEN 1 ELSE 0 END
+$$;
+
+-- The message written for the error (the longest pattern found in its text), else its
+-- first line without the error code.
+CREATE OR REPLACE FUNCTION public.norva_pkg_erro_mensagem_erro(erro text) RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN coalesce(erro, '') = '' THEN NULL ELSE coalesce(
+        (SELECT mensagem FROM norva.erro_mensagem WHERE strpos(erro, padrao) > 0
+          ORDER BY length(padrao) DESC, padrao LIMIT 1),
+        rtrim(regexp_replace(split_part(erro, E'\n', 1), '^(ORA-[0-9]+: |ERROR: +)', ''))) END
+$$;
+
+CREATE OR REPLACE FUNCTION public.norva_fis_pkg_inconsistencia_contabil_adiciona(
+    empresa numeric, data text, chave numeric, especie text, documento text, descricao_erro text)
+RETURNS void
+LANGUAGE sql AS $$
+    INSERT INTO norva_fis.inconsistencia_pendente
+        (codigo_empresa, data, chave, especie, documento, descricao_erro)
+    VALUES (empresa, data::timestamp(0), chave, especie, documento, descricao_erro);
+    SELECT NULL::void
+$$;
+
+CREATE OR REPLACE FUNCTION public.norva_fis_pkg_inconsistencia_contabil_zera_inconsistencia() RETURNS void
+LANGUAGE sql AS $$
+    DELETE FROM norva_fis.inconsistencia_pendente WHERE sessao = norva.sessao();
+    SELECT NULL::void
+$$;
+
+CREATE OR REPLACE FUNCTION public.norva_fis_pkg_inconsistencia_contabil_grava_inconsistencia() RETURNS void
+LANGUAGE sql AS $$
+    INSERT INTO norva_fis.inconsistencia_contabilizacao
+        (codigo_empresa, data, chave, especie, documento, descricao_erro)
+    SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
+      FROM norva_fis.inconsistencia_pendente WHERE sessao = norva.sessao();
+    SELECT NULL::void
+$$;
