@@ -48,9 +48,10 @@ BatchDatabase::BatchDatabase(const QString &settingsPath, int language)
     m_module->siLangDispatcher_Main->setActiveLanguage(language);
     try {
         m_module->Database1->open();
-        // The development database takes its session user from the log-on, as erp-host
-        // gives it; the firm's database knows the user it was logged on with.
-        if (dialect == db::Dialect::SQLite && !settings.userName.isEmpty()) {
+        // The development database (SQLite or a server holding erpdb) takes its session user
+        // from the log-on, as erp-host gives it; the firm's database knows the user it was
+        // logged on with.
+        if (dialect != db::Dialect::Oracle && !settings.userName.isEmpty()) {
             db::Query logOn;
             logOn.setDatabaseName(QString::fromLatin1(DataBaseName));
             logOn.setSql(QStringLiteral("select norva_logon(:usuario)"));

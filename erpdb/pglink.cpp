@@ -44,6 +44,15 @@ void PgLink::execute(const std::string& sql, const std::vector<std::string>& par
         throw DatabaseError(PQerrorMessage(m_connection.get()));
 }
 
+std::string PgLink::literal(const std::string& value) const
+{
+    std::unique_ptr<char, decltype(&PQfreemem)> quoted(
+        PQescapeLiteral(m_connection.get(), value.data(), value.size()), &PQfreemem);
+    if (!quoted)
+        throw DatabaseError(PQerrorMessage(m_connection.get()));
+    return quoted.get();
+}
+
 void PgLink::copy(const std::string& copySql, const std::string& data)
 {
     PGconn* connection = m_connection.get();

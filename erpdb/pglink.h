@@ -20,6 +20,8 @@ public:
     void execute(const std::string& sql);
     // Runs one statement with its parameters ($1, $2, ...) as texts.
     void execute(const std::string& sql, const std::vector<std::string>& params);
+    // value as an SQL literal, for statements that take no parameters (CREATE ROLE).
+    std::string literal(const std::string& value) const;
     // Sends data, in COPY's text format, to "COPY table (columns) FROM STDIN".
     void copy(const std::string& copySql, const std::string& data);
 

@@ -13,6 +13,10 @@ namespace erpdb {
 // norva_set_role checks.
 void createPostgresTables(PgLink& link, const std::string& rolePassword);
 
+// A log-on role for an ERP user, named as the user in lower case, that may take norva_user;
+// its password is replaced when the role exists.
+void createPostgresUser(PgLink& link, const std::string& user, const std::string& password);
+
 // The indexes, separately, so that a bulk load runs before them.
 void createPostgresIndexes(PgLink& link);
 

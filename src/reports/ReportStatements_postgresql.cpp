@@ -82,11 +82,15 @@ const char *const kSinteticoColumns =
     "       sum(l.peso) \"PESO\",\n"
     "       norva_usuario() \"USUARIO\"\n";
 
+// Groups equal in the ordered keys follow the grouping keys, as they come from the
+// development database, so both print the same pages.
 const char *const kSinteticoGroupOrderBy =
     " group by p.sequencial_romaneio, ns.data_emissao, ns.nota_saida, ns.serie, c.codigo_cliente,\n"
     "          c.razao_social, pr.codigo_produto, pr.descricao, l.id_rastreio_origem, rir.lote,\n"
     "          pr.codigo_anvisa, l.id_pallet, l.data_validade\n"
-    " order by p.sequencial_romaneio, ns.nota_saida, to_number(pr.codigo_produto), l.id_rastreio_origem";
+    " order by p.sequencial_romaneio, ns.nota_saida, to_number(pr.codigo_produto), l.id_rastreio_origem,\n"
+    "          ns.data_emissao, ns.serie, c.codigo_cliente, c.razao_social, pr.codigo_produto, pr.descricao,\n"
+    "          rir.lote, pr.codigo_anvisa, l.id_pallet, l.data_validade";
 
 QString joined(std::initializer_list<const char *> pieces)
 {
