@@ -12,11 +12,13 @@
 
 namespace {
 
-// Concatenating a null gives a null here but not on the firm's database.
+// Concatenating a null gives a null here but not on the firm's database; a code too wide
+// for the mask is "###" there, the mask's width with its sign, as here it is not.
 const char *const kEmpresa =
     "select *\n"
     "  from (select empresa.codigo_empresa \"CODIGO_EMPRESA\",\n"
-    "               '(' || to_char(empresa.codigo_empresa, '09') || ') ' || empresa.razao_social \"RAZAO_SOCIAL\",\n"
+    "               '(' || case when abs(empresa.codigo_empresa) < 100 then to_char(empresa.codigo_empresa, '09')\n"
+    "                           else '###' end || ') ' || empresa.razao_social \"RAZAO_SOCIAL\",\n"
     "               empresa.uf \"UF\",\n"
     "               coalesce(empresa.cidade, '') || ' - ' || coalesce(empresa.uf, '') \"CIDADE\",\n"
     "               empresa.razao_social \"NOME_EMPRESA\"\n"

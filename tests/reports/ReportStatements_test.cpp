@@ -9,11 +9,12 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlitehook.h"
-
-#include <QTemporaryDir>
+#include "support/erpbackend.h"
+#include "support/postgresserver.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -96,40 +97,34 @@ QVariant lote(const char *text)
 
 const std::vector<qint64> kEveryBox{21, 22, 11, 12, 14, 13, 15, 31, 41, 51};
 
-class ReportStatementsTest : public ::testing::Test
+using testsupport::Backend;
+
+class ReportStatementsTest : public ::testing::TestWithParam<Backend>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(s_dir->isValid());
-        const std::string path = erpdb::createDatabase(s_dir->path().toStdString());
-        sqlite3 *handle = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
-        try {
-            erpdb::install(handle);
-            erpdb::execute(handle, kFixture);
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << e.what();
-        }
-        sqlite3_close(handle);
-    }
-
-    static void TearDownTestSuite() { s_dir.reset(); }
+    static void TearDownTestSuite() { s_databases.clear(); }
 
     void SetUp() override
     {
+        if (GetParam() == Backend::PostgreSQL) {
+            VEN118_REQUIRE_POSTGRES();
+        }
+        std::unique_ptr<testsupport::ErpDatabase> &database = s_databases[GetParam()];
+        if (!database) {
+            database = std::make_unique<testsupport::ErpDatabase>(GetParam(), QStringLiteral("ven118_report_statements"));
+            database->execute(QString::fromUtf8(kFixture));
+        }
         AddReportStatements(m_catalogue);
         m_connection.setName(QStringLiteral("Data_Base"));
-        m_connection.setDriver(QStringLiteral("QSQLITE"));
-        m_connection.setParameters({QStringLiteral("SERVER NAME=") + s_dir->filePath(QStringLiteral("erp.db"))});
+        m_connection.setDriver(database->driver());
+        m_connection.setParameters(database->parameters());
     }
 
     void prepare(db::Query &query, const QString &name)
     {
         query.setObjectName(name);
         query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSql(m_catalogue.text(db::Dialect::SQLite, name));
+        query.setSql(m_catalogue.text(m_connection.dialect(), name));
     }
 
     // Opens the shipping statement name with the given filters.
@@ -149,30 +144,32 @@ protected:
         return values;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline std::map<Backend, std::unique_ptr<testsupport::ErpDatabase>> s_databases;
     db::SqliteHook m_hook{[](sqlite3 *handle) { erpdb::install(handle); }};
     db::Catalogue m_catalogue;
     db::Connection m_connection;
     db::Query m_query;
 };
 
-TEST_F(ReportStatementsTest, EveryStatementHasBothDialectsWithTheSameParameters)
+TEST_P(ReportStatementsTest, EveryStatementHasEveryDialectWithTheSameParameters)
 {
+    auto names = [this](db::Dialect dialect, const char *name) {
+        db::Query query;
+        query.setSql(m_catalogue.text(dialect, QString::fromLatin1(name)));
+        std::set<QString> found;
+        for (const db::Parameter &param : query.params())
+            found.insert(param.name());
+        return found;
+    };
     for (const char *name : {"Q_Empresa", "Q_Analitico", "Q_Sintetico"}) {
-        db::Query oracle, sqlite;
-        oracle.setSql(m_catalogue.text(db::Dialect::Oracle, QString::fromLatin1(name)));
-        sqlite.setSql(m_catalogue.text(db::Dialect::SQLite, QString::fromLatin1(name)));
-        std::set<QString> oracleNames, sqliteNames;
-        for (const db::Parameter &param : oracle.params())
-            oracleNames.insert(param.name());
-        for (const db::Parameter &param : sqlite.params())
-            sqliteNames.insert(param.name());
-        EXPECT_EQ(oracleNames, sqliteNames) << name;
-        EXPECT_EQ(oracleNames.size(), std::string(name) == "Q_Empresa" ? 0u : 8u) << name;
+        const std::set<QString> oracle = names(db::Dialect::Oracle, name);
+        EXPECT_EQ(names(db::Dialect::SQLite, name), oracle) << name;
+        EXPECT_EQ(names(db::Dialect::PostgreSQL, name), oracle) << name;
+        EXPECT_EQ(oracle.size(), std::string(name) == "Q_Empresa" ? 0u : 8u) << name;
     }
 }
 
-TEST_F(ReportStatementsTest, BindsEveryNameWithItsType)
+TEST_P(ReportStatementsTest, BindsEveryNameWithItsType)
 {
     prepare(m_query, QStringLiteral("Q_Analitico"));
     ParametrosExpedicao filtros = marco();
@@ -200,7 +197,7 @@ TEST_F(ReportStatementsTest, BindsEveryNameWithItsType)
     EXPECT_EQ(m_query.paramCount(), 8);
 }
 
-TEST_F(ReportStatementsTest, BindingToAStatementWithoutTheFiltersFails)
+TEST_P(ReportStatementsTest, BindingToAStatementWithoutTheFiltersFails)
 {
     prepare(m_query, QStringLiteral("Q_Empresa"));
     EXPECT_THROW(marco().bindTo(m_query), db::Error);
@@ -220,7 +217,7 @@ ParametrosExpedicao with(void (*change)(ParametrosExpedicao &))
     return filtros;
 }
 
-TEST_F(ReportStatementsTest, FiltersSelectTheirBoxesAndZeroMeansAny)
+TEST_P(ReportStatementsTest, FiltersSelectTheirBoxesAndZeroMeansAny)
 {
     const FilterCase cases[] = {
         {"every filter off", with([](ParametrosExpedicao &) {}), kEveryBox},
@@ -259,7 +256,7 @@ TEST_F(ReportStatementsTest, FiltersSelectTheirBoxesAndZeroMeansAny)
     }
 }
 
-TEST_F(ReportStatementsTest, AnalyticRowsCarryLotVolumesWeightsAndUser)
+TEST_P(ReportStatementsTest, AnalyticRowsCarryLotVolumesWeightsAndUser)
 {
     db::Query &q = open(QStringLiteral("Q_Analitico"), marco());
     struct Row {
@@ -290,7 +287,7 @@ TEST_F(ReportStatementsTest, AnalyticRowsCarryLotVolumesWeightsAndUser)
     }
 }
 
-TEST_F(ReportStatementsTest, SyntheticSumsPerOriginLotPalletAndExpiry)
+TEST_P(ReportStatementsTest, SyntheticSumsPerOriginLotPalletAndExpiry)
 {
     db::Query &q = open(QStringLiteral("Q_Sintetico"), marco());
     struct Row {
@@ -323,7 +320,7 @@ TEST_F(ReportStatementsTest, SyntheticSumsPerOriginLotPalletAndExpiry)
     EXPECT_TRUE(q.fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).isNull());
 }
 
-TEST_F(ReportStatementsTest, SyntheticLabelFilterRestrictsTheSummedBoxes)
+TEST_P(ReportStatementsTest, SyntheticLabelFilterRestrictsTheSummedBoxes)
 {
     ParametrosExpedicao filtros = marco();
     filtros.numeroCaixa = QStringLiteral("12");
@@ -334,7 +331,7 @@ TEST_F(ReportStatementsTest, SyntheticLabelFilterRestrictsTheSummedBoxes)
     EXPECT_EQ(q.fieldByName(QStringLiteral("PESO")).asFloat(), 12.0);
 }
 
-TEST_F(ReportStatementsTest, ProductCodeWithLettersAmongTheRowsFailsTheOrdering)
+TEST_P(ReportStatementsTest, ProductCodeWithLettersAmongTheRowsFailsTheOrdering)
 {
     ParametrosExpedicao filtros = marco();
     filtros.codigoEmpresa = 2;
@@ -349,7 +346,7 @@ TEST_F(ReportStatementsTest, ProductCodeWithLettersAmongTheRowsFailsTheOrdering)
     }
 }
 
-TEST_F(ReportStatementsTest, ColumnsAreNamedAndTypedForTheLayouts)
+TEST_P(ReportStatementsTest, ColumnsAreNamedAndTypedForTheLayouts)
 {
     using db::DataType;
     const std::vector<std::pair<const char *, DataType>> analitico{
@@ -384,8 +381,10 @@ TEST_F(ReportStatementsTest, ColumnsAreNamedAndTypedForTheLayouts)
     EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
 }
 
-TEST_F(ReportStatementsTest, ShippingStatementsReachTheBoxesThroughIndexes)
+TEST_P(ReportStatementsTest, ShippingStatementsReachTheBoxesThroughIndexes)
 {
+    if (m_connection.dialect() != db::Dialect::SQLite)
+        GTEST_SKIP() << "the plan read here is SQLite's; a server plans by its statistics";
     for (const char *name : {"Q_Analitico", "Q_Sintetico"}) {
         SCOPED_TRACE(name);
         prepare(m_query, QString::fromLatin1(name));
@@ -399,7 +398,7 @@ TEST_F(ReportStatementsTest, ShippingStatementsReachTheBoxesThroughIndexes)
     }
 }
 
-TEST_F(ReportStatementsTest, CompanyListHoldsThePermittedCompaniesByComposedText)
+TEST_P(ReportStatementsTest, CompanyListHoldsThePermittedCompaniesByComposedText)
 {
     db::Query q;
     prepare(q, QStringLiteral("Q_Empresa"));
@@ -422,7 +421,7 @@ TEST_F(ReportStatementsTest, CompanyListHoldsThePermittedCompaniesByComposedText
     EXPECT_EQ(q.fieldByName(QStringLiteral("NOME_EMPRESA")).asString(), QStringLiteral("Filial Dois"));
 }
 
-TEST_F(ReportStatementsTest, CompanyListIsEmptyForAUserWithoutPermittedCompanies)
+TEST_P(ReportStatementsTest, CompanyListIsEmptyForAUserWithoutPermittedCompanies)
 {
     db::Query logon;
     logon.setDatabaseName(QStringLiteral("Data_Base"));
@@ -434,5 +433,11 @@ TEST_F(ReportStatementsTest, CompanyListIsEmptyForAUserWithoutPermittedCompanies
     EXPECT_TRUE(q.isEmpty());
     EXPECT_EQ(q.fieldCount(), 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReportStatementsTest,
+                         ::testing::Values(Backend::NativeSqlite, Backend::QtSqlite, Backend::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Backend> &info) {
+                             return testsupport::backendName(info.param);
+                         });
 
 } // namespace

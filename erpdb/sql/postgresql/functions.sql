@@ -22,10 +22,12 @@ CREATE OR REPLACE VIEW norva.norva_session AS
 CREATE OR REPLACE VIEW public.dual AS SELECT 'X'::text AS dummy;
 
 -- The database user as user() gives it: the one the host logged on with (norva_logon),
--- else the session's own, in upper case.
+-- else erp_config's "default_user", else the session's own, in upper case.
 CREATE OR REPLACE FUNCTION public.norva_usuario() RETURNS text
 LANGUAGE sql STABLE AS $$
-    SELECT upper(coalesce(nullif(current_setting('norva.usuario', true), ''), session_user::text))
+    SELECT upper(coalesce(nullif(current_setting('norva.usuario', true), ''),
+                          (SELECT value FROM norva.erp_config WHERE name = 'default_user'),
+                          session_user::text))
 $$;
 
 CREATE OR REPLACE FUNCTION public.norva_logon(usuario text) RETURNS void
