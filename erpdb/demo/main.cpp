@@ -3,21 +3,46 @@
 #include "erpdb/demo/settingsfile.h"
 #include "erpdb/schema.h"
 #include "erpdb/statement.h"
+#include "platform/io/atomicfile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char* const kUsage =
     "usage: erp-demo-db [--boxes N] [--settings FILE] [--user NAME] DIR\n"
-    "  Creates the demo ERP database in DIR (replacing one that is there) and its\n"
-    "  installation settings file (default DIR/ven118.ini). N defaults to 20000.\n";
+    "  Creates the demo ERP database in DIR (replacing one that is there only once the new\n"
+    "  one is complete) and its installation settings file (default DIR/ven118.ini).\n"
+    "  N, from 1 to 10000000, defaults to 20000.\n";
+
+constexpr long long kMaxBoxes = 10000000;
+
+// A whole number from 1 to kMaxBoxes, digits only: "1e6" or "12abc" are typing errors.
+bool parseBoxes(const std::string& text, long long& boxes)
+{
+    if (text.empty() || text.size() > 8)
+        return false;
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > kMaxBoxes)
+        return false;
+    boxes = value;
+    return true;
+}
 
 long long localToday()
 {
@@ -31,12 +56,56 @@ long long localToday()
     return static_cast<long long>(timegm(&utcMidnight) / 86400);
 }
 
-void removeDatabase(const std::string& dir)
+// The files of a database folder, main file last: it is what makes the folder a database.
+std::vector<std::string> databaseFiles()
 {
-    namespace fs = std::filesystem;
-    fs::remove(fs::path(dir) / erpdb::kMainFileName);
+    std::vector<std::string> names;
     for (const auto& schema : erpdb::schemaNames())
-        fs::remove(erpdb::schemaFilePath(dir, schema));
+        names.push_back(std::filesystem::path(erpdb::schemaFilePath("", schema)).filename().string());
+    names.push_back(erpdb::kMainFileName);
+    return names;
+}
+
+QString inFolder(const std::string& dir, const std::string& name)
+{
+    return QString::fromStdString((std::filesystem::path(dir) / name).string());
+}
+
+// Builds in a folder beside the older database's files; the files are moved over them
+// only once the new database is complete, so a failure leaves the older one as it was.
+void buildDatabase(const std::string& staging, long long boxes, const std::string& user,
+                   const std::function<double()>& seconds)
+{
+    const std::string mainPath = (std::filesystem::path(staging) / erpdb::kMainFileName).string();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(mainPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw std::runtime_error(message);
+    }
+    try {
+        erpdb::execute(db, "pragma journal_mode = off; pragma synchronous = off");
+        erpdb::attachSchemas(db, staging);
+        for (const auto& schema : erpdb::schemaNames())
+            erpdb::execute(db, "pragma " + schema + ".journal_mode = off; pragma " + schema + ".synchronous = off");
+        erpdb::createTables(db);
+        erpdb::DemoGenerator generator(db, boxes, user);
+        const auto counts = generator.generate(localToday(), [&](long long done, long long total) {
+            std::fprintf(stderr, "erp-demo-db: %lld of %lld boxes (%.1f s)\n", done, total, seconds());
+        });
+        std::fprintf(stderr, "erp-demo-db: indexing and analysing (%.1f s)\n", seconds());
+        erpdb::createIndexes(db);
+        erpdb::execute(db, "analyze");
+        std::printf("erp-demo-db: %lld companies, %lld clients, %lld products, %lld load lists, "
+                    "%lld invoices, %lld order items, %lld boxes\n",
+                    counts.companies, counts.clients, counts.products, counts.loadLists,
+                    counts.invoices, counts.orderItems, counts.boxes);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    if (sqlite3_close(db) != SQLITE_OK)
+        throw std::runtime_error("cannot close the new database " + mainPath);
 }
 
 long long totalSize(const std::string& dir)
@@ -54,9 +123,13 @@ int run(int argc, char** argv)
     std::string dir, settings, user = "norva$admin";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--boxes" && i + 1 < argc)
-            boxes = std::atoll(argv[++i]);
-        else if (arg == "--settings" && i + 1 < argc)
+        if (arg == "--boxes" && i + 1 < argc) {
+            if (!parseBoxes(argv[++i], boxes)) {
+                std::cerr << "erp-demo-db: --boxes takes a whole number from 1 to " << kMaxBoxes << ", not \""
+                          << argv[i] << "\"\n";
+                return 2;
+            }
+        } else if (arg == "--settings" && i + 1 < argc)
             settings = argv[++i];
         else if (arg == "--user" && i + 1 < argc)
             user = argv[++i];
@@ -67,7 +140,7 @@ int run(int argc, char** argv)
             return 2;
         }
     }
-    if (dir.empty() || boxes < 1) {
+    if (dir.empty()) {
         std::cerr << kUsage;
         return 2;
     }
@@ -79,39 +152,19 @@ int run(int argc, char** argv)
     auto seconds = [&start] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    removeDatabase(dir);
     std::filesystem::create_directories(dir);
-    const std::string mainPath = (std::filesystem::path(dir) / erpdb::kMainFileName).string();
+    for (const std::string& name : databaseFiles())
+        io::AtomicFile::refuseUnlessRegular(inFolder(dir, name));
+    io::AtomicFile::refuseUnlessRegular(QString::fromStdString(settings));
 
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(mainPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        std::cerr << "erp-demo-db: " << (db ? sqlite3_errmsg(db) : "out of memory") << "\n";
-        sqlite3_close(db);
-        return 1;
-    }
-    try {
-        erpdb::execute(db, "pragma journal_mode = off; pragma synchronous = off");
-        erpdb::attachSchemas(db, dir);
-        for (const auto& schema : erpdb::schemaNames())
-            erpdb::execute(db, "pragma " + schema + ".journal_mode = off; pragma " + schema + ".synchronous = off");
-        erpdb::createTables(db);
-        erpdb::DemoGenerator generator(db, boxes, user);
-        const auto counts = generator.generate(localToday(), [&](long long done, long long total) {
-            std::fprintf(stderr, "erp-demo-db: %lld of %lld boxes (%.1f s)\n", done, total, seconds());
-        });
-        std::fprintf(stderr, "erp-demo-db: indexing and analysing (%.1f s)\n", seconds());
-        erpdb::createIndexes(db);
-        erpdb::execute(db, "analyze");
-        std::printf("erp-demo-db: %lld companies, %lld clients, %lld products, %lld load lists, "
-                    "%lld invoices, %lld order items, %lld boxes\n",
-                    counts.companies, counts.clients, counts.products, counts.loadLists,
-                    counts.invoices, counts.orderItems, counts.boxes);
-    } catch (const std::exception& e) {
-        std::cerr << "erp-demo-db: " << e.what() << "\n";
-        sqlite3_close(db);
-        return 1;
-    }
-    sqlite3_close(db);
+    QTemporaryDir staging(QDir(QString::fromStdString(dir)).filePath(QStringLiteral(".erp-demo-db.XXXXXX")));
+    if (!staging.isValid())
+        throw std::runtime_error("cannot create a folder in " + dir + ": " + staging.errorString().toStdString());
+    buildDatabase(staging.path().toStdString(), boxes, user, seconds);
+    for (const std::string& name : databaseFiles())
+        io::AtomicFile::replace(inFolder(staging.path().toStdString(), name), inFolder(dir, name));
+
+    const std::string mainPath = (std::filesystem::path(dir) / erpdb::kMainFileName).string();
     erpdb::writeSettingsFile(settings, mainPath, user);
     std::printf("erp-demo-db: %s, %.1f MB in %.1f s; settings in %s\n", mainPath.c_str(),
                 static_cast<double>(totalSize(dir)) / 1e6, seconds(), settings.c_str());

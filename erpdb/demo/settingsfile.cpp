@@ -1,7 +1,10 @@
 #include "erpdb/demo/settingsfile.h"
 
-#include <filesystem>
-#include <fstream>
+#include "platform/io/settingsfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <random>
 #include <stdexcept>
 
@@ -23,26 +26,18 @@ std::string randomPassword()
 
 void writeSettingsFile(const std::string& path, const std::string& serverName, const std::string& userName)
 {
-    namespace fs = std::filesystem;
-    const fs::path file(path);
-    if (file.has_parent_path())
-        fs::create_directories(file.parent_path());
-    const fs::path temporary = file.string() + ".new";
-    {
-        // Created empty and closed to the group and others before any secret is written.
-        std::ofstream(temporary, std::ios::trunc).close();
-        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-        std::ofstream out(temporary, std::ios::trunc);
-        out << "[database]\n"
-            << "driver=QSQLITE\n"
-            << "server_name=" << serverName << "\n"
-            << "user_name=" << userName << "\n"
-            << "password=" << randomPassword() << "\n"
-            << "role_password=" << randomPassword() << "\n";
-        if (!out.flush())
-            throw std::runtime_error("cannot write the settings file " + path);
-    }
-    fs::rename(temporary, file);
+    const QString file = QString::fromStdString(path);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot create the folder " + folder.toStdString());
+    const QString section = QStringLiteral("database");
+    io::SettingsFile settings;
+    settings.setValue(section, QStringLiteral("driver"), QStringLiteral("QSQLITE"));
+    settings.setValue(section, QStringLiteral("server_name"), QString::fromStdString(serverName));
+    settings.setValue(section, QStringLiteral("user_name"), QString::fromStdString(userName));
+    settings.setValue(section, QStringLiteral("password"), QString::fromStdString(randomPassword()));
+    settings.setValue(section, QStringLiteral("role_password"), QString::fromStdString(randomPassword()));
+    settings.write(file);
 }
 
 } // namespace erpdb
