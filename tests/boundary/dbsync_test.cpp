@@ -130,8 +130,7 @@ TEST_F(DBSyncTest, AFaultAtAnyStepReachesTheHostAndTheNextCallTakesTheRowsOnce)
     {
         db::ScriptedFaults record;
         m_plugin->DBSync(0, m_host.handle(), 0);
-        for (const QString &statement : record.statements())
-            statements << statement.mid(statement.indexOf(QLatin1String(": ")) + 2);
+        statements = record.statements();
     }
     ASSERT_FALSE(statements.isEmpty());
     for (const bool drops : {false, true}) {
@@ -140,10 +139,7 @@ TEST_F(DBSyncTest, AFaultAtAnyStepReachesTheHostAndTheNextCallTakesTheRowsOnce)
             writeSessionRows(rows);
             {
                 db::ScriptedFaults faults;
-                int occurrence = 0;
-                for (int k = 0; k <= i; ++k)
-                    occurrence += statements[k].contains(statements[i]) ? 1 : 0;
-                faults.failAt(statements[i], occurrence, drops);
+                faults.failAtRecorded(statements, i, drops);
                 EXPECT_THROW(m_plugin->DBSync(0, m_host.handle(), 0), std::exception);
                 EXPECT_EQ(faults.injected(), 1);
             }

@@ -25,9 +25,19 @@ public:
         m_drops = dropsConnection;
     }
 
-    std::optional<Fault> before(const QString &connectionName, const QString &sql) override
+    // Arms the fault at recorded[index], from the statements an earlier run of the same step
+    // recorded: the fragment is its whole text, counted among the statements that hold it.
+    void failAtRecorded(const QStringList &recorded, int index, bool dropsConnection = false)
     {
-        m_statements << connectionName + QLatin1String(": ") + sql;
+        int occurrence = 0;
+        for (int k = 0; k <= index; ++k)
+            occurrence += recorded[k].contains(recorded[index]) ? 1 : 0;
+        failAt(recorded[index], occurrence, dropsConnection);
+    }
+
+    std::optional<Fault> before(const QString &, const QString &sql) override
+    {
+        m_statements << sql;
         if (m_remaining <= 0 || !sql.contains(m_fragment, Qt::CaseInsensitive) || --m_remaining > 0)
             return std::nullopt;
         ++m_injected;
@@ -36,6 +46,7 @@ public:
                      m_drops};
     }
 
+    // The text of every statement asked about, in order.
     const QStringList &statements() const { return m_statements; }
     // How many faults have been injected so far.
     int injected() const { return m_injected; }
