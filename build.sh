@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build and run for a Debian 12 machine.
 #   ./build.sh run     install what is missing, build, create the demo database, start erp-host
-#   ./build.sh test    install what is missing, build with sanitizers, run the test suite
+#   ./build.sh test    install what is missing, build with sanitizers, run the test suite and
+#                      the fuzzers (VEN118_FUZZ_SECONDS each, default 15)
 #   ./build.sh bench   install what is missing, build optimised, build the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,6 +14,7 @@ packages=(
   libsqlite3-dev sqlite3 libpq-dev postgresql libxlsxwriter-dev zlib1g-dev unzip poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+  clang libclang-rt-14-dev
 )
 
 as_root() {
@@ -84,6 +86,8 @@ case "${1:-}" in
     cmake --build build/test -j "$jobs"
     start_test_cluster
     (cd build/test && ctest --output-on-failure -j "$jobs")
+    # The fuzzers, built with clang apart from the rest, each for a bounded time.
+    tools/run-fuzzers.sh build/fuzz "${VEN118_FUZZ_SECONDS:-15}"
     ;;
   bench)
     install_missing
@@ -92,7 +96,7 @@ case "${1:-}" in
     echo "Benchmarks are in build/bench/bench; bench/README.md says how to run them."
     ;;
   *)
-    sed -n '2,5p' "$0"
+    sed -n '2,6p' "$0"
     exit 2
     ;;
 esac

@@ -1,6 +1,7 @@
 #include "batchoptions.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -34,11 +35,21 @@ const Option kOptions[] = {
     throw std::invalid_argument(message.toStdString());
 }
 
+// The dates the report window's period fields take: from the first day after its empty
+// date to the last day a four-digit year can name.
+const QDate kFirstDate(1900, 1, 1);
+const QDate kLastDate(9999, 12, 31);
+
 QDate date(const QString &option, const QString &text)
 {
-    const QDate value = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    static const QRegularExpression shape(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{4}$"));
+    const QDate value = shape.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("dd/MM/yyyy")) : QDate();
     if (!value.isValid())
         fail(QStringLiteral("--%1 takes a date as dd/mm/yyyy, not \"%2\"").arg(option, text));
+    if (value < kFirstDate || value > kLastDate)
+        fail(QStringLiteral("--%1 takes a date from %2 to %3, not \"%4\"")
+                 .arg(option, kFirstDate.toString(QStringLiteral("dd/MM/yyyy")),
+                      kLastDate.toString(QStringLiteral("dd/MM/yyyy")), text));
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include "batchoptions.h"
 #include "batchreport.h"
 
+#include "platform/io/atomicfile.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/exceptionhook.h"
 
@@ -50,6 +51,12 @@ int main(int argc, char *argv[])
     if (options.help) {
         std::printf("%s", qPrintable(BatchOptions::usage()));
         return 0;
+    }
+    // Refused before the database is reached: the PDF would only replace it at the end.
+    try {
+        io::AtomicFile::refuseUnlessRegular(options.output);
+    } catch (const std::exception &error) {
+        return fail(BatchFailure(BatchFailure::Usage, QString::fromUtf8(error.what())));
     }
 
     StandardErrorHook hook;

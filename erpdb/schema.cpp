@@ -58,10 +58,21 @@ void attachSchemaFiles(sqlite3* db)
     if (!mainFile || !*mainFile)
         return;
     const std::string dir = std::filesystem::path(mainFile).parent_path().string();
+    // An ERP database lacking one of its schema files would fail later on "no such table"
+    // without naming the file; a plain SQLite file simply gets no schemas.
+    bool erpDatabase = Statement(db, "select 1 from main.sqlite_master where name = 'erp_config'").step();
+    for (const auto& schema : schemaNames())
+        erpDatabase = erpDatabase || std::filesystem::exists(schemaFilePath(dir, schema));
+    if (!erpDatabase)
+        return;
     for (const auto& schema : schemaNames()) {
         const std::string path = schemaFilePath(dir, schema);
-        if (!isAttached(db, schema) && std::filesystem::exists(path))
-            attach(db, path, schema);
+        if (isAttached(db, schema))
+            continue;
+        if (!std::filesystem::is_regular_file(path))
+            throw DatabaseError("the ERP database " + std::string(mainFile) + " lacks its schema file " + path
+                                + " (erp-demo-db DIR creates a complete one)");
+        attach(db, path, schema);
     }
 }
 

@@ -23,7 +23,8 @@ void createIndexes(sqlite3* db);
 // Attaches every schema from its file in dir, creating missing files.
 void attachSchemas(sqlite3* db, const std::string& dir);
 
-// Attaches each schema whose file lies beside the connection's main database file.
+// Attaches each schema whose file lies beside the connection's main database file; for an
+// ERP database, throws DatabaseError naming a schema file that is missing.
 void attachSchemaFiles(sqlite3* db);
 
 // Attaches every schema as an empty in-memory database, for tests on a throwaway database.

@@ -1,6 +1,7 @@
 #include "hostoptions.h"
 
-#include <QSettings>
+#include "platform/io/settingsfile.h"
+
 #include <QStringList>
 
 #include <stdexcept>
@@ -62,11 +63,12 @@ HostOptions HostOptions::parse(int argc, char *argv[])
         options.modeless = true;
 
     if (!settingsPath.isEmpty()) {
-        const QSettings settings(settingsPath, QSettings::IniFormat);
+        const io::SettingsFile settings = io::SettingsFile::read(settingsPath);
+        const QString section = QStringLiteral("database");
         if (options.database.isEmpty())
-            options.database = settings.value(QStringLiteral("database/server_name")).toString();
+            options.database = settings.value(section, QStringLiteral("server_name")).value_or(QString());
         if (options.user.isEmpty())
-            options.user = settings.value(QStringLiteral("database/user_name")).toString();
+            options.user = settings.value(section, QStringLiteral("user_name")).value_or(QString());
     }
     if (options.database.isEmpty())
         throw std::runtime_error("no database: give --database or --settings");

@@ -1,5 +1,6 @@
 #include "hostoptions.h"
 #include "plugin.h"
+#include "snapshot.h"
 
 #include "erpdb/install.h"
 #include "platform/db/connection.h"
@@ -7,6 +8,7 @@
 #include "platform/db/sqlitehook.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
@@ -61,8 +63,7 @@ void snapshot(const QString &path)
     const auto shown = std::find_if(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); });
     if (shown == windows.end())
         throw std::runtime_error("the plug-in showed no window");
-    if (!(*shown)->grab().save(path))
-        throw std::runtime_error("cannot write " + path.toStdString());
+    saveSnapshot((*shown)->grab().toImage(), path);
     std::printf("erp-host: \"%s\" saved as %s\n", qPrintable((*shown)->windowTitle()), qPrintable(path));
     for (QWidget *window : windows)
         window->close();
@@ -70,6 +71,11 @@ void snapshot(const QString &path)
 
 int run(const HostOptions &options, QApplication &application)
 {
+    // SQLite would create an empty database for a mistyped name, and the report would then
+    // fail on its first table with nobody told why.
+    if (!QFileInfo(options.database).isFile())
+        throw std::runtime_error("no database file " + options.database.toStdString()
+                                 + " (erp-demo-db DIR creates one)");
     db::Connection connection;
     connection.setName(QStringLiteral("ERP"));
     connection.setDriver(QStringLiteral("SQLITE"));

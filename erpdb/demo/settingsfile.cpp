@@ -1,37 +1,36 @@
 #include "erpdb/demo/settingsfile.h"
 
+#include "platform/io/settingsfile.h"
+
 #include <libpq-fe.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <utility>
 #include <memory>
-#include <fstream>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace erpdb {
 namespace {
 
-// Writes text whole, readable only by its owner from the first byte on.
-void writeOwnerOnly(const std::string& path, const std::string& text)
+// Writes the [database] section whole, readable only by its owner.
+void writeDatabaseSection(const std::string& path, const std::vector<std::pair<QString, std::string>>& values)
 {
-    namespace fs = std::filesystem;
-    const fs::path file(path);
-    if (file.has_parent_path())
-        fs::create_directories(file.parent_path());
-    const fs::path temporary = file.string() + ".new";
-    {
-        // Created empty and closed to the group and others before any secret is written.
-        std::ofstream(temporary, std::ios::trunc).close();
-        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-        std::ofstream out(temporary, std::ios::trunc);
-        out << text;
-        if (!out.flush())
-            throw std::runtime_error("cannot write the settings file " + path);
-    }
-    fs::rename(temporary, file);
+    const QString file = QString::fromStdString(path);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot create the folder " + folder.toStdString());
+    const QString section = QStringLiteral("database");
+    io::SettingsFile settings;
+    for (const auto& [key, value] : values)
+        settings.setValue(section, key, QString::fromStdString(value));
+    settings.write(file);
 }
 
 } // namespace
@@ -49,12 +48,11 @@ std::string randomPassword()
 
 void writeSettingsFile(const std::string& path, const std::string& serverName, const std::string& userName)
 {
-    writeOwnerOnly(path, "[database]\n"
-                         "driver=QSQLITE\n"
-                         "server_name=" + serverName + "\n"
-                         "user_name=" + userName + "\n"
-                         "password=" + randomPassword() + "\n"
-                         "role_password=" + randomPassword() + "\n");
+    writeDatabaseSection(path, {{QStringLiteral("driver"), "QSQLITE"},
+                                {QStringLiteral("server_name"), serverName},
+                                {QStringLiteral("user_name"), userName},
+                                {QStringLiteral("password"), randomPassword()},
+                                {QStringLiteral("role_password"), randomPassword()}});
 }
 
 void writePostgresSettingsFile(const std::string& path, const std::string& conninfo, const std::string& userName,
@@ -80,14 +78,13 @@ void writePostgresSettingsFile(const std::string& path, const std::string& conni
     std::string lowerUser;
     for (const char c : userName)
         lowerUser += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    writeOwnerOnly(path, "[database]\n"
-                         "driver=QPSQL\n"
-                         "host_name=" + value("host", "PGHOST") + "\n"
-                         "port=" + value("port", "PGPORT") + "\n"
-                         "database_name=" + value("dbname", "PGDATABASE") + "\n"
-                         "user_name=" + lowerUser + "\n"
-                         "password=" + password + "\n"
-                         "role_password=" + rolePassword + "\n");
+    writeDatabaseSection(path, {{QStringLiteral("driver"), "QPSQL"},
+                                {QStringLiteral("host_name"), value("host", "PGHOST")},
+                                {QStringLiteral("port"), value("port", "PGPORT")},
+                                {QStringLiteral("database_name"), value("dbname", "PGDATABASE")},
+                                {QStringLiteral("user_name"), lowerUser},
+                                {QStringLiteral("password"), password},
+                                {QStringLiteral("role_password"), rolePassword}});
 }
 
 } // namespace erpdb

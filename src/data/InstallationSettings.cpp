@@ -1,9 +1,31 @@
 #include "data/InstallationSettings.h"
 
+#include "platform/db/dialect.h"
+#include "platform/io/settingsfile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
+
+namespace {
+
+// Plain characters, not a QString: the module may read its settings while the plug-in's
+// statics are still being initialised.
+constexpr char kSection[] = "database";
+
+const char *const kKeys[] = {"driver",   "server_name", "user_name", "password",
+                             "role_password", "host_name", "port",   "database_name"};
+
+QString required(const io::SettingsFile &file, const QString &key)
+{
+    const QString section = QString::fromLatin1(kSection);
+    const QString value = file.value(section, key).value_or(QString());
+    if (value.trimmed().isEmpty())
+        file.fail(section, key, QStringLiteral("is missing or empty"));
+    return value;
+}
+
+} // namespace
 
 QString InstallationSettings::filePath()
 {
@@ -24,15 +46,38 @@ InstallationSettings InstallationSettings::load(const QString &path)
     InstallationSettings settings;
     if (!QFileInfo::exists(path))
         return settings;
-    QSettings file(path, QSettings::IniFormat);
-    file.beginGroup(QStringLiteral("database"));
-    settings.driver = file.value(QStringLiteral("driver")).toString();
-    settings.serverName = file.value(QStringLiteral("server_name")).toString();
-    settings.userName = file.value(QStringLiteral("user_name")).toString();
-    settings.password = file.value(QStringLiteral("password")).toString();
-    settings.rolePassword = file.value(QStringLiteral("role_password")).toString();
-    settings.hostName = file.value(QStringLiteral("host_name")).toString();
-    settings.port = file.value(QStringLiteral("port")).toString();
-    settings.databaseName = file.value(QStringLiteral("database_name")).toString();
+    const io::SettingsFile file = io::SettingsFile::read(path);
+    const QString section = QString::fromLatin1(kSection);
+    QStringList known;
+    for (const char *key : kKeys)
+        known << QString::fromLatin1(key);
+    for (const QString &key : file.keys(section)) {
+        if (!known.contains(key))
+            file.fail(section, key, QStringLiteral("is not a setting of this file (%1 are)").arg(known.join(QStringLiteral(", "))));
+    }
+    settings.driver = required(file, QStringLiteral("driver"));
+    try {
+        db::dialectForDriver(settings.driver);
+    } catch (const std::exception &) {
+        file.fail(section, QStringLiteral("driver"),
+                  QStringLiteral("names no driver this module knows (QSQLITE, QPSQL, QOCI)"));
+    }
+    // A server reached by host names its database there; the others by server name.
+    const bool byHost = settings.driver == QStringLiteral("QPSQL");
+    settings.serverName = byHost ? file.value(section, QStringLiteral("server_name")).value_or(QString())
+                                 : required(file, QStringLiteral("server_name"));
+    settings.userName = file.value(section, QStringLiteral("user_name")).value_or(QString());
+    settings.password = file.value(section, QStringLiteral("password")).value_or(QString());
+    settings.rolePassword = file.value(section, QStringLiteral("role_password")).value_or(QString());
+    settings.hostName = file.value(section, QStringLiteral("host_name")).value_or(QString());
+    settings.port = file.value(section, QStringLiteral("port")).value_or(QString());
+    settings.databaseName = byHost ? required(file, QStringLiteral("database_name"))
+                                   : file.value(section, QStringLiteral("database_name")).value_or(QString());
+    // Refused rather than warned about: a warning is read by nobody in a nightly job, and
+    // ssh and libpq likewise ignore key and password files that others can read.
+    if (file.readableByOthers() && !(settings.password.isEmpty() && settings.rolePassword.isEmpty()))
+        file.fail(section, settings.password.isEmpty() ? QStringLiteral("role_password") : QStringLiteral("password"),
+                  QStringLiteral("is in a file other users can read; make it readable by its owner only: chmod 600 %1")
+                      .arg(path));
     return settings;
 }

@@ -6,8 +6,8 @@
 // file so that no server name or secret lives in the source. The passwords are never
 // written to a log, a message or an exception.
 //
-// File (INI): [database] driver, server_name, user_name, password, role_password; a
-// server reached by host adds host_name, port and database_name (driver=QPSQL).
+// File (io::SettingsFile): [database] driver, server_name, user_name, password, role_password;
+// a server reached by host adds host_name, port and database_name (driver=QPSQL).
 // Path: the environment variable VEN118_SETTINGS, else <user config>/ven118/ven118.ini.
 struct InstallationSettings
 {
@@ -24,7 +24,9 @@ struct InstallationSettings
 
     // The settings file's path as the environment and the platform give it.
     static QString filePath();
-    // Reads filePath(); a missing file gives empty settings.
+    // Reads filePath(); a missing file gives empty settings. A file that cannot be read, lacks
+    // the driver or server, holds an unknown setting, or holds a password others can read
+    // throws io::SettingsError naming the file and the setting.
     static InstallationSettings load();
     static InstallationSettings load(const QString &path);
 };

@@ -5,6 +5,7 @@
 #include "batchreport.h"
 
 #include "erpdb/schema.h"
+#include "platform/io/smallfilesystem.h"
 #include "platform/ui/testing/scriptedprintdialogs.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -226,6 +229,39 @@ TEST_F(BatchReportTest, FailuresGiveAMessageAndTheirExitStatusAndNoFile)
     const Execucao ajuda = Executa({QStringLiteral("--help")}, QString());
     EXPECT_EQ(ajuda.status, 0);
     EXPECT_TRUE(ajuda.saida.startsWith(QStringLiteral("usage: ven118-pdf"))) << ajuda.saida.toStdString();
+}
+
+TEST_F(BatchReportTest, AFullDiskFailsWithItsReasonAndKeepsTheOlderPdf)
+{
+    testing_fs::SmallFileSystem disco;
+    SKIP_UNLESS_MOUNTED(disco);
+    disco.put(QStringLiteral("noturno.pdf"), "older report");
+    disco.fill();
+    const Execucao e = Executa(Argumentos(kCasos[4], disco.filePath(QStringLiteral("noturno.pdf"))), m_ini);
+    EXPECT_EQ(e.status, BatchFailure::Failed) << e.erros.toStdString();
+    EXPECT_TRUE(e.erros.contains(QStringLiteral("No space left on device"))) << e.erros.toStdString();
+    EXPECT_TRUE(e.saida.isEmpty()) << e.saida.toStdString();
+    QFile antigo(disco.filePath(QStringLiteral("noturno.pdf")));
+    ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(antigo.readAll(), QByteArray("older report"));
+    EXPECT_EQ(QDir(disco.filePath(QString())).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".filler"), QStringLiteral("noturno.pdf")}));
+}
+
+TEST_F(BatchReportTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItWas)
+{
+    const QString fifo = m_pasta.filePath(QStringLiteral("fila.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString nulo = m_pasta.filePath(QStringLiteral("nulo.pdf"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), nulo));
+    for (const QString &alvo : {fifo, nulo, m_pasta.path()}) {
+        SCOPED_TRACE(alvo.toStdString());
+        const Execucao e = Executa({QStringLiteral("--output"), alvo}, m_ini);
+        EXPECT_EQ(e.status, BatchFailure::Usage) << e.erros.toStdString();
+        EXPECT_TRUE(e.erros.contains(QStringLiteral("não é um arquivo comum"))) << e.erros.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_TRUE(QFileInfo(nulo).isSymLink());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "hostfixture.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/testing/scriptedfaults.h"
 #include "platform/ui/exceptionhook.h"
 
 namespace {
@@ -115,6 +116,41 @@ TEST_F(DBSyncTest, SecondCallFindsTheRowsGoneAndFallsBackToLanguageOne)
     EXPECT_TRUE(database1()->parameters().isEmpty());
     EXPECT_EQ(activeLanguage(), 1);
     EXPECT_TRUE(database1()->isAdopted());
+}
+
+// A fault at any statement of DBSync, the statement failing or the connection dropping
+// under it, reaches the host as an error, and the session rows are neither lost nor
+// taken twice: the next call takes them all, once.
+TEST_F(DBSyncTest, AFaultAtAnyStepReachesTheHostAndTheNextCallTakesTheRowsOnce)
+{
+    const QList<std::pair<QString, QString>> rows = {{marker + "LANGUAGE", "2"}, {marker + "DEFAULT COMPANY", "5"}};
+    const QStringList expected = {"LANGUAGE=2", "DEFAULT COMPANY=5"};
+    QStringList statements;
+    writeSessionRows(rows);
+    {
+        db::ScriptedFaults record;
+        m_plugin->DBSync(0, m_host.handle(), 0);
+        statements = record.statements();
+    }
+    ASSERT_FALSE(statements.isEmpty());
+    for (const bool drops : {false, true}) {
+        for (int i = 0; i < statements.size(); ++i) {
+            SCOPED_TRACE((drops ? "connection drops at " : "statement fails at ") + statements[i].toStdString());
+            writeSessionRows(rows);
+            {
+                db::ScriptedFaults faults;
+                faults.failAtRecorded(statements, i, drops);
+                EXPECT_THROW(m_plugin->DBSync(0, m_host.handle(), 0), std::exception);
+                EXPECT_EQ(faults.injected(), 1);
+            }
+            EXPECT_TRUE(m_host.isConnected()) << "the host keeps its own connection";
+            m_plugin->DBSync(0, m_host.handle(), 0);
+            EXPECT_EQ(database1()->parameters(), expected);
+            EXPECT_EQ(activeLanguage(), 2);
+            EXPECT_EQ(hostValue(QStringLiteral("select count(*) from norva.norva_session where name like '*BDE*%'")),
+                      QStringLiteral("0"));
+        }
+    }
 }
 
 }

@@ -4,9 +4,9 @@
 #include "erpdb/install.h"
 #include "erpdb/schema.h"
 #include "erpdb/statement.h"
+#include "platform/io/settingsfile.h"
 
 #include <QImage>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -157,13 +157,26 @@ TEST(SettingsFile, IsPrivateAndHoldsEverySetting)
     const auto perms = std::filesystem::status(path).permissions();
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
-    QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
-    EXPECT_EQ(settings.value("database/server_name").toString(), "/data/erp.db");
-    EXPECT_EQ(settings.value("database/user_name").toString(), "norva$admin");
-    EXPECT_EQ(settings.value("database/driver").toString(), "QSQLITE");
-    const QString password = settings.value("database/password").toString();
+    const io::SettingsFile settings = io::SettingsFile::read(QString::fromStdString(path));
+    EXPECT_EQ(settings.value("database", "server_name"), "/data/erp.db");
+    EXPECT_EQ(settings.value("database", "user_name"), "norva$admin");
+    EXPECT_EQ(settings.value("database", "driver"), "QSQLITE");
+    const QString password = settings.value("database", "password").value_or(QString());
     EXPECT_EQ(password.size(), 24);
-    EXPECT_NE(password, settings.value("database/role_password").toString());
+    EXPECT_NE(password, settings.value("database", "role_password"));
+    EXPECT_FALSE(settings.readableByOthers());
+}
+
+// Folder and user names are the operator's; the reader must get back what was written.
+TEST(SettingsFile, KeepsNamesThatAnIniReaderWouldCut)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("ven118.ini").toStdString();
+    const std::string server = "/data/a;b,c \\\"quoted\" ção/erp.db";
+    writeSettingsFile(path, server, " ana;1 ");
+    const io::SettingsFile settings = io::SettingsFile::read(QString::fromStdString(path));
+    EXPECT_EQ(settings.value("database", "server_name"), QString::fromStdString(server));
+    EXPECT_EQ(settings.value("database", "user_name"), " ana;1 ");
 }
 
 } // namespace

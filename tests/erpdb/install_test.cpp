@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace erpdb {
@@ -240,6 +241,30 @@ TEST(InstallInMemory, AttachesNoFileButKeepsTheSessionSchema)
     Statement query(raw, "select count(*) from norva_fis.empresa, norva.norva_session");
     ASSERT_TRUE(query.step());
     EXPECT_EQ(query.integer(0), 1);
+}
+
+// Otherwise the first statement on the schema fails on "no such table" without naming the file.
+TEST_F(InstallTest, AMissingSchemaFileIsNamed)
+{
+    const std::string missing = schemaFilePath(m_dir.path().toStdString(), "norva_ven");
+    ASSERT_TRUE(std::filesystem::remove(missing));
+    try {
+        open(m_mainPath);
+        FAIL() << "a database without its norva_ven file was opened";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("lacks its schema file " + missing), std::string::npos) << e.what();
+    }
+}
+
+// A plain SQLite file beside no schema files is not an ERP database and opens as it is.
+TEST(InstallPlainFile, GetsNoSchemasAndNoError)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("plain.db")).toStdString();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    Connection connection(db, &sqlite3_close);
+    EXPECT_NO_THROW(install(db));
 }
 
 } // namespace

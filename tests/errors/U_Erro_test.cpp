@@ -5,12 +5,14 @@
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlitehook.h"
+#include "platform/db/testing/scriptedfaults.h"
 #include "platform/db/query.h"
 #include "platform/ui/guard.h"
 
 #include "erpdb/install.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -306,6 +308,51 @@ TEST_F(ErroTest, GuardedEventsReachTheWindowOnceInstalled)
 
     m_erro.reset();
     EXPECT_EQ(&ui::ExceptionHook::current(), &ui::ExceptionHook::standard());
+}
+
+// A fault at any statement of the window's own look-ups, the statement failing or the
+// connection dropping under it, still shows the error in its window, raw, and lets nothing
+// escape; the next error shows as it did before the fault.
+TEST_F(ErroTest, AFaultInItsOwnLookupsStillShowsTheErrorAndNothingEscapes)
+{
+    const QString erros[] = {QStringLiteral("ORA-00001: unique constraint (NORVA_VEN.PK_CAIXA) violated"),
+                             kInconsistencia};
+    // What one error shows: the windows, and the text of the error window when it shows.
+    const auto mostra = [this](const QString &erro) {
+        const qsizetype antes = m_janelas->Mostradas().size();
+        m_exibida.clear();
+        Trata(erro);
+        return m_janelas->Mostradas().mid(antes) << m_exibida;
+    };
+    for (const QString &erro : erros) {
+        // The first error logs the connection on; the statements counted are those of every error.
+        mostra(erro);
+        QStringList comandos;
+        QStringList normal;
+        {
+            db::ScriptedFaults registro;
+            normal = mostra(erro);
+            comandos = registro.statements();
+        }
+        ASSERT_FALSE(comandos.isEmpty());
+        for (const bool caiConexao : {false, true}) {
+            for (int i = 0; i < comandos.size(); ++i) {
+                SCOPED_TRACE((caiConexao ? "connection drops at " : "statement fails at ") + comandos[i].toStdString());
+                QStringList comFalha;
+                {
+                    db::ScriptedFaults falhas;
+                    falhas.failAtRecorded(comandos, i, caiConexao);
+                    comFalha = mostra(erro);
+                    EXPECT_EQ(falhas.injected(), 1);
+                }
+                EXPECT_TRUE(comFalha.contains(QStringLiteral("F_Erro"))) << comFalha.join(' ').toStdString();
+                EXPECT_TRUE(m_erro->sMensagemTecnica.startsWith(erro)) << m_erro->sMensagemTecnica.toStdString();
+                EXPECT_TRUE(m_caixas.messages().empty());
+                EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+                EXPECT_EQ(mostra(erro), normal);
+            }
+        }
+    }
 }
 
 } // namespace

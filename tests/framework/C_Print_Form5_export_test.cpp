@@ -3,6 +3,7 @@
 #include "framework/C_Print_Form5.h"
 #include "framework/exportofficesuite.h"
 #include "framework/exportsave.h"
+#include "platform/io/smallfilesystem.h"
 #include "platform/db/session.h"
 #include "platform/report/band.h"
 #include "platform/report/generator.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gmock/gmock.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -169,6 +172,40 @@ TEST_F(SpreadsheetExportTest, AnUnwritablePathReportsItsReasonAndWritesNothing) 
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_TRUE(m_errors.entries().empty()) << "the failure goes no further";
     EXPECT_EQ(m_form.XLS->sheet(0).rowSource(), nullptr) << "the workbook lets go of the query";
+}
+
+// Paths a user may type or pick: whatever they name, it is never replaced by something else.
+TEST_F(SpreadsheetExportTest, APathThatIsNotARegularFileIsRefusedAndLeftAsItWas) {
+    const QString fifo = path(QStringLiteral("fila.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString nulo = path(QStringLiteral("nulo.xlsx"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), nulo));
+    const QString pasta = path(QStringLiteral("pasta.xlsx"));
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    for (const QString& alvo : {fifo, nulo, pasta}) {
+        SCOPED_TRACE(alvo.toStdString());
+        const size_t antes = m_boxes.messages().size();
+        auto rows = caixas();
+        m_form.exportar_excel2(*rows, alvo);
+        ASSERT_EQ(m_boxes.messages().size(), antes + 1);
+        EXPECT_THAT(m_boxes.texts().back().toStdString(), HasSubstr("não é um arquivo comum"));
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_TRUE(QFileInfo(nulo).isSymLink());
+    EXPECT_TRUE(QFileInfo(pasta).isDir());
+    EXPECT_TRUE(m_errors.entries().empty());
+}
+
+TEST_F(SpreadsheetExportTest, AFullDiskReportsItsReasonAndKeepsTheEarlierFile) {
+    testing_fs::SmallFileSystem disco;
+    SKIP_UNLESS_MOUNTED(disco);
+    disco.put(QStringLiteral("rel.xlsx"), "earlier export");
+    disco.fill();
+    auto rows = caixas();
+    m_form.exportar_excel2(*rows, disco.filePath(QStringLiteral("rel.xlsx")));
+    ASSERT_EQ(m_boxes.messages().size(), 1u);
+    EXPECT_THAT(m_boxes.texts()[0].toStdString(), HasSubstr("No space left on device"));
+    EXPECT_EQ(readFile(disco.filePath(QStringLiteral("rel.xlsx"))), "earlier export");
 }
 
 TEST_F(SpreadsheetExportTest, AValueTheSheetCannotHoldFailsTheExportAndKeepsTheEarlierFile) {

@@ -72,4 +72,16 @@ TEST(HostOptionsTest, HelpWorksWithoutADisplay)
     EXPECT_TRUE(host.readAllStandardOutput().startsWith("usage: erp-host"));
 }
 
+TEST(HostOptionsTest, AMistypedDatabaseIsNamedAndNotCreated)
+{
+    QTemporaryDir dir;
+    const QString typo = dir.filePath(QStringLiteral("erp.bd"));
+    QProcess host;
+    host.start(QStringLiteral(ERP_HOST), {QStringLiteral("--database"), typo});
+    ASSERT_TRUE(host.waitForFinished(30000)) << "erp-host waited for something with nobody to answer";
+    EXPECT_EQ(host.exitCode(), 1);
+    EXPECT_TRUE(host.readAllStandardError().contains("no database file " + typo.toUtf8()));
+    EXPECT_FALSE(QFile::exists(typo));
+}
+
 }

@@ -3,6 +3,7 @@
 #include "framework/U_Preview.h"
 #include "platform/report/label.h"
 #include "platform/report/viewer.h"
+#include "platform/db/testing/scriptedfaults.h"
 #include "platform/ui/testing/scriptedprintdialogs.h"
 #include "reports/LayoutAnalitico.h"
 #include "reports/LayoutSintetico.h"
@@ -262,6 +263,83 @@ TEST_F(ExecucaoTest, ADatabaseErrorEndsTheRunBeforeTheHeaderAndReachesTheExcepti
     EXPECT_FALSE(j.Q_Sintetico->isActive());
     EXPECT_EQ(Cabecalho(*j.ppReportSintetico).at(0), QString());
     EXPECT_FALSE(j.BotaoClicado) << "the run guard is released";
+}
+
+// The statements a step runs, as the fault injector is asked about them.
+QStringList Comandos(const std::function<void()> &passo)
+{
+    db::ScriptedFaults registro;
+    passo();
+    return registro.statements();
+}
+
+// A fault at any statement of a run, the statement failing or the connection dropping
+// under it, is reported once, gives the cursor back and releases the run guard, and the
+// next run shows its preview as if nothing had happened.
+TEST_F(ExecucaoTest, AFaultAtAnyStatementOfARunIsReportedOnceAndTheNextRunWorks)
+{
+    Mostra();
+    Janela &j = *m_janela;
+    // The first run also fetches what later runs keep (the company's logo); the statements
+    // counted are those every run makes.
+    const int paginas = Clica(j.B_Visualiza).paginas;
+    const QStringList comandos = Comandos([&] { ASSERT_TRUE(Clica(j.B_Visualiza).aberta); });
+    ASSERT_FALSE(comandos.isEmpty());
+    for (const bool caiConexao : {false, true}) {
+        for (int i = 0; i < comandos.size(); ++i) {
+            SCOPED_TRACE((caiConexao ? "connection drops at " : "statement fails at ") + comandos[i].left(120).toStdString());
+            const qsizetype avisos = m_erros.texts().size() + m_mensagens.texts().size();
+            {
+                db::ScriptedFaults falhas;
+                falhas.failAtRecorded(comandos, i, caiConexao);
+                Clica(j.B_Visualiza);
+                EXPECT_EQ(falhas.injected(), 1);
+            }
+            EXPECT_EQ(m_erros.texts().size() + m_mensagens.texts().size(), avisos + 1)
+                << (m_erros.texts() + m_mensagens.texts()).join('\n').toStdString();
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+            EXPECT_FALSE(j.BotaoClicado) << "the run guard is released";
+            const Previa depois = Clica(j.B_Visualiza);
+            EXPECT_TRUE(depois.aberta);
+            EXPECT_EQ(depois.paginas, paginas);
+            EXPECT_EQ(m_erros.texts().size() + m_mensagens.texts().size(), avisos + 1);
+        }
+    }
+}
+
+// The same for the description a field fetches when left.
+TEST_F(ExecucaoTest, AFaultWhileAFieldFetchesItsDescriptionIsReportedOnceAndTheNextFetchWorks)
+{
+    Mostra();
+    const Linha cliente = Linhas()[0];
+    cliente.marca->setChecked(true);
+    const auto sai = [&](const char *valor) {
+        cliente.campo->setFocus();
+        cliente.campo->selectAll();
+        Digita(cliente.campo, QString::fromLatin1(valor));
+    };
+    const QStringList comandos = Comandos([&] { sai("20"); });
+    ASSERT_FALSE(comandos.isEmpty());
+    for (const bool caiConexao : {false, true}) {
+        for (int i = 0; i < comandos.size(); ++i) {
+            SCOPED_TRACE((caiConexao ? "connection drops at " : "statement fails at ") + comandos[i].left(120).toStdString());
+            sai("0");
+            const qsizetype avisos = m_erros.texts().size() + m_mensagens.texts().size();
+            {
+                db::ScriptedFaults falhas;
+                falhas.failAtRecorded(comandos, i, caiConexao);
+                sai("20");
+                EXPECT_EQ(falhas.injected(), 1);
+            }
+            EXPECT_EQ(m_erros.texts().size() + m_mensagens.texts().size(), avisos + 1)
+                << (m_erros.texts() + m_mensagens.texts()).join('\n').toStdString();
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+            sai("0");
+            sai("20");
+            EXPECT_EQ(cliente.descricao->text(), QStringLiteral("Hospital D'Avila"));
+            EXPECT_EQ(m_erros.texts().size() + m_mensagens.texts().size(), avisos + 1);
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/detail/runner.h"
 #include "platform/db/detail/sqlparams.h"
 #include "platform/db/error.h"
+#include "platform/db/faultinjector.h"
 #include "platform/db/session.h"
 
 namespace db {
@@ -142,6 +143,13 @@ void Query::run(bool keepRows)
     close();
     Connection &target = connection();
     const std::shared_ptr<detail::Link> link = target.activeLink();
+    if (FaultInjector *faults = FaultInjector::current()) {
+        if (const std::optional<FaultInjector::Fault> fault = faults->before(target.name(), text())) {
+            if (fault->dropsConnection)
+                target.releaseLink();
+            target.fail(fault->message);
+        }
+    }
     const bool decimals = target.parameter(QStringLiteral("ENABLE BCD"))
                               .trimmed()
                               .compare(QLatin1String("TRUE"), Qt::CaseInsensitive)

@@ -1,5 +1,7 @@
 #include "platform/xlsx/packagewriter.h"
 
+#include "platform/io/atomicfile.h"
+#include "platform/io/writeerror.h"
 #include "platform/xlsx/detail/writerfailure.h"
 #include "platform/xlsx/rowwriter.h"
 #include "platform/xlsx/workbook.h"
@@ -10,6 +12,8 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace xlsx::detail {
 
@@ -31,7 +35,13 @@ void PackageWriter::write(const QString& path)
     // Rows go out as they are written, so the sheets are not held twice in memory.
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(tmpdir.constData());
-    m_lxw = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    std::optional<io::AtomicFile> file;
+    try {
+        file.emplace(path);
+    } catch (const io::WriteError& error) {
+        failOn(LXW_ERROR_CREATING_XLSX_FILE, path, error.reason());
+    }
+    m_lxw = workbook_new_opt(QFile::encodeName(file->temporaryPath()).constData(), &options);
     if (!m_lxw)
         failOn(LXW_ERROR_MEMORY_MALLOC_FAILED, path);
 
@@ -47,7 +57,12 @@ void PackageWriter::write(const QString& path)
     m_lxw = nullptr; // workbook_close frees it, whatever it returns
     errno = 0;
     if (const lxw_error error = workbook_close(lxw))
-        failOn(error, path, error == LXW_ERROR_CREATING_XLSX_FILE ? errno : 0);
+        failOn(error, path, errno ? QString::fromLocal8Bit(std::strerror(errno)) : QString());
+    try {
+        file->commit();
+    } catch (const io::WriteError& error) {
+        failOn(LXW_ERROR_CREATING_XLSX_FILE, path, error.reason());
+    }
 }
 
 void PackageWriter::writeSheet(const Worksheet& sheet)

@@ -20,7 +20,8 @@ public:
     PackageWriter(const PackageWriter&) = delete;
     PackageWriter& operator=(const PackageWriter&) = delete;
 
-    // Throws xlsx::Error with libxlsxwriter's message; may leave a partial file behind.
+    // Written whole or not at all (io::AtomicFile). Throws xlsx::Error with libxlsxwriter's
+    // message, or io::WriteError.
     void write(const QString& path);
 
 private:

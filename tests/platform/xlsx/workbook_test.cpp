@@ -1,3 +1,4 @@
+#include "platform/io/smallfilesystem.h"
 #include "platform/xlsx/error.h"
 #include "platform/xlsx/rowwriter.h"
 #include "platform/xlsx/workbook.h"
@@ -5,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -318,4 +320,29 @@ TEST_F(WorkbookTest, ACellOverwrittenKeepsOnlyItsLastValue)
     EXPECT_THAT(sheetXml, Not(HasSubstr("texto")));
     EXPECT_THAT(sheetXml, HasSubstr("<c r=\"B1\"><v>2.5</v></c>"));
     EXPECT_THAT(sheetXml, Not(HasSubstr("r=\"A2\"")));
+}
+
+// Small sheets are where a buffered writer lost the failure; the older file must survive.
+TEST_F(WorkbookTest, AFullDiskFailsWithItsReasonAndKeepsTheOlderFile)
+{
+    testing_fs::SmallFileSystem fs;
+    SKIP_UNLESS_MOUNTED(fs);
+    fs.put(QStringLiteral("older.xlsx"), "older sheet");
+    fs.fill();
+    xlsx::Workbook book;
+    book.sheet(0).setText(0, 0, QStringLiteral("one cell"));
+    const std::string message = saveError(book, fs.filePath(QStringLiteral("older.xlsx")));
+    EXPECT_THAT(message, HasSubstr("No space left on device"));
+    QFile older(fs.filePath(QStringLiteral("older.xlsx")));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("older sheet"));
+}
+
+TEST_F(WorkbookTest, RefusesToReplaceADevice)
+{
+    const QString link = path(QStringLiteral("null.xlsx"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
+    xlsx::Workbook book;
+    EXPECT_THAT(saveError(book, link), HasSubstr("não é um arquivo comum"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }

@@ -1,7 +1,5 @@
 #include "pdfoutput.h"
 
-#include <stdexcept>
-
 namespace report::detail {
 
 namespace {
@@ -11,11 +9,8 @@ constexpr size_t kFlushBytes = 1 << 20;
 } // namespace
 
 PdfOutput::PdfOutput(const QString& path)
-    : m_path(path)
-    , m_file(path)
+    : m_file(path)
 {
-    if (!m_file.open(QIODevice::WriteOnly))
-        fail(m_file.errorString());
     m_buffer.bytes().reserve(kFlushBytes + (kFlushBytes >> 2));
     // The binary comment tells transfer tools the file is not text.
     m_buffer.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
@@ -23,7 +18,7 @@ PdfOutput::PdfOutput(const QString& path)
 
 void PdfOutput::fail(const QString& reason) const
 {
-    throw std::runtime_error(("Não foi possível gravar o arquivo " + m_path + ": " + reason).toStdString());
+    m_file.fail(reason);
 }
 
 int PdfOutput::reserve()
@@ -56,9 +51,8 @@ void PdfOutput::writeStream(int id, std::string_view dictionary, const std::stri
     m_buffer.append(">>\nstream\n");
     if (compressed.size() >= kFlushBytes) {
         flush();
+        m_file.write(compressed.data(), qint64(compressed.size()));
         m_written += (long long)compressed.size();
-        if (m_file.write(compressed.data(), qint64(compressed.size())) != qint64(compressed.size()))
-            fail(m_file.errorString());
     } else {
         m_buffer.append(compressed);
     }
@@ -69,8 +63,7 @@ void PdfOutput::writeStream(int id, std::string_view dictionary, const std::stri
 void PdfOutput::flush()
 {
     const std::string& bytes = m_buffer.bytes();
-    if (m_file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-        fail(m_file.errorString());
+    m_file.write(bytes.data(), qint64(bytes.size()));
     m_written += (long long)bytes.size();
     m_buffer.clear();
 }
@@ -103,8 +96,7 @@ void PdfOutput::finish(int catalog, int info)
     m_buffer.appendInt(xref);
     m_buffer.append("\n%%EOF\n");
     flush();
-    if (!m_file.commit())
-        fail(m_file.errorString());
+    m_file.commit();
 }
 
 } // namespace report::detail

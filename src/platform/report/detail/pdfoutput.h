@@ -2,7 +2,8 @@
 
 #include "pdfbuffer.h"
 
-#include <QSaveFile>
+#include "platform/io/atomicfile.h"
+
 #include <QString>
 
 #include <vector>
@@ -10,10 +11,9 @@
 namespace report::detail {
 
 // The file side of a PDF: numbered objects written as they are produced, with only their
-// offsets kept for the cross-reference table. The file is written under a temporary name in
-// the target's folder and takes the target's name only in finish(); until then an older file
-// of that name is untouched, and destruction without finish() leaves nothing behind.
-// Failures throw std::runtime_error naming the path.
+// offsets kept for the cross-reference table. The file is written whole or not at all
+// (io::AtomicFile): it takes the target's name only in finish(). Failures throw
+// io::WriteError naming the path.
 class PdfOutput {
 public:
     explicit PdfOutput(const QString& path);
@@ -35,8 +35,7 @@ public:
 private:
     void flush();
 
-    QString m_path;
-    QSaveFile m_file;
+    io::AtomicFile m_file;
     PdfBuffer m_buffer;
     long long m_written = 0;
     std::vector<long long> m_offsets;

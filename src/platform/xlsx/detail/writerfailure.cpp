@@ -4,16 +4,14 @@
 
 #include <xlsxwriter.h>
 
-#include <cstring>
-
 namespace xlsx::detail {
 
-void failOn(int lxwError, const QString& where, int systemError)
+void failOn(int lxwError, const QString& where, const QString& reason)
 {
     QString text = where + QStringLiteral(": ")
         + QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(lxwError)));
-    if (systemError)
-        text += QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(systemError));
+    if (!reason.isEmpty())
+        text += QLatin1Char(' ') + reason;
     throw Error(text.toStdString());
 }
 
