@@ -35,6 +35,7 @@ const std::array<QString, kTableEnd>& latinTable()
 void foldInto(const QString& text, QString& out, std::vector<int>* origin)
 {
     out.clear();
+    out.reserve(text.size());
     if (origin)
         origin->clear();
     const std::array<QString, kTableEnd>& table = latinTable();
@@ -66,6 +67,11 @@ TextMatcher::TextMatcher(const QString& text)
 void TextMatcher::findAll(const QString& text, std::vector<Range>& ranges) const
 {
     if (m_folded.isEmpty() || text.isEmpty())
+        return;
+    // Most texts hold no occurrence: where each folded character came from is worked out only
+    // for those that do.
+    foldInto(text, m_buffer, nullptr);
+    if (!m_buffer.contains(m_folded))
         return;
     foldInto(text, m_buffer, &m_origin);
     qsizetype from = 0;
