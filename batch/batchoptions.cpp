@@ -25,7 +25,8 @@ const Option kOptions[] = {
     {"label", "N", "only this box label number (Etiqueta)"},
     {"layout", "NAME", "sintetico (default) or analitico"},
     {"language", "N", "1 Portuguese (default), 2 Spanish, 3 English"},
-    {"output", "FILE", "the PDF file to write (required)"},
+    {"output", "FILE", "the file to write (required)"},
+    {"format", "NAME", "pdf or xlsx (default: xlsx for an output ending in .xlsx, else pdf)"},
     {"settings", "FILE", "installation settings (default: $VEN118_SETTINGS)"},
     {"help", nullptr, "this text"},
 };
@@ -121,6 +122,15 @@ BatchOptions BatchOptions::parse(const QStringList &arguments, const QDate &toda
     options.output = value("output");
     if (options.output.isEmpty())
         fail(QStringLiteral("no output file: give --output FILE"));
+    if (parser.isSet(QStringLiteral("format"))) {
+        const QString format = value("format").toLower();
+        if (format == QLatin1String("xlsx"))
+            options.format = Format::Xlsx;
+        else if (format != QLatin1String("pdf"))
+            fail(QStringLiteral("--format takes pdf or xlsx, not \"%1\"").arg(value("format")));
+    } else if (options.output.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
+        options.format = Format::Xlsx;
+    }
     options.settings = value("settings");
     return options;
 }
@@ -131,7 +141,9 @@ QString BatchOptions::usage()
         "usage: ven118-pdf --output FILE [options]\n"
         "Writes \"VEN118 - Conferência de Expedição (Hospitalar)\" as a PDF file, with the\n"
         "statements, filters, header and layouts of the report window, from the database of\n"
-        "the installation settings. Needs no display.\n"
+        "the installation settings; or, as an .xlsx spreadsheet, the rows the layout prints\n"
+        "under the header's filter lines, with the grand totals. Needs no display. On a\n"
+        "terminal, standard error shows how far it is on one line.\n"
         "\n");
     for (const Option &o : kOptions) {
         QString left = QStringLiteral("--") + QString::fromLatin1(o.name);

@@ -12,6 +12,9 @@
 /// file, and where the installation settings are.
 struct BatchOptions
 {
+    /// What the output file holds: the report's pages, or the rows its layout prints.
+    enum class Format { Pdf, Xlsx };
+
     /// Null when not given: the session's current company.
     std::optional<qint64> company;
     QDate start;
@@ -24,6 +27,8 @@ struct BatchOptions
     OpcaoVisualizacao layout = OpcaoVisualizacao::Sintetico;
     int language = 1;
     QString output;
+    /// --format, else the output's extension: ".xlsx" a spreadsheet, anything else a PDF.
+    Format format = Format::Pdf;
     QString settings;
     bool help = false;
 

@@ -1,14 +1,17 @@
 #include "batchreport.h"
 
 #include "batchfailure.h"
+#include "batchprogress.h"
 
 #include "data/U_Datamodule_Library.h"
 #include "data/U_Rotinas_Library.h"
 #include "platform/db/query.h"
 #include "platform/report/generator.h"
+#include "platform/report/datasource.h"
 #include "platform/report/pdfexport.h"
 #include "reports/DescricaoFiltro.h"
 #include "reports/LayoutConferencia.h"
+#include "reports/PlanilhaExpedicao.h"
 #include "reports/RelatorioExpedicao.h"
 
 #include <QFileInfo>
@@ -60,21 +63,39 @@ FiltrosExpedicao BatchReport::filtros(const BatchOptions &options)
     return f;
 }
 
-BatchReport::Result BatchReport::write(const BatchOptions &options)
+BatchReport::Result BatchReport::write(const BatchOptions &options, BatchProgress *progress)
 {
     try {
         const FiltrosExpedicao f = filtros(options);
         DataModule_Library->SetEmpresa(f.codigoEmpresa.toDouble());
         RelatorioExpedicao relatorio;
+        if (progress)
+            progress->readingRows();
         LayoutConferencia &layout = relatorio.prepara(f);
-        layout.setDevice(report::Report::Device::PdfFile);
-        report::Generator generator(layout);
-        generator.prepare();
-        // The PDF goes to a temporary file renamed when complete, so a failed run leaves no
+        const int rows = relatorio.dados(f.opcao).recordCount();
+        // Both files go to a temporary file renamed when complete, so a failed run leaves no
         // half file.
         const QFileInfo target(options.output);
-        report::PdfExport::write(generator, target.absoluteFilePath());
-        return {target.absoluteFilePath(), generator.pageCount(), relatorio.dados(f.opcao).recordCount()};
+        if (options.format == BatchOptions::Format::Xlsx) {
+            PlanilhaExpedicao::grava(layout, target.absoluteFilePath(), [&](int written) {
+                if (progress)
+                    progress->writingRows(written, rows);
+            });
+            return {target.absoluteFilePath(), 0, rows};
+        }
+        layout.setDevice(report::Report::Device::PdfFile);
+        report::Generator generator(layout);
+        const report::DataSource &dados = *layout.dataSource();
+        generator.prepare([&](int pages) {
+            if (progress)
+                progress->countingPages(dados.row(), rows, pages);
+            return true;
+        });
+        report::PdfExport::write(generator, target.absoluteFilePath(), 0, -1, [&](int written) {
+            if (progress)
+                progress->writingPages(rows, written, generator.pageCount());
+        });
+        return {target.absoluteFilePath(), generator.pageCount(), rows};
     } catch (const BatchFailure &) {
         throw;
     } catch (const std::exception &error) {

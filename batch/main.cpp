@@ -3,6 +3,7 @@
 #include "batchdatabase.h"
 #include "batchfailure.h"
 #include "batchoptions.h"
+#include "batchprogress.h"
 #include "batchreport.h"
 
 #include "platform/io/atomicfile.h"
@@ -64,9 +65,15 @@ int main(int argc, char *argv[])
     int status = 0;
     try {
         const BatchDatabase database(options.settings, options.language);
-        const BatchReport::Result result = BatchReport::write(options);
-        std::printf("ven118-pdf: wrote %s (%d %s, %d %s)\n", qPrintable(result.path), result.pages,
-                    result.pages == 1 ? "page" : "pages", result.rows, result.rows == 1 ? "row" : "rows");
+        BatchProgress progress(stderr);
+        const BatchReport::Result result = BatchReport::write(options, &progress);
+        progress.finish();
+        if (options.format == BatchOptions::Format::Xlsx)
+            std::printf("ven118-pdf: wrote %s (%d %s)\n", qPrintable(result.path), result.rows,
+                        result.rows == 1 ? "row" : "rows");
+        else
+            std::printf("ven118-pdf: wrote %s (%d %s, %d %s)\n", qPrintable(result.path), result.pages,
+                        result.pages == 1 ? "page" : "pages", result.rows, result.rows == 1 ? "row" : "rows");
     } catch (const BatchFailure &failure) {
         status = fail(failure);
     } catch (const std::exception &error) {

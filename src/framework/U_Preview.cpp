@@ -2,6 +2,7 @@
 
 #include "framework/NumEdit.h"
 #include "framework/formstyle.h"
+#include "framework/previewfind.h"
 #include "framework/previewkeys.h"
 #include "framework/previewpagenumber.h"
 #include "framework/previewzoom.h"
@@ -107,6 +108,9 @@ TF_Preview::TF_Preview(QWidget* parent)
       Panel3(makePanel(ToolBar1, QStringLiteral("Panel3"), QStringLiteral("Zoom"))),
       AdrockComboBox1(new QComboBox(Panel3)),
       ppViewer1(new report::Viewer(this)),
+      Localizar(new framework::PreviewFind(this, ppViewer1)),
+      PanelLocalizar(Localizar->PanelLocalizar),
+      EditLocalizar(Localizar->EditLocalizar),
       Panel1(new QFrame(this)),
       L_Status(new QLabel(QStringLiteral("..."), Panel1)),
       PopupMenu1(new QMenu(this)),
@@ -155,7 +159,7 @@ TF_Preview::TF_Preview(QWidget* parent)
     tools->setSpacing(0);
     for (QWidget* control : {static_cast<QWidget*>(B_Sair), static_cast<QWidget*>(B_Imprime),
                              static_cast<QWidget*>(ToolButton7), static_cast<QWidget*>(Panel2),
-                             static_cast<QWidget*>(Panel3)})
+                             static_cast<QWidget*>(Panel3), static_cast<QWidget*>(PanelLocalizar)})
         tools->addWidget(control);
     tools->addStretch();
     auto* toolBarEdge = new QFrame(this);
@@ -237,6 +241,10 @@ void TF_Preview::connectControls() {
     connectGuarded(Zoom1, &QAction::triggered, this,
                    [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
     connectGuarded(Sair1, &QAction::triggered, this, [this] { B_Sair->click(); });
+    connectGuarded(Localizar, &framework::PreviewFind::statusChanged, this,
+                   [this] { ppViewer1StatusChange(ppViewer1); });
+    // Closing the window ends the walk through the pages at once.
+    connect(this, &QDialog::finished, Localizar, &framework::PreviewFind::stop);
 }
 
 void TF_Preview::Execute(report::Report* Report) {
@@ -302,7 +310,11 @@ void TF_Preview::AdrockComboBox1Change(QObject*) {
 
 void TF_Preview::ppViewer1PageChange(QObject*) { NumEdit1->SetValue(ppViewer1->currentPage()); }
 
-void TF_Preview::ppViewer1StatusChange(QObject*) { L_Status->setText(ppViewer1->statusText()); }
+void TF_Preview::ppViewer1StatusChange(QObject*) {
+    const QString found = Localizar->statusText();
+    L_Status->setText(found.isEmpty() ? ppViewer1->statusText()
+                                      : ppViewer1->statusText() + QStringLiteral("  -  ") + found);
+}
 
 void TF_Preview::B_ImprimeClick(QObject*) { ppViewer1->print(); }
 

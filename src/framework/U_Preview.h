@@ -9,9 +9,14 @@ class QGroupBox;
 class QKeyEvent;
 class QKeySequence;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QToolButton;
 class TNumEdit;
+
+namespace framework {
+class PreviewFind;
+}
 
 namespace report {
 class Report;
@@ -41,6 +46,10 @@ public:
     QGroupBox* Panel3;
     QComboBox* AdrockComboBox1;
     report::Viewer* ppViewer1;
+    // Finding a text in the pages: the "Localizar" group, Ctrl+F, F3 and Shift+F3.
+    framework::PreviewFind* Localizar;
+    QGroupBox* PanelLocalizar;
+    QLineEdit* EditLocalizar;
     QFrame* Panel1;
     QLabel* L_Status;
     QMenu* PopupMenu1;
@@ -67,6 +76,7 @@ public:
     bool NumEdit1KeyDown(QObject* sender, QKeyEvent* key);
     void AdrockComboBox1Change(QObject* sender);
     void ppViewer1PageChange(QObject* sender);
+    // The viewer's status, and the find's when a text is being looked for.
     void ppViewer1StatusChange(QObject* sender);
     void B_ImprimeClick(QObject* sender);
     void B_SairClick(QObject* sender);

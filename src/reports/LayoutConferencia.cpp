@@ -28,6 +28,20 @@ const double kFiltrosY[] = {18.5, 22.5, 26.5, 30.2};
 const QStringList kCamposTotal = {QStringLiteral("VOLUMES"), QStringLiteral("PECAS"), QStringLiteral("PESO"),
                                   QStringLiteral("PESO_BRUTO")};
 
+// Caption, value label name and place (column 0 left, 1 middle; line) of each filter, in
+// Filtro order.
+struct LinhaFiltro {
+    const char *titulo;
+    const char *nome;
+    int coluna;
+    int linha;
+};
+const LinhaFiltro kLinhasFiltro[] = {
+    {"Empresa:", "Empresa", 0, 0},   {"Período:", "Periodo", 0, 1},   {"Cliente:", "Fornecedor", 0, 2},
+    {"Etiqueta", "Etiqueta", 0, 3},  {"Romaneio:", "Recepcao", 1, 0}, {"Nota:", "Nota", 1, 1},
+    {"Produto:", "Produto", 1, 2},
+};
+
 bool ehPeso(const QString &campo)
 {
     return campo == QLatin1String("PESO") || campo == QLatin1String("PESO_BRUTO");
@@ -55,6 +69,8 @@ report::Line *regua(report::Band *banda, const QString &nome, double esquerda, d
 LayoutConferencia::LayoutConferencia(const LayoutDefinicao &definicao, LayoutBandas &bandas, QObject *parent)
     : report::Report(parent)
     , m_sufixo(definicao.sufixo)
+    , m_nomeLayout(definicao.titulo)
+    , m_colunas(definicao.colunas)
     , m_bandas(bandas)
     , m_carregadorLogo(&GetLogotipoEmpresa)
 {
@@ -98,13 +114,23 @@ QString LayoutConferencia::filtro(Filtro filtro) const
     return m_filtros.at(size_t(filtro))->caption();
 }
 
+QString LayoutConferencia::rotuloFiltro(Filtro filtro)
+{
+    return QString::fromUtf8(kLinhasFiltro[size_t(filtro)].titulo);
+}
+
+QString LayoutConferencia::titulo()
+{
+    return QStringLiteral("Conferência de Expedição (Hospitalar)");
+}
+
 void LayoutConferencia::montaCabecalho(const LayoutDefinicao &definicao)
 {
     report::Band *banda = pageHeader();
     banda->setHeight(33.9);
     m_logo = banda->addPicture(nome(QStringLiteral("ppImageLogo")), QRectF(0.5, 0.5, 42.9, 14.8));
     m_logo->setKeepProportions(false);
-    rotulo(banda, nome(QStringLiteral("pplblTitulo")), QStringLiteral("Conferência de Expedição (Hospitalar)"),
+    rotulo(banda, nome(QStringLiteral("pplblTitulo")), titulo(),
            QRectF(100.0, 9.3, 180.2, 5.9), 14.0, true, false, Qt::AlignRight);
     regua(banda, nome(QStringLiteral("ppLineTitulo")), 0.0, 15.6, kLargura);
     rotulo(banda, nome(QStringLiteral("pplblLayout")), definicao.titulo, QRectF(200.0, 16.3, 80.2, 4.3), 10.0, true,
@@ -115,19 +141,7 @@ void LayoutConferencia::montaCabecalho(const LayoutDefinicao &definicao)
     rotulo(banda, nome(QStringLiteral("pplblCodigo")), QStringLiteral("VEN118"), QRectF(268.2, 28.6, 14.5, 4.3), 10.0,
            true, false, Qt::AlignHCenter);
 
-    // Caption, value label name and column (0 left, 1 middle) of each filter, in Filtro order.
-    struct Linha {
-        const char *titulo;
-        const char *nome;
-        int coluna;
-        int linha;
-    };
-    const Linha linhas[] = {
-        {"Empresa:", "Empresa", 0, 0},   {"Período:", "Periodo", 0, 1},   {"Cliente:", "Fornecedor", 0, 2},
-        {"Etiqueta", "Etiqueta", 0, 3},  {"Romaneio:", "Recepcao", 1, 0}, {"Nota:", "Nota", 1, 1},
-        {"Produto:", "Produto", 1, 2},
-    };
-    for (const Linha &linha : linhas) {
+    for (const LinhaFiltro &linha : kLinhasFiltro) {
         const double y = kFiltrosY[linha.linha];
         const QString chave = QString::fromLatin1(linha.nome);
         const double fimRotulo = linha.coluna == 0 ? 20.8 : definicao.fimRotuloMeio;

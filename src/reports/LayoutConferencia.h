@@ -61,6 +61,13 @@ public:
     // The filter summary's value texts, written by the run flow.
     void setFiltro(Filtro filtro, const QString &texto);
     QString filtro(Filtro filtro) const;
+    // The caption printed before a filter's value ("Empresa:", ..., "Etiqueta").
+    static QString rotuloFiltro(Filtro filtro);
+    // The title and layout name of the page header.
+    static QString titulo();
+    const QString &nomeLayout() const { return m_nomeLayout; }
+    // The detail line's columns, left to right.
+    const std::vector<LayoutColuna> &colunas() const { return m_colunas; }
 
     // GetLogotipoEmpresa unless replaced (tests).
     void setCarregadorLogo(CarregadorLogo carregador) { m_carregadorLogo = std::move(carregador); }
@@ -88,6 +95,8 @@ private:
     QString texto(int campo) const;
 
     QString m_sufixo;
+    QString m_nomeLayout;
+    std::vector<LayoutColuna> m_colunas;
     LayoutBandas &m_bandas;
     CarregadorLogo m_carregadorLogo;
     bool m_logoCarregado = false;

@@ -45,6 +45,26 @@ TEST(BatchOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.settings, QStringLiteral("v.ini"));
 }
 
+TEST(BatchOptionsTest, FormatIsTheOptionsElseTheOutputsExtension)
+{
+    using Format = BatchOptions::Format;
+    const struct {
+        QStringList argumentos;
+        Format format;
+    } casos[] = {
+        {{"--output", "r.pdf"}, Format::Pdf},
+        {{"--output", "r"}, Format::Pdf},
+        {{"--output", "r.xlsx"}, Format::Xlsx},
+        {{"--output", "R.XLSX"}, Format::Xlsx},
+        {{"--output", "r.xlsx.pdf"}, Format::Pdf},
+        {{"--output", "r", "--format", "xlsx"}, Format::Xlsx},
+        {{"--output", "r.pdf", "--format", "XLSX"}, Format::Xlsx},
+        {{"--output", "r.xlsx", "--format", "pdf"}, Format::Pdf},
+    };
+    for (const auto &caso : casos)
+        EXPECT_EQ(Le(caso.argumentos).format, caso.format) << caso.argumentos.join(' ').toStdString();
+}
+
 TEST(BatchOptionsTest, HelpNeedsNothingElse)
 {
     EXPECT_TRUE(Le({QStringLiteral("--help")}).help);
@@ -103,14 +123,15 @@ INSTANTIATE_TEST_SUITE_P(
              "--label takes a code of up to 15 digits, not \"1234567890123456\""},
         Ruim{{"--output", "x.pdf", "--company", ""}, "--company takes a code of up to 15 digits, not \"\""},
         Ruim{{"--output", "x.pdf", "--layout", "resumo"}, "--layout takes sintetico or analitico, not \"resumo\""},
-        Ruim{{"--output", "x.pdf", "--language", "4"}, "--language takes 1, 2 or 3, not \"4\""}));
+        Ruim{{"--output", "x.pdf", "--language", "4"}, "--language takes 1, 2 or 3, not \"4\""},
+        Ruim{{"--output", "x.pdf", "--format", "csv"}, "--format takes pdf or xlsx, not \"csv\""}));
 
 TEST(BatchOptionsTest, UsageListsEveryOptionOnItsOwnLine)
 {
     const QString texto = BatchOptions::usage();
     for (const char *opcao : {"--company N", "--start DATE", "--end DATE", "--client N", "--load-list N",
                               "--invoice N", "--product N", "--label N", "--layout NAME", "--language N",
-                              "--output FILE", "--settings FILE", "--help"}) {
+                              "--output FILE", "--format NAME", "--settings FILE", "--help"}) {
         SCOPED_TRACE(opcao);
         EXPECT_TRUE(texto.contains(QStringLiteral("\n  ") + QString::fromLatin1(opcao) + QLatin1Char(' ')));
     }

@@ -21,6 +21,15 @@ QRectF scaled(const QRectF& rect, double factor)
     return QRectF(rect.x() * factor, rect.y() * factor, rect.width() * factor, rect.height() * factor);
 }
 
+// A style's font at the page's zoom: point sizes are taken at the device's resolution.
+QFont zoomedFont(const QFont& font, const QPaintDevice& device, double pixelsPerMm)
+{
+    const double devicePixelsPerMm = device.logicalDpiY() / 25.4;
+    QFont zoomed = font;
+    zoomed.setPointSizeF(font.pointSizeF() * pixelsPerMm / devicePixelsPerMm);
+    return zoomed;
+}
+
 } // namespace
 
 void PagePainter::paint(QPainter& painter, const Page& page, double pixelsPerMm)
@@ -29,9 +38,6 @@ void PagePainter::paint(QPainter& painter, const Page& page, double pixelsPerMm)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    // Point sizes are taken at the device's resolution; scale them to the page's zoom.
-    const double devicePixelsPerMm = painter.device()->logicalDpiY() / 25.4;
-    const double fontScale = pixelsPerMm / devicePixelsPerMm;
     // Texts are placed by their baseline: drawing into a rectangle would lay out every string.
     struct ZoomedFont {
         QFont font;
@@ -47,8 +53,7 @@ void PagePainter::paint(QPainter& painter, const Page& page, double pixelsPerMm)
         case Primitive::Kind::Text: {
             auto font = fonts.find(primitive.style);
             if (font == fonts.end()) {
-                QFont zoomed = style.font;
-                zoomed.setPointSizeF(style.font.pointSizeF() * fontScale);
+                const QFont zoomed = zoomedFont(style.font, *painter.device(), pixelsPerMm);
                 const QFontMetricsF metrics(zoomed, painter.device());
                 font = fonts.emplace(primitive.style, ZoomedFont{zoomed, metrics, metrics.maxWidth()}).first;
             }
@@ -97,6 +102,23 @@ void PagePainter::paint(QPainter& painter, const Page& page, double pixelsPerMm)
         }
     }
     painter.restore();
+}
+
+QRectF PagePainter::textRange(const QPaintDevice& device, const Page& page, int primitive, int start, int length,
+                              double pixelsPerMm)
+{
+    TextMetrics::installFontSubstitutes();
+    const Primitive& text = page.primitives().at(size_t(primitive));
+    const Style& style = page.style(text);
+    const QFontMetricsF metrics(zoomedFont(style.font, device, pixelsPerMm), &device);
+    const QString& whole = page.text(text);
+    const auto placement = detail::TextPlacement::of(scaled(text.rect, pixelsPerMm), style.alignment,
+                                                     metrics.horizontalAdvance(whole), metrics.ascent(),
+                                                     metrics.descent());
+    const double left = placement.x + metrics.horizontalAdvance(whole.left(start)) * placement.scale;
+    const double width = metrics.horizontalAdvance(whole.mid(start, length)) * placement.scale;
+    QRectF range(left, placement.baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent());
+    return placement.overflows ? range.intersected(placement.clip) : range;
 }
 
 } // namespace report

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QRectF>
+
+class QPaintDevice;
 class QPainter;
 
 namespace report {
@@ -11,6 +14,10 @@ class Page;
 class PagePainter {
 public:
     static void paint(QPainter& painter, const Page& page, double pixelsPerMm);
+    // Where characters [start, start + length) of a text primitive are drawn on device at that
+    // scale, from the page's top left corner, as tall as the text's line.
+    static QRectF textRange(const QPaintDevice& device, const Page& page, int primitive, int start, int length,
+                            double pixelsPerMm);
 };
 
 } // namespace report

@@ -6,14 +6,20 @@
 
 namespace report {
 
-void PdfExport::write(Generator& generator, const QString& path, int first, int last)
+void PdfExport::write(Generator& generator, const QString& path, int first, int last,
+                      const std::function<void(int written)>& written)
 {
     if (!generator.isPrepared())
         generator.prepare();
     if (last < 0)
         last = generator.pageCount() - 1;
     PdfDevice device(path, generator.report().jobName());
-    generator.forEachPage(first, last, [&device](const Page& page) { device.addPage(page); });
+    int pages = 0;
+    generator.forEachPage(first, last, [&](const Page& page) {
+        device.addPage(page);
+        if (written)
+            written(++pages);
+    });
     device.finish();
 }
 

@@ -17,6 +17,8 @@ namespace report {
 namespace {
 
 constexpr int kDeadSpace = 30;
+// A marker pen's yellow.
+const QColor kFoundMark(255, 232, 64);
 
 } // namespace
 
@@ -34,6 +36,8 @@ Viewer::~Viewer() = default;
 
 void Viewer::setReport(Report* report)
 {
+    emit pagesReplaced();
+    m_found = FoundText();
     m_report = report;
     m_cache.reset();
     m_generator.reset();
@@ -44,6 +48,8 @@ void Viewer::setReport(Report* report)
 
 bool Viewer::generate()
 {
+    emit pagesReplaced();
+    m_found = FoundText();
     m_cache.reset();
     m_generator = std::make_unique<Generator>(*m_report);
     m_currentPage = 0;
@@ -71,6 +77,49 @@ int Viewer::pageCount() const
 {
     // While the pages are being counted there is no page to go to yet.
     return m_cache ? m_generator->pageCount() : 0;
+}
+
+Generator* Viewer::generator() const
+{
+    return m_cache ? m_generator.get() : nullptr;
+}
+
+void Viewer::showFound(const FoundText& found)
+{
+    if (!found.isValid() || found.page >= pageCount())
+        return;
+    gotoPage(found.page + 1);
+    m_found = found;
+    // The mark is centred when it is out of sight, so the lines around it show too.
+    const QRect mark = foundRect();
+    const QRect sight = viewport()->rect();
+    if (!sight.contains(mark)) {
+        QScrollBar* vertical = verticalScrollBar();
+        QScrollBar* horizontal = horizontalScrollBar();
+        if (mark.top() < 0 || mark.bottom() > sight.bottom())
+            vertical->setValue(vertical->value() + mark.center().y() - sight.center().y());
+        if (mark.left() < 0 || mark.right() > sight.right())
+            horizontal->setValue(horizontal->value() + mark.center().x() - sight.center().x());
+    }
+    viewport()->update();
+}
+
+void Viewer::clearFound()
+{
+    m_found = FoundText();
+    viewport()->update();
+}
+
+QRect Viewer::foundRect() const
+{
+    if (!m_found.isValid() || m_found.page + 1 != m_currentPage)
+        return QRect();
+    const std::shared_ptr<const Page> page = m_cache->cached(m_found.page);
+    if (!page)
+        return QRect();
+    const QRectF range = PagePainter::textRange(*viewport(), *page, m_found.primitive, m_found.start,
+                                                m_found.length, pixelsPerMm());
+    return range.translated(pageOrigin()).toAlignedRect();
 }
 
 void Viewer::setZoomSetting(ZoomSetting setting)
@@ -179,6 +228,16 @@ void Viewer::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
+QPoint Viewer::pageOrigin() const
+{
+    int left = kDeadSpace - horizontalScrollBar()->value();
+    if (horizontalScrollBar()->maximum() == 0) {
+        const double width = pageSizeMm().width() * pixelsPerMm();
+        left = std::max(kDeadSpace, int((viewport()->width() - width) / 2));
+    }
+    return QPoint(left, kDeadSpace - verticalScrollBar()->value());
+}
+
 void Viewer::paintEvent(QPaintEvent*)
 {
     const std::shared_ptr<const Page> page = m_cache && m_currentPage > 0 ? m_cache->cached(m_currentPage - 1) : nullptr;
@@ -186,12 +245,13 @@ void Viewer::paintEvent(QPaintEvent*)
         return;
     const double scale = pixelsPerMm();
     const QSizeF size = pageSizeMm() * scale;
-    int left = kDeadSpace - horizontalScrollBar()->value();
-    if (horizontalScrollBar()->maximum() == 0)
-        left = std::max(kDeadSpace, int((viewport()->width() - size.width()) / 2));
-    const QPoint origin(left, kDeadSpace - verticalScrollBar()->value());
+    const QPoint origin = pageOrigin();
     QPainter painter(viewport());
     painter.fillRect(QRectF(origin, size), palette().color(QPalette::Base));
+    // Under the page's own drawing, so the text stays readable on the mark.
+    const QRect mark = foundRect();
+    if (!mark.isEmpty())
+        painter.fillRect(mark, kFoundMark);
     painter.translate(origin);
     PagePainter::paint(painter, *page, scale);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagesearch.h"
 #include "reportprinter.h"
 
 #include <QAbstractScrollArea>
@@ -32,6 +33,8 @@ public:
 
     // 0 until generation has counted every page.
     int pageCount() const;
+    // The generator of the pages shown; null until generation has counted every page.
+    Generator* generator() const;
     // 1-based; 0 before generation.
     int currentPage() const { return m_currentPage; }
     const QString& statusText() const { return m_status; }
@@ -43,6 +46,13 @@ public:
     void setZoomPercentage(int percentage);
     // Device pixels per millimetre at the current zoom.
     double pixelsPerMm() const;
+
+    // Goes to the page of `found`, marks its characters and scrolls them into view.
+    void showFound(const FoundText& found);
+    void clearFound();
+    const FoundText& shownFound() const { return m_found; }
+    // The mark of shownFound() in viewport pixels; empty when it is not on the page shown.
+    QRect foundRect() const;
 
     // Replaces the print dialog, for tests.
     void setPrintDialog(ReportPrinter::Dialog dialog) { m_printDialog = std::move(dialog); }
@@ -61,6 +71,8 @@ public slots:
 signals:
     void pageChanged(int page);
     void statusChanged(const QString& text);
+    // The pages shown are about to be replaced or dropped: a new report or a new generation.
+    void pagesReplaced();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +82,7 @@ private:
     void setStatus(const QString& text);
     void updateScrollBars();
     QSizeF pageSizeMm() const;
+    QPoint pageOrigin() const;
 
     Report* m_report = nullptr;
     std::unique_ptr<Generator> m_generator;
@@ -80,6 +93,7 @@ private:
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_zoomPercentage = 100;
     bool m_cancelled = false;
+    FoundText m_found;
 };
 
 } // namespace report
