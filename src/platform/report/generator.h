@@ -34,6 +34,8 @@ public:
     int pageCount() const { return int(m_checkpoints.size()); }
     QSizeF pageSizeMm() const;
     Report& report() const { return m_report; }
+    // The time the pages print as theirs, fixed when they are counted.
+    const QDateTime& printTime() const { return m_context.printTime; }
 
     // One page, 0-based; throws std::out_of_range outside the document.
     Page page(int index);

@@ -13,6 +13,7 @@ void PdfExport::write(Generator& generator, const QString& path, int first, int 
     if (last < 0)
         last = generator.pageCount() - 1;
     PdfDevice device(path, generator.report().jobName());
+    device.setCreationTime(generator.printTime());
     generator.forEachPage(first, last, [&device](const Page& page) { device.addPage(page); });
     device.finish();
 }

@@ -2,7 +2,7 @@
 
 #include "generator.h"
 #include "pagecache.h"
-#include "pagepainter.h"
+#include "painterdevice.h"
 #include "report.h"
 
 #include <QCoreApplication>
@@ -193,7 +193,7 @@ void Viewer::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     painter.fillRect(QRectF(origin, size), palette().color(QPalette::Base));
     painter.translate(origin);
-    PagePainter::paint(painter, *page, scale);
+    PainterDevice(painter, scale).paint(*page);
 }
 
 } // namespace report
