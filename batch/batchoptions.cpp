@@ -1,5 +1,7 @@
 #include "batchoptions.h"
 
+#include "platform/report/pdfexport.h"
+
 #include <QCommandLineParser>
 
 #include <stdexcept>
@@ -26,6 +28,7 @@ const Option kOptions[] = {
     {"language", "N", "1 Portuguese (default), 2 Spanish, 3 English"},
     {"output", "FILE", "the PDF file to write (required)"},
     {"settings", "FILE", "installation settings (default: $VEN118_SETTINGS)"},
+    {"threads", "N", "threads drawing the PDF, 1 to 8 (default: one per core)"},
     {"help", nullptr, "this text"},
 };
 
@@ -111,6 +114,14 @@ BatchOptions BatchOptions::parse(const QStringList &arguments, const QDate &toda
     if (options.output.isEmpty())
         fail(QStringLiteral("no output file: give --output FILE"));
     options.settings = value("settings");
+    if (parser.isSet(QStringLiteral("threads"))) {
+        bool number = false;
+        options.threads = value("threads").toInt(&number);
+        if (!number || options.threads < 1 || options.threads > report::PdfExport::kMaxThreads)
+            fail(QStringLiteral("--threads takes a number from 1 to %1, not \"%2\"")
+                     .arg(report::PdfExport::kMaxThreads)
+                     .arg(value("threads")));
+    }
     return options;
 }
 

@@ -25,6 +25,8 @@ struct BatchOptions
     int language = 1;
     QString output;
     QString settings;
+    /// Threads drawing the PDF; 0 for one per core.
+    int threads = 0;
     bool help = false;
 
     /// Reads the arguments (the program name first); dates not given default to the window's

@@ -73,7 +73,7 @@ BatchReport::Result BatchReport::write(const BatchOptions &options)
         // The PDF goes to a temporary file renamed when complete, so a failed run leaves no
         // half file.
         const QFileInfo target(options.output);
-        report::PdfExport::write(generator, target.absoluteFilePath());
+        report::PdfExport::write(generator, target.absoluteFilePath(), 0, -1, options.threads);
         return {target.absoluteFilePath(), generator.pageCount(), relatorio.dados(f.opcao).recordCount()};
     } catch (const BatchFailure &) {
         throw;

@@ -23,7 +23,8 @@ class Generator {
 public:
     // Called after each counted page with the pages so far; returning false cancels.
     using Progress = std::function<bool(int pages)>;
-    using PageSink = std::function<void(const Page&)>;
+    // The page is the sink's to keep: it may move from it.
+    using PageSink = std::function<void(Page&)>;
 
     explicit Generator(Report& report);
     ~Generator();

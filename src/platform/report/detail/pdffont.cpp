@@ -42,8 +42,9 @@ void appendUtf16(std::string& out, char32_t character)
 
 } // namespace
 
-PdfFont::PdfFont(const QRawFont& face)
+PdfFont::PdfFont(const QRawFont& face, std::recursive_mutex& lock)
     : m_face(face)
+    , m_lock(lock)
 {
     m_unitsPerEm = std::max(16, int(std::lround(m_face.unitsPerEm())));
     m_face.setPixelSize(m_unitsPerEm);
@@ -160,7 +161,7 @@ QString PdfFont::postScriptName(const QRawFont& face)
 
 quint16 PdfFont::lookUpOtherPlane(char32_t character) const
 {
-    const std::lock_guard<std::mutex> lock(m_otherPlanesMutex);
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
     auto found = m_otherPlanes.find(character);
     if (found == m_otherPlanes.end())
         found = m_otherPlanes.emplace(character, lookUp(character)).first;

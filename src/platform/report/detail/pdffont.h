@@ -21,7 +21,9 @@ class PdfFont {
 public:
     static constexpr quint16 kMissing = 0;
 
-    explicit PdfFont(const QRawFont& face);
+    // Look-ups the tables do not answer take `lock`, which every use of the document's faces
+    // outside the constructor holds.
+    PdfFont(const QRawFont& face, std::recursive_mutex& lock);
 
     // The face's PostScript name, from its name table; the family name when it has none.
     static QString postScriptName(const QRawFont& face);
@@ -67,7 +69,7 @@ private:
     QRawFont m_face;
     int m_unitsPerEm = 1000;
     std::vector<quint16> m_bmp;
-    mutable std::mutex m_otherPlanesMutex;
+    std::recursive_mutex& m_lock;
     mutable std::unordered_map<char32_t, quint16> m_otherPlanes;
     std::vector<float> m_advances;
     float m_defaultAdvance = 0.5f;

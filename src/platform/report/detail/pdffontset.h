@@ -31,7 +31,9 @@ private:
     PdfFont* fontForFace(const QRawFont& face);
 
     const PdfOutput& m_output;
-    std::mutex m_mutex;
+    // Held by every look-up that reaches a face's engine, from any thread; a fallback holds it
+    // while it asks the faces it finds.
+    std::recursive_mutex m_mutex;
     std::vector<std::unique_ptr<PdfFont>> m_fonts;
     std::map<QString, PdfFont*> m_byFace;
     std::map<std::pair<PdfFont*, char32_t>, std::pair<PdfFont*, quint16>> m_fallbacks;
