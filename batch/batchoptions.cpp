@@ -1,5 +1,7 @@
 #include "batchoptions.h"
 
+#include "platform/report/pdfexport.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -28,6 +30,7 @@ const Option kOptions[] = {
     {"output", "FILE", "the file to write (required)"},
     {"format", "NAME", "pdf or xlsx (default: xlsx for an output ending in .xlsx, else pdf)"},
     {"settings", "FILE", "installation settings (default: $VEN118_SETTINGS)"},
+    {"threads", "N", "threads drawing the PDF, 1 to 8 (default: one per core)"},
     {"help", nullptr, "this text"},
 };
 
@@ -132,6 +135,14 @@ BatchOptions BatchOptions::parse(const QStringList &arguments, const QDate &toda
         options.format = Format::Xlsx;
     }
     options.settings = value("settings");
+    if (parser.isSet(QStringLiteral("threads"))) {
+        bool number = false;
+        options.threads = value("threads").toInt(&number);
+        if (!number || options.threads < 1 || options.threads > report::PdfExport::kMaxThreads)
+            fail(QStringLiteral("--threads takes a number from 1 to %1, not \"%2\"")
+                     .arg(report::PdfExport::kMaxThreads)
+                     .arg(value("threads")));
+    }
     return options;
 }
 

@@ -91,7 +91,7 @@ BatchReport::Result BatchReport::write(const BatchOptions &options, BatchProgres
                 progress->countingPages(dados.row(), rows, pages);
             return true;
         });
-        report::PdfExport::write(generator, target.absoluteFilePath(), 0, -1, [&](int written) {
+        report::PdfExport::write(generator, target.absoluteFilePath(), 0, -1, options.threads, [&](int written) {
             if (progress)
                 progress->writingPages(rows, written, generator.pageCount());
         });

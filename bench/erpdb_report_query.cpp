@@ -1,5 +1,7 @@
 // Times the report's shipping statements on a demo database:
-//   erpdb_report_query DIR     (DIR made by: erp-demo-db --boxes 1000000 DIR)
+//   erpdb_report_query DIR         (DIR made by: erp-demo-db --boxes 1000000 DIR)
+//   erpdb_report_query DIR all     the analytic statement alone over every day of the data,
+//                                  then its first and last day as dd/mm/yyyy
 #include "bench/erpdb_report_sql.h"
 #include "erpdb/install.h"
 #include "erpdb/schema.h"
@@ -17,7 +19,7 @@ struct Run {
     double seconds = 0;
 };
 
-// Company 1, the last 30 days of the data, with an optional client filter.
+// Company 1, the days from..to of the data, with an optional client filter.
 Run runReport(sqlite3* db, const std::string& sql, const std::string& from, const std::string& to, long long client)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -35,8 +37,9 @@ Run runReport(sqlite3* db, const std::string& sql, const std::string& from, cons
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: erpdb_report_query DIR\n");
+    const bool whole = argc == 3 && std::string(argv[2]) == "all";
+    if (argc != 2 && !whole) {
+        std::fprintf(stderr, "usage: erpdb_report_query DIR [all]\n");
         return 2;
     }
     const std::string path = (std::filesystem::path(argv[1]) / erpdb::kMainFileName).string();
@@ -48,6 +51,20 @@ int main(int argc, char** argv)
     }
     try {
         erpdb::install(db);
+        if (whole) {
+            erpdb::Statement period(db, "select min(substr(data_emissao, 1, 10)), max(substr(data_emissao, 1, 10))"
+                                        " from norva_mat.nota_saida");
+            period.step();
+            const std::string first = period.text(0), last = period.text(1);
+            const Run run = runReport(db, erpdb::bench::analyticSql(), first, last, 0);
+            const auto ddmmyyyy = [](const std::string& iso) {
+                return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
+            };
+            std::printf("analytic, company 1, all days %lld rows %.3f s %s %s\n", run.rows, run.seconds,
+                        ddmmyyyy(first).c_str(), ddmmyyyy(last).c_str());
+            sqlite3_close(db);
+            return 0;
+        }
         erpdb::Statement last(db, "select max(substr(data_emissao, 1, 10)), date(max(substr(data_emissao, 1, 10)), '-30 days')"
                                   " from norva_mat.nota_saida");
         last.step();

@@ -1,11 +1,13 @@
 // Times the analytic VEN118 layout over a Q_Analitico-shaped result held by our database
 // client, read through LayoutDataSource:
-//   layouts_bench [ROWS]   (default 1,000,000)
+//   layouts_bench [ROWS [PDF_PATH]]   (default 1,000,000)
 // Prints the fetch time, the first pass (page count), the first, middle and last page, the
-// process's peak resident memory and the checkpoints' size.
+// process's peak resident memory and the checkpoints' size; given a path, also every page
+// built without drawing, and the whole PDF written on 1 thread and on one per core.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/report/generator.h"
+#include "platform/report/pdfexport.h"
 #include "reports/LayoutAnalitico.h"
 #include "reports/LayoutDataSource.h"
 
@@ -16,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -33,6 +36,11 @@ const char *const kLinhas =
     "       ((i * 7919) % 30000) / 1000.0 + 0.35 PESO_BRUTO, ((i * 7919) % 30000) / 1000.0 PESO,\n"
     "       'NORVA$ADMIN' USUARIO\n"
     "  from n";
+
+double segundosCpu()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
 
 double megabytesPico()
 {
@@ -90,5 +98,20 @@ int main(int argc, char **argv)
     std::printf("middle page %.4f s, last page %.4f s, %zu primitives on page 1\n", meio, ultima,
                 primeira.primitives().size());
     std::printf("checkpoints %.1f MB, peak RSS %.0f MB\n", double(gerador.checkpointBytes()) / 1e6, megabytesPico());
+    if (argc < 3)
+        return 0;
+
+    relogio.restart();
+    double cpu = segundosCpu();
+    gerador.forEachPage(0, gerador.pageCount() - 1, [](const report::Page &) {});
+    std::printf("every page built, not drawn: %.2f s wall, %.2f s CPU\n", relogio.nsecsElapsed() / 1e9,
+                segundosCpu() - cpu);
+    for (const int threads : {1, report::PdfExport::threadCount(0)}) {
+        relogio.restart();
+        cpu = segundosCpu();
+        report::PdfExport::write(gerador, QString::fromLocal8Bit(argv[2]), 0, -1, threads);
+        std::printf("PDF on %d thread(s): %.2f s wall, %.2f s CPU, peak RSS %.0f MB\n", threads,
+                    relogio.nsecsElapsed() / 1e9, segundosCpu() - cpu, megabytesPico());
+    }
     return 0;
 }

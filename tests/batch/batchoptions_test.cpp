@@ -24,6 +24,7 @@ TEST(BatchOptionsTest, DefaultsAreTheWindowsFirstShow)
     EXPECT_EQ(o.language, 1);
     EXPECT_EQ(o.output, QStringLiteral("x.pdf"));
     EXPECT_TRUE(o.settings.isEmpty());
+    EXPECT_EQ(o.threads, 0);
 }
 
 TEST(BatchOptionsTest, EveryOptionReachesItsField)
@@ -31,7 +32,7 @@ TEST(BatchOptionsTest, EveryOptionReachesItsField)
     const BatchOptions o = Le({"--company", "2", "--start", "05/02/2026", "--end=28/02/2026", "--client", "10",
                                "--load-list", "502", "--invoice", "1003", "--product", "9", "--label",
                                "000000000000014", "--layout", "Analitico", "--language", "3", "--output",
-                               "r.pdf", "--settings", "v.ini"});
+                               "r.pdf", "--settings", "v.ini", "--threads", "2"});
     EXPECT_EQ(o.company, 2);
     EXPECT_EQ(o.start, QDate(2026, 2, 5));
     EXPECT_EQ(o.end, QDate(2026, 2, 28));
@@ -43,6 +44,7 @@ TEST(BatchOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.layout, OpcaoVisualizacao::Analitico);
     EXPECT_EQ(o.language, 3);
     EXPECT_EQ(o.settings, QStringLiteral("v.ini"));
+    EXPECT_EQ(o.threads, 2);
 }
 
 TEST(BatchOptionsTest, FormatIsTheOptionsElseTheOutputsExtension)
@@ -124,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         Ruim{{"--output", "x.pdf", "--company", ""}, "--company takes a code of up to 15 digits, not \"\""},
         Ruim{{"--output", "x.pdf", "--layout", "resumo"}, "--layout takes sintetico or analitico, not \"resumo\""},
         Ruim{{"--output", "x.pdf", "--language", "4"}, "--language takes 1, 2 or 3, not \"4\""},
+        Ruim{{"--output", "x.pdf", "--threads", "0"}, "--threads takes a number from 1 to 8, not \"0\""},
+        Ruim{{"--output", "x.pdf", "--threads", "9"}, "--threads takes a number from 1 to 8, not \"9\""},
+        Ruim{{"--output", "x.pdf", "--threads", "dois"}, "--threads takes a number from 1 to 8, not \"dois\""},
         Ruim{{"--output", "x.pdf", "--format", "csv"}, "--format takes pdf or xlsx, not \"csv\""}));
 
 TEST(BatchOptionsTest, UsageListsEveryOptionOnItsOwnLine)
@@ -131,7 +136,7 @@ TEST(BatchOptionsTest, UsageListsEveryOptionOnItsOwnLine)
     const QString texto = BatchOptions::usage();
     for (const char *opcao : {"--company N", "--start DATE", "--end DATE", "--client N", "--load-list N",
                               "--invoice N", "--product N", "--label N", "--layout NAME", "--language N",
-                              "--output FILE", "--format NAME", "--settings FILE", "--help"}) {
+                              "--output FILE", "--format NAME", "--settings FILE", "--threads N", "--help"}) {
         SCOPED_TRACE(opcao);
         EXPECT_TRUE(texto.contains(QStringLiteral("\n  ") + QString::fromLatin1(opcao) + QLatin1Char(' ')));
     }

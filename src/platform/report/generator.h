@@ -23,7 +23,8 @@ class Generator {
 public:
     // Called after each counted page with the pages so far; returning false cancels.
     using Progress = std::function<bool(int pages)>;
-    using PageSink = std::function<void(const Page&)>;
+    // The page is the sink's to keep: it may move from it.
+    using PageSink = std::function<void(Page&)>;
 
     explicit Generator(Report& report);
     ~Generator();
@@ -34,6 +35,8 @@ public:
     int pageCount() const { return int(m_checkpoints.size()); }
     QSizeF pageSizeMm() const;
     Report& report() const { return m_report; }
+    // The time the pages print as theirs, fixed when they are counted.
+    const QDateTime& printTime() const { return m_context.printTime; }
 
     // One page, 0-based; throws std::out_of_range outside the document.
     Page page(int index);

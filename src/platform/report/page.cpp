@@ -10,10 +10,15 @@ Page::Page(QSizeF sizeMm, std::shared_ptr<const StyleTable> styles)
 {
 }
 
+int Page::addPayload(std::variant<QString, QImage> payload)
+{
+    m_payloads.push_back(std::move(payload));
+    return int(m_payloads.size()) - 1;
+}
+
 void Page::addText(const QRectF& rect, int style, const QString& text)
 {
-    m_texts.push_back(text);
-    m_primitives.push_back({Primitive::Kind::Text, style, rect, int(m_texts.size()) - 1});
+    m_primitives.push_back({Primitive::Kind::Text, style, rect, addPayload(text)});
 }
 
 void Page::addLine(const QPointF& from, const QPointF& to, int style)
@@ -28,31 +33,19 @@ void Page::addRect(const QRectF& rect, int style)
 
 void Page::addImage(const QRectF& rect, const QImage& image)
 {
-    m_images.push_back(image);
-    m_primitives.push_back({Primitive::Kind::Image, 0, rect, int(m_images.size()) - 1});
+    m_primitives.push_back({Primitive::Kind::Image, 0, rect, addPayload(image)});
 }
 
 void Page::append(const Page& other, double fromY, double toY, double dy)
 {
-    for (const Primitive& primitive : other.m_primitives) {
+    for (Primitive primitive : other.m_primitives) {
         const double top = std::min(primitive.rect.top(), primitive.rect.bottom());
         if (top < fromY || top >= toY)
             continue;
-        const QRectF moved = primitive.rect.translated(0.0, dy);
-        switch (primitive.kind) {
-        case Primitive::Kind::Text:
-            addText(moved, primitive.style, other.text(primitive));
-            break;
-        case Primitive::Kind::Line:
-            m_primitives.push_back({Primitive::Kind::Line, primitive.style, moved, -1});
-            break;
-        case Primitive::Kind::Rect:
-            addRect(moved, primitive.style);
-            break;
-        case Primitive::Kind::Image:
-            addImage(moved, other.image(primitive));
-            break;
-        }
+        primitive.rect.translate(0.0, dy);
+        if (primitive.payload >= 0)
+            primitive.payload = addPayload(other.m_payloads[size_t(primitive.payload)]);
+        m_primitives.push_back(primitive);
     }
 }
 
@@ -68,18 +61,20 @@ QStringList Page::texts() const
 
 size_t Page::bytes() const
 {
-    size_t total = sizeof(Page) + m_primitives.capacity() * sizeof(Primitive) + m_texts.capacity() * sizeof(QString);
-    for (const QString& text : m_texts)
-        total += size_t(text.capacity()) * sizeof(QChar);
-    for (const QImage& image : m_images)
-        total += sizeof(QImage) + size_t(image.sizeInBytes());
+    size_t total = sizeof(Page) + m_primitives.capacity() * sizeof(Primitive) +
+                   m_payloads.capacity() * sizeof(std::variant<QString, QImage>);
+    for (const auto& payload : m_payloads) {
+        if (const QString* text = std::get_if<QString>(&payload))
+            total += size_t(text->capacity()) * sizeof(QChar);
+        else
+            total += size_t(std::get<QImage>(payload).sizeInBytes());
+    }
     return total;
 }
 
 bool Page::operator==(const Page& other) const
 {
-    return m_sizeMm == other.m_sizeMm && m_primitives == other.m_primitives && m_texts == other.m_texts &&
-           m_images == other.m_images;
+    return m_sizeMm == other.m_sizeMm && m_primitives == other.m_primitives && m_payloads == other.m_payloads;
 }
 
 } // namespace report

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace report {
@@ -28,8 +29,8 @@ public:
 
     QSizeF sizeMm() const { return m_sizeMm; }
     const std::vector<Primitive>& primitives() const { return m_primitives; }
-    const QString& text(const Primitive& primitive) const { return m_texts.at(size_t(primitive.payload)); }
-    const QImage& image(const Primitive& primitive) const { return m_images.at(size_t(primitive.payload)); }
+    const QString& text(const Primitive& primitive) const { return std::get<QString>(m_payloads.at(size_t(primitive.payload))); }
+    const QImage& image(const Primitive& primitive) const { return std::get<QImage>(m_payloads.at(size_t(primitive.payload))); }
     const Style& style(const Primitive& primitive) const { return m_styles->at(primitive.style); }
     const StyleTable& styles() const { return *m_styles; }
     // Every text in drawing order.
@@ -41,11 +42,13 @@ public:
     bool operator!=(const Page& other) const { return !(*this == other); }
 
 private:
+    int addPayload(std::variant<QString, QImage> payload);
+
     QSizeF m_sizeMm;
     std::shared_ptr<const StyleTable> m_styles;
     std::vector<Primitive> m_primitives;
-    std::vector<QString> m_texts;
-    std::vector<QImage> m_images;
+    // Texts and images, indexed by their primitives.
+    std::vector<std::variant<QString, QImage>> m_payloads;
 };
 
 } // namespace report

@@ -11,13 +11,21 @@ class Generator;
 // Writes a prepared report as a PDF file; texts stay texts, fonts embedded.
 class PdfExport {
 public:
-    // Pages first..last, 0-based; -1 for last means the final page. Pages are written as they
-    // are built, through PdfDevice; an older file of that name is replaced only once the new
-    // one is complete. Throws std::runtime_error ("Não foi possível gravar o arquivo <path>:
-    // <reason>") when the file cannot be written. written, when given, hears the count of
+    // Most threads a file is drawn on, however many cores the machine has.
+    static constexpr int kMaxThreads = 8;
+
+    // Pages first..last, 0-based; -1 for last means the final page. Pages are built in order
+    // on the calling thread (the report's handlers run there only) and drawn and compressed on
+    // `threads` threads (0: one per core, at most kMaxThreads), a few pages at a time; the
+    // file is the same whatever the number. An older file of that name is replaced only once
+    // the new one is complete. Throws std::runtime_error ("Não foi possível gravar o arquivo
+    // <path>: <reason>") when the file cannot be written. written, when given, hears the count of
     // pages written after each page.
-    static void write(Generator& generator, const QString& path, int first = 0, int last = -1,
+    static void write(Generator& generator, const QString& path, int first = 0, int last = -1, int threads = 0,
                       const std::function<void(int written)>& written = {});
+    // The threads `threads` stands for: itself when positive, else one per core, at most
+    // kMaxThreads.
+    static int threadCount(int threads);
 };
 
 } // namespace report

@@ -1,7 +1,7 @@
 #include "reportprinter.h"
 
 #include "generator.h"
-#include "pagepainter.h"
+#include "painterdevice.h"
 #include "pdfexport.h"
 #include "report.h"
 
@@ -67,13 +67,13 @@ void ReportPrinter::printPages(QPrinter& printer, int first, int last)
     QPainter painter;
     if (!painter.begin(&printer))
         throw std::runtime_error("Não foi possível iniciar a impressão em " + printer.printerName().toStdString());
-    const double pixelsPerMm = printer.resolution() / 25.4;
+    PainterDevice device(painter, printer.resolution() / 25.4);
     bool firstPage = true;
     m_generator.forEachPage(first, last, [&](const Page& page) {
         if (!firstPage && !printer.newPage())
             throw std::runtime_error("Falha ao imprimir uma nova página");
         firstPage = false;
-        PagePainter::paint(painter, page, pixelsPerMm);
+        device.paint(page);
     });
     painter.end();
 }

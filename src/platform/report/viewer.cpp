@@ -2,7 +2,7 @@
 
 #include "generator.h"
 #include "pagecache.h"
-#include "pagepainter.h"
+#include "painterdevice.h"
 #include "report.h"
 
 #include <QCoreApplication>
@@ -117,8 +117,8 @@ QRect Viewer::foundRect() const
     const std::shared_ptr<const Page> page = m_cache->cached(m_found.page);
     if (!page)
         return QRect();
-    const QRectF range = PagePainter::textRange(*viewport(), *page, m_found.primitive, m_found.start,
-                                                m_found.length, pixelsPerMm());
+    const QRectF range = PainterDevice::textRange(*viewport(), *page, m_found.primitive, m_found.start,
+                                                  m_found.length, pixelsPerMm());
     return range.translated(pageOrigin()).toAlignedRect();
 }
 
@@ -253,7 +253,7 @@ void Viewer::paintEvent(QPaintEvent*)
     if (!mark.isEmpty())
         painter.fillRect(mark, kFoundMark);
     painter.translate(origin);
-    PagePainter::paint(painter, *page, scale);
+    PainterDevice(painter, scale).paint(*page);
 }
 
 } // namespace report

@@ -1,7 +1,7 @@
 #include "reportfixture.h"
 
 #include "platform/report/page.h"
-#include "platform/report/pagepainter.h"
+#include "platform/report/painterdevice.h"
 #include "platform/report/pdfdevice.h"
 #include "platform/report/pdfexport.h"
 #include "platform/report/styletable.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -107,8 +108,32 @@ protected:
         QImage image(pixels(QRectF(QPointF(), kLandscapeA4), dpi).size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        report::PagePainter::paint(painter, page, dpi / 25.4);
+        report::PainterDevice(painter, dpi / 25.4).paint(page);
         return image;
+    }
+
+    // The page as a printer gets it (the painter device at the printer's resolution), printed
+    // to a file and drawn by pdftoppm; null when poppler is missing.
+    QImage renderPrinter(const Page& page, int dpi) const
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path("printer.pdf"));
+        printer.setFullPage(true);
+        printer.setPageSize(QPageSize(QSizeF(210, 297), QPageSize::Millimeter));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        QPainter painter(&printer);
+        report::PainterDevice(painter, printer.resolution() / 25.4).paint(page);
+        painter.end();
+        return renderPdf(path("printer.pdf"), dpi);
+    }
+
+    // The page on every device: PDF file, screen, printer; a device whose image is null could
+    // not be drawn here.
+    std::vector<std::pair<std::string, QImage>> renderEverywhere(const Page& page, int dpi)
+    {
+        const QString file = write({page});
+        return {{"pdf", renderPdf(file, dpi)}, {"screen", renderScreen(page, dpi)}, {"printer", renderPrinter(page, dpi)}};
     }
 
     std::shared_ptr<report::StyleTable> m_styles;
@@ -172,7 +197,7 @@ TEST_F(PdfDeviceTest, AlignedTextsEndWhereTheirBoxSays)
     }
 }
 
-// The PDF, drawn by poppler, puts every text where the screen painter puts it.
+// The PDF and the printer, drawn by poppler, put every text where the screen painter puts it.
 TEST_F(PdfDeviceTest, RenderedTextsSitWhereTheScreenDrawsThem)
 {
     const int alignments[] = {Qt::AlignLeft | Qt::AlignTop,       Qt::AlignRight | Qt::AlignTop,
@@ -187,34 +212,37 @@ TEST_F(PdfDeviceTest, RenderedTextsSitWhereTheScreenDrawsThem)
     }
     // Qt rounds a font's pixel size on screen: at 288 dpi whole point sizes are whole pixels.
     const int dpi = 288;
-    const QImage pdf = renderPdf(write({only}), dpi);
-    if (pdf.isNull())
-        GTEST_SKIP() << "poppler-utils not installed";
     const QImage screen = renderScreen(only, dpi);
-    // The PDF's paper is in whole points, a little off the layout's millimetres.
-    ASSERT_NEAR(pdf.width(), screen.width(), 2);
-    ASSERT_NEAR(pdf.height(), screen.height(), 2);
-    for (const QRectF& box : boxes) {
-        // Inside the frame only, so the rectangle itself is not counted as ink.
-        const QRect inside = pixels(box, dpi).adjusted(3, 3, -3, -3);
-        const QRect onPdf = ink(pdf, inside);
-        const QRect onScreen = ink(screen, inside);
-        ASSERT_FALSE(onPdf.isNull());
-        EXPECT_NEAR(onPdf.left(), onScreen.left(), 2);
-        EXPECT_NEAR(onPdf.right(), onScreen.right(), 2);
-        EXPECT_NEAR(onPdf.top(), onScreen.top(), 2);
-        EXPECT_NEAR(onPdf.bottom(), onScreen.bottom(), 2);
-    }
-    // Both could ignore vertical alignment alike: the texts must also sit where it says.
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        const QRect box = pixels(boxes[i], dpi);
-        const double middle = (ink(pdf, box.adjusted(3, 3, -3, -3)).center().y() - box.top()) / double(box.height());
-        if (alignments[i] & Qt::AlignTop)
-            EXPECT_LT(middle, 0.4) << i;
-        else if (alignments[i] & Qt::AlignBottom)
-            EXPECT_GT(middle, 0.6) << i;
-        else
-            EXPECT_NEAR(middle, 0.5, 0.1) << i;
+    for (const auto& [device, drawn] : renderEverywhere(only, dpi)) {
+        if (drawn.isNull())
+            GTEST_SKIP() << "poppler-utils not installed";
+        SCOPED_TRACE(device);
+        // The PDF's paper is in whole points, a little off the layout's millimetres.
+        ASSERT_NEAR(drawn.width(), screen.width(), 2);
+        ASSERT_NEAR(drawn.height(), screen.height(), 2);
+        for (const QRectF& box : boxes) {
+            // Inside the frame only, so the rectangle itself is not counted as ink.
+            const QRect inside = pixels(box, dpi).adjusted(3, 3, -3, -3);
+            const QRect onDevice = ink(drawn, inside);
+            const QRect onScreen = ink(screen, inside);
+            ASSERT_FALSE(onDevice.isNull());
+            EXPECT_NEAR(onDevice.left(), onScreen.left(), 2);
+            EXPECT_NEAR(onDevice.right(), onScreen.right(), 2);
+            EXPECT_NEAR(onDevice.top(), onScreen.top(), 2);
+            EXPECT_NEAR(onDevice.bottom(), onScreen.bottom(), 2);
+        }
+        // All could ignore vertical alignment alike: the texts must also sit where it says.
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const QRect box = pixels(boxes[i], dpi);
+            const double middle =
+                (ink(drawn, box.adjusted(3, 3, -3, -3)).center().y() - box.top()) / double(box.height());
+            if (alignments[i] & Qt::AlignTop)
+                EXPECT_LT(middle, 0.4) << i;
+            else if (alignments[i] & Qt::AlignBottom)
+                EXPECT_GT(middle, 0.6) << i;
+            else
+                EXPECT_NEAR(middle, 0.5, 0.1) << i;
+        }
     }
 }
 
@@ -276,12 +304,10 @@ TEST_F(PdfDeviceTest, SlightlyWideTextIsNarrowedToItsBoxOnEveryDevice)
             EXPECT_NEAR(match.captured(1).toDouble(), column.left() * kPointsPerMm, 0.5);
             EXPECT_NEAR(match.captured(2).toDouble(), column.right() * kPointsPerMm, 0.5);
         }
-        const QImage pdf = renderPdf(file, dpi);
-        const QImage screen = renderScreen(only, dpi);
-        for (const QImage& image : {pdf, screen}) {
+        for (const auto& [device, image] : renderEverywhere(only, dpi)) {
             if (image.isNull())
                 continue;
-            SCOPED_TRACE(std::string(&image == &pdf ? "pdf" : "screen") + " alignment " + std::to_string(alignment));
+            SCOPED_TRACE(device + " alignment " + std::to_string(alignment));
             const QRect box = pixels(column, dpi);
             const QRect drawn = ink(image, pixels(column.adjusted(-20, 0, 20, 0), dpi));
             ASSERT_FALSE(drawn.isNull());
@@ -305,13 +331,10 @@ TEST_F(PdfDeviceTest, OverflowingTextIsClippedToItsBoxOnEveryDevice)
         Page only = page();
         only.addText(column, style(alignment), longText);
         only.addText(column.translated(0, 20), style(alignment), "MM");
-        const QImage pdf = renderPdf(write({only}), dpi);
-        const QImage screen = renderScreen(only, dpi);
-        for (const QImage& image : {pdf, screen}) {
+        for (const auto& [device, image] : renderEverywhere(only, dpi)) {
             if (image.isNull())
                 continue;
-            const bool isPdf = &image == &pdf;
-            SCOPED_TRACE(std::string(isPdf ? "pdf" : "screen") + " alignment " + std::to_string(alignment));
+            SCOPED_TRACE(device + " alignment " + std::to_string(alignment));
             const QRect drawn = ink(image, pixels(column.adjusted(-40, 0, 40, 0), dpi));
             EXPECT_FALSE(drawn.isNull());
             EXPECT_GE(drawn.left(), pixels(column, dpi).left() - 1);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace report::detail {
 
@@ -41,10 +42,9 @@ void appendUtf16(std::string& out, char32_t character)
 
 } // namespace
 
-PdfFont::PdfFont(const QRawFont& face, int objectId, int number)
+PdfFont::PdfFont(const QRawFont& face, std::recursive_mutex& lock)
     : m_face(face)
-    , m_objectId(objectId)
-    , m_number(number)
+    , m_lock(lock)
 {
     m_unitsPerEm = std::max(16, int(std::lround(m_face.unitsPerEm())));
     m_face.setPixelSize(m_unitsPerEm);
@@ -58,9 +58,35 @@ PdfFont::PdfFont(const QRawFont& face, int objectId, int number)
     m_advances.resize(size_t(glyphs));
     for (int i = 0; i < glyphs && i < advances.size(); ++i)
         m_advances[size_t(i)] = float(advances[i].x() / m_unitsPerEm);
+    if (!m_advances.empty())
+        m_widest = *std::max_element(m_advances.begin(), m_advances.end());
     m_unicode.assign(size_t(glyphs), 0);
-    m_bmp.assign(0x10000, kUnknown);
+    readPlane();
     readKerning();
+}
+
+// The whole basic plane up front, so look-ups from several threads only read the table.
+void PdfFont::readPlane()
+{
+    m_bmp.assign(0x10000, kMissing);
+    QList<QChar> units;
+    units.reserve(0x10000);
+    for (char32_t character = 0; character < 0x10000; ++character) {
+        if (!QChar::isSurrogate(character))
+            units.append(QChar(char16_t(character)));
+    }
+    QList<quint32> indexes(units.size());
+    int count = int(indexes.size());
+    if (!m_face.glyphIndexesForChars(units.constData(), int(units.size()), indexes.data(), &count) ||
+        count != units.size()) {
+        for (const QChar unit : units)
+            m_bmp[unit.unicode()] = lookUp(unit.unicode());
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (indexes[i] < m_advances.size())
+            m_bmp[units[i].unicode()] = quint16(indexes[i]);
+    }
 }
 
 // Qt kerns texts on screen; the PDF applies the same pairs so texts end where they do there.
@@ -133,13 +159,17 @@ QString PdfFont::postScriptName(const QRawFont& face)
     return name;
 }
 
-quint16 PdfFont::lookUp(char32_t character)
+quint16 PdfFont::lookUpOtherPlane(char32_t character) const
 {
-    if (character >= m_bmp.size()) {
-        const auto found = m_otherPlanes.find(character);
-        if (found != m_otherPlanes.end())
-            return found->second;
-    }
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
+    auto found = m_otherPlanes.find(character);
+    if (found == m_otherPlanes.end())
+        found = m_otherPlanes.emplace(character, lookUp(character)).first;
+    return found->second;
+}
+
+quint16 PdfFont::lookUp(char32_t character) const
+{
     QChar units[2];
     int unitCount = 1;
     if (character > 0xFFFF) {
@@ -155,18 +185,13 @@ quint16 PdfFont::lookUp(char32_t character)
     quint32 index = kMissing;
     if (m_face.glyphIndexesForChars(units, unitCount, indexes, &count) && count >= 1 && indexes[0] < m_advances.size())
         index = indexes[0];
-    const quint16 glyph = quint16(index);
-    if (character < m_bmp.size())
-        m_bmp[character] = glyph;
-    else
-        m_otherPlanes.emplace(character, glyph);
-    return glyph;
+    return quint16(index);
 }
 
-std::string PdfFont::baseFont() const
+std::string PdfFont::baseFont(int number) const
 {
     // The six-letter tag marks a subset; it varies with the face so two subsets never clash.
-    const uint hash = qHash(m_face.familyName()) ^ uint(m_face.weight() * 31 + m_face.style() * 7 + m_number);
+    const uint hash = qHash(m_face.familyName()) ^ uint(m_face.weight() * 31 + m_face.style() * 7 + number);
     std::string name;
     for (int i = 0; i < 6; ++i)
         name.push_back(char('A' + (hash >> (i * 5)) % 26));
@@ -234,20 +259,25 @@ std::string PdfFont::toUnicode() const
     return out;
 }
 
-void PdfFont::write(PdfOutput& output, Deflater& deflater) const
+void PdfFont::write(PdfOutput& output, Deflater& deflater, int objectId, int number) const
 {
-    const std::string name = baseFont();
+    const std::string name = baseFont(number);
     const int descendant = output.reserve();
     const int descriptor = output.reserve();
     const int unicodeMap = output.reserve();
     std::vector<bool> used(m_unicode.size());
     for (size_t glyph = 0; glyph < m_unicode.size(); ++glyph)
         used[glyph] = m_unicode[glyph] != 0;
-    const QByteArray program = TrueTypeSubset::build(m_face, used);
+    QByteArray program;
+    try {
+        program = TrueTypeSubset::build(m_face, used);
+    } catch (const std::runtime_error& error) {
+        output.fail(QString::fromStdString(error.what()));
+    }
     const int programId = program.isEmpty() ? 0 : output.reserve();
 
     PdfBuffer& out = output.out();
-    output.beginObject(m_objectId);
+    output.beginObject(objectId);
     out.append("<< /Type /Font\n/Subtype /Type0\n/BaseFont /");
     out.append(name);
     out.append("\n/Encoding /Identity-H\n/DescendantFonts [");

@@ -2,6 +2,7 @@
 
 #include <QRawFont>
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,29 +15,28 @@ class PdfOutput;
 // One TrueType face embedded as a Type0 font with Identity-H glyph codes: maps characters to
 // glyph ids and advances through flat tables, records the glyphs used with the character each
 // stands for, and writes the font's objects (subset program, widths, ToUnicode) at the end.
+// Its look-ups may run on several threads at once; markUsed() and write() belong to the one
+// thread that writes the document.
 class PdfFont {
 public:
     static constexpr quint16 kMissing = 0;
 
-    // `objectId` is the number reserved for the font dictionary pages refer to; `number`
-    // names it in page resources (/F<number>).
-    PdfFont(const QRawFont& face, int objectId, int number);
+    // Look-ups the tables do not answer take `lock`, which every use of the document's faces
+    // outside the constructor holds.
+    PdfFont(const QRawFont& face, std::recursive_mutex& lock);
 
     // The face's PostScript name, from its name table; the family name when it has none.
     static QString postScriptName(const QRawFont& face);
 
-    int objectId() const { return m_objectId; }
-    int number() const { return m_number; }
     const QRawFont& face() const { return m_face; }
+    int glyphCount() const { return int(m_advances.size()); }
     // Glyph id of a character, kMissing when the face has none.
-    quint16 glyph(char32_t character)
+    quint16 glyph(char32_t character) const
     {
-        if (character < m_bmp.size()) {
-            const quint16 cached = m_bmp[character];
-            return cached != kUnknown ? cached : lookUp(character);
-        }
-        return lookUp(character);
+        return character < m_bmp.size() ? m_bmp[character] : lookUpOtherPlane(character);
     }
+    // Widest advance of the face in ems.
+    float widest() const { return m_widest; }
     // Advance of a glyph in ems.
     float advance(quint16 glyph) const { return glyph < m_advances.size() ? m_advances[glyph] : m_defaultAdvance; }
     // Kerning of a glyph pair in ems, from the face's kern table; 0 for most pairs.
@@ -52,27 +52,28 @@ public:
         if (glyph < m_unicode.size() && m_unicode[glyph] == 0)
             m_unicode[glyph] = character;
     }
-    // Font dictionary, descendant CID font, descriptor, program and ToUnicode map.
-    void write(PdfOutput& output, Deflater& deflater) const;
+    // Font dictionary (object `objectId`), descendant CID font, descriptor, program and
+    // ToUnicode map; `number` tells the subset's name from other faces' subsets.
+    void write(PdfOutput& output, Deflater& deflater, int objectId, int number) const;
 
 private:
-    static constexpr quint16 kUnknown = 0xFFFF;
-
-    quint16 lookUp(char32_t character);
+    void readPlane();
+    quint16 lookUp(char32_t character) const;
+    quint16 lookUpOtherPlane(char32_t character) const;
     float lookUpKerning(quint16 left, quint16 right) const;
     void readKerning();
-    std::string baseFont() const;
+    std::string baseFont(int number) const;
     std::string widths() const;
     std::string toUnicode() const;
 
     QRawFont m_face;
-    int m_objectId;
-    int m_number;
     int m_unitsPerEm = 1000;
     std::vector<quint16> m_bmp;
-    std::unordered_map<char32_t, quint16> m_otherPlanes;
+    std::recursive_mutex& m_lock;
+    mutable std::unordered_map<char32_t, quint16> m_otherPlanes;
     std::vector<float> m_advances;
     float m_defaultAdvance = 0.5f;
+    float m_widest = 1.0f;
     std::vector<char32_t> m_unicode;
     std::vector<bool> m_kernsFrom;
     std::vector<quint32> m_kernPairs;  // sorted, left << 16 | right

@@ -7,13 +7,14 @@
 
 namespace report::detail {
 
-PdfFontSet::PdfFontSet(PdfOutput& output)
+PdfFontSet::PdfFontSet(const PdfOutput& output)
     : m_output(output)
 {
 }
 
 PdfFont* PdfFontSet::fontFor(const QFont& font)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const QRawFont face = QRawFont::fromFont(font);
     if (!face.isValid())
         m_output.fail(QStringLiteral("fonte %1 indisponível").arg(font.family()));
@@ -26,7 +27,7 @@ PdfFont* PdfFontSet::fontForFace(const QRawFont& face)
                         QLatin1Char('|') + QString::number(int(face.style()));
     auto found = m_byFace.find(key);
     if (found == m_byFace.end()) {
-        m_fonts.push_back(std::make_unique<PdfFont>(face, m_output.reserve(), int(m_fonts.size()) + 1));
+        m_fonts.push_back(std::make_unique<PdfFont>(face, m_mutex));
         found = m_byFace.emplace(key, m_fonts.back().get()).first;
     }
     return found->second;
@@ -34,6 +35,7 @@ PdfFont* PdfFontSet::fontForFace(const QRawFont& face)
 
 std::pair<PdfFont*, quint16> PdfFontSet::fallback(PdfFont* primary, const QFont& font, char32_t character)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const auto key = std::make_pair(primary, character);
     auto found = m_fallbacks.find(key);
     if (found != m_fallbacks.end())
@@ -54,12 +56,6 @@ std::pair<PdfFont*, quint16> PdfFontSet::fallback(PdfFont* primary, const QFont&
     }
     m_fallbacks.emplace(key, result);
     return result;
-}
-
-void PdfFontSet::write(Deflater& deflater)
-{
-    for (const auto& font : m_fonts)
-        font->write(m_output, deflater);
 }
 
 } // namespace report::detail

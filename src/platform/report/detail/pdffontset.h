@@ -6,33 +6,34 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 namespace report::detail {
 
-class Deflater;
 class PdfOutput;
 
 // The faces a document's texts use: one PdfFont per face, found from a style's font as Qt
 // resolves it (Arial becoming Liberation Sans), and for a character that face lacks, the
-// face Qt falls back to for it.
+// face Qt falls back to for it. Pages drawn on several threads share one set.
 class PdfFontSet {
 public:
-    explicit PdfFontSet(PdfOutput& output);
+    // `output` names the file in the error of a font that cannot be read.
+    explicit PdfFontSet(const PdfOutput& output);
 
     PdfFont* fontFor(const QFont& font);
     // Face and glyph for `character`, which `primary` (resolved from `font`) lacks; primary
     // and its missing glyph when no face has it.
     std::pair<PdfFont*, quint16> fallback(PdfFont* primary, const QFont& font, char32_t character);
-    int size() const { return int(m_fonts.size()); }
-    // Every font's objects, at the end of the document.
-    void write(Deflater& deflater);
 
 private:
     PdfFont* fontForFace(const QRawFont& face);
 
-    PdfOutput& m_output;
+    const PdfOutput& m_output;
+    // Held by every look-up that reaches a face's engine, from any thread; a fallback holds it
+    // while it asks the faces it finds.
+    std::recursive_mutex m_mutex;
     std::vector<std::unique_ptr<PdfFont>> m_fonts;
     std::map<QString, PdfFont*> m_byFace;
     std::map<std::pair<PdfFont*, char32_t>, std::pair<PdfFont*, quint16>> m_fallbacks;

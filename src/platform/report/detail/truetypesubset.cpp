@@ -3,6 +3,7 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace report::detail {
@@ -101,6 +102,9 @@ QByteArray TrueTypeSubset::build(const QRawFont& font, std::vector<bool> used)
     if (head.size() < 54 || maxp.size() < 6 || loca.isEmpty() || glyf.isEmpty())
         return {};
     const int glyphs = read16(maxp, 4);
+    // Every TrueType font has at least the glyph drawn for missing characters.
+    if (glyphs == 0)
+        throw std::runtime_error(QStringLiteral("a fonte %1 não tem nenhum glifo").arg(font.familyName()).toStdString());
     const bool longOffsets = read16(head, 50) == 1;
     if (loca.size() < (glyphs + 1) * (longOffsets ? 4 : 2))
         return {};

@@ -14,6 +14,7 @@ namespace report::detail {
 class TrueTypeSubset {
 public:
     // `used[g]` marks glyph g; glyph 0 and the parts of composite glyphs are kept as well.
+    // Throws std::runtime_error for a face whose tables declare no glyphs at all.
     static QByteArray build(const QRawFont& font, std::vector<bool> used);
 };
 

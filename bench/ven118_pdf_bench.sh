@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The analytic VEN118 report over every day of a demo database, written by ven118-pdf on 1, 2
+# and N threads, against the report's query alone, all measured in the same run:
+#   bench/ven118_pdf_bench.sh BUILD_DIR DEMO_DIR [RUNS [N]]
+# BUILD_DIR: build/bench after ./build.sh bench; DEMO_DIR made by
+# `BUILD_DIR/erpdb/demo/erp-demo-db --boxes 1000000 DEMO_DIR`. Each figure is the best wall
+# time of RUNS runs (default 3) with that run's CPU time (user + system) and peak memory; N
+# defaults to the cores of the machine. Ends by checking that the files of every thread
+# count are the same but for their creation date.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+demo=$(cd "$2" && pwd)
+runs=${3:-3}
+cores=${4:-$(nproc)}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+export VEN118_SETTINGS="$demo/ven118.ini" QT_QPA_PLATFORM=offscreen
+
+# best LABEL COMMAND...: runs the command RUNS times, prints the fastest run's figures and
+# leaves its wall time in $best_wall.
+best() {
+  local label=$1; shift
+  local fastest=""
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f '%e %U %S %M' -o "$out/time" "$@" > "$out/stdout"
+    read -r wall user system peak < "$out/time"
+    if [ -z "$fastest" ] || awk -v a="$wall" -v b="${fastest%% *}" 'BEGIN { exit !(a < b) }'; then
+      fastest="$wall $user $system $peak"
+    fi
+  done
+  read -r wall user system peak <<< "$fastest"
+  best_wall=$wall
+  printf '%-28s %7.2f s wall %7.2f s CPU %6.0f MB peak' "$label" "$wall" \
+    "$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
+}
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
+best "query alone" "$build/bench/erpdb_report_query" "$demo" all
+query=$best_wall
+read -r _ _ _ _ _ rows _ _ _ first last < "$out/stdout"
+printf '  (%s rows, %s to %s)\n' "$rows" "$first" "$last"
+for threads in $(printf '%s\n' 1 2 "$cores" | awk '!seen[$0]++'); do
+  best "ven118-pdf, $threads thread(s)" "$build/batch/ven118-pdf" --company 1 --layout analitico \
+    --start "$first" --end "$last" --threads "$threads" --output "$out/t$threads.pdf"
+  printf '  %.2fx the query\n' "$(awk -v a="$best_wall" -v q="$query" 'BEGIN { print a / q }')"
+done
+grep -o 'wrote .*' "$out/stdout" || true
+for file in "$out"/t*.pdf; do
+  LC_ALL=C sed 's/CreationDate (D:[0-9]*Z)/CreationDate (D:0Z)/' "$file" > "$file.same"
+done
+if cmp -s "$out/t1.pdf.same" "$out/t$cores.pdf.same" && cmp -s "$out/t1.pdf.same" "$out/t2.pdf.same"; then
+  echo "files of 1, 2 and $cores threads: identical"
+else
+  echo "files of 1, 2 and $cores threads: DIFFERENT"
+  exit 1
+fi

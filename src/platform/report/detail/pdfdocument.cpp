@@ -1,0 +1,170 @@
+#include "pdfdocument.h"
+
+#include "deflater.h"
+#include "pdfbuffer.h"
+#include "pdffontset.h"
+#include "pdfoutput.h"
+#include "pdfpagecontent.h"
+
+#include <QHash>
+#include <QImage>
+
+#include <algorithm>
+
+namespace report::detail {
+
+PdfDocument::PdfDocument(const QString& path, const QString& title)
+    : m_output(std::make_unique<PdfOutput>(path))
+    , m_resourceDeflater(std::make_unique<Deflater>(6))
+    , m_fonts(std::make_unique<PdfFontSet>(*m_output))
+    , m_title(title)
+{
+    m_catalog = m_output->reserve();
+    m_pageTree = m_output->reserve();
+    m_info = m_output->reserve();
+}
+
+PdfDocument::~PdfDocument() = default;
+
+int PdfDocument::fontObject(PdfFont* font)
+{
+    auto found = std::find_if(m_fontObjects.begin(), m_fontObjects.end(),
+                              [font](const auto& entry) { return entry.first == font; });
+    if (found == m_fontObjects.end())
+        found = m_fontObjects.insert(found, {font, m_output->reserve()});
+    return found->second;
+}
+
+int PdfDocument::imageObject(const QImage& image)
+{
+    auto found = m_imagesByKey.find(image.cacheKey());
+    if (found == m_imagesByKey.end()) {
+        // The same picture loaded again (say, a logo read per page) is still stored once.
+        const auto content = std::make_tuple(qHashBits(image.constBits(), size_t(image.sizeInBytes())), image.width(),
+                                             image.height(), int(image.format()));
+        auto same = m_imagesByContent.find(content);
+        if (same == m_imagesByContent.end())
+            same = m_imagesByContent.emplace(content, writeImage(image)).first;
+        found = m_imagesByKey.emplace(image.cacheKey(), same->second).first;
+    }
+    return found->second;
+}
+
+int PdfDocument::writeImage(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const int width = rgb.width();
+    const int height = rgb.height();
+    std::string pixels;
+    pixels.reserve(size_t(width) * size_t(height) * 3);
+    for (int row = 0; row < height; ++row)
+        pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(row)), size_t(width) * 3);
+    const std::string size =
+        "/Width " + std::to_string(width) + "\n/Height " + std::to_string(height) + "\n/BitsPerComponent 8\n";
+    int mask = 0;
+    if (image.hasAlphaChannel()) {
+        const QImage alphaImage = image.convertToFormat(QImage::Format_Alpha8);
+        std::string alphas;
+        alphas.reserve(size_t(width) * size_t(height));
+        for (int row = 0; row < height; ++row)
+            alphas.append(reinterpret_cast<const char*>(alphaImage.constScanLine(row)), size_t(width));
+        mask = m_output->reserve();
+        m_resourceDeflater->compress(alphas.data(), alphas.size(), m_compressed);
+        m_output->writeStream(mask, "/Type /XObject\n/Subtype /Image\n" + size + "/ColorSpace /DeviceGray\n",
+                              m_compressed);
+    }
+    const int object = m_output->reserve();
+    m_resourceDeflater->compress(pixels.data(), pixels.size(), m_compressed);
+    std::string dictionary = "/Type /XObject\n/Subtype /Image\n" + size + "/ColorSpace /DeviceRGB\n";
+    if (mask)
+        dictionary += "/SMask " + std::to_string(mask) + " 0 R\n";
+    m_output->writeStream(object, dictionary, m_compressed);
+    return object;
+}
+
+void PdfDocument::addPage(const PdfPageContent& page)
+{
+    // Glyphs are marked here, in page order, so the file does not depend on which thread drew
+    // which page.
+    for (const PdfPageContent::Glyph& used : page.glyphs)
+        used.font->markUsed(used.glyph, used.character);
+    std::vector<int> fonts;
+    for (PdfFont* font : page.fonts)
+        fonts.push_back(fontObject(font));
+    std::vector<int> images;
+    for (const QImage& image : page.images)
+        images.push_back(imageObject(image));
+
+    const int contents = m_output->reserve();
+    m_output->writeStream(contents, "", page.stream);
+    const int object = m_output->reserve();
+    m_pages.push_back(object);
+    PdfBuffer& out = m_output->out();
+    m_output->beginObject(object);
+    out.append("<< /Type /Page\n/Parent ");
+    out.appendRef(m_pageTree);
+    out.append("\n/MediaBox [0 0 ");
+    out.appendNumber(page.widthPt);
+    out.append(' ');
+    out.appendNumber(page.heightPt);
+    out.append("]\n/Resources <<");
+    // Named /F1, /F2, ... and /I1, /I2, ... as the page's content stream names them.
+    const auto appendNames = [&out](const char* dictionary, char prefix, const std::vector<int>& objects) {
+        if (objects.empty())
+            return;
+        out.append(dictionary);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            out.append(' ');
+            out.append('/');
+            out.append(prefix);
+            out.appendInt((long long)i + 1);
+            out.append(' ');
+            out.appendRef(objects[i]);
+        }
+        out.append(" >>");
+    };
+    appendNames(" /Font <<", 'F', fonts);
+    appendNames(" /XObject <<", 'I', images);
+    out.append(" >>\n/Contents ");
+    out.appendRef(contents);
+    out.append(" >>\n");
+    m_output->endObject();
+}
+
+void PdfDocument::finish()
+{
+    for (size_t i = 0; i < m_fontObjects.size(); ++i)
+        m_fontObjects[i].first->write(*m_output, *m_resourceDeflater, m_fontObjects[i].second, int(i) + 1);
+    PdfBuffer& out = m_output->out();
+    m_output->beginObject(m_pageTree);
+    out.append("<< /Type /Pages\n/Count ");
+    out.appendInt((long long)m_pages.size());
+    out.append("\n/Kids [");
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        out.append(i % 16 == 15 ? '\n' : ' ');
+        out.appendRef(m_pages[i]);
+    }
+    out.append("] >>\n");
+    m_output->endObject();
+
+    m_output->beginObject(m_catalog);
+    out.append("<< /Type /Catalog\n/Pages ");
+    out.appendRef(m_pageTree);
+    out.append(" >>\n");
+    m_output->endObject();
+
+    const QDateTime created = m_created.isValid() ? m_created : QDateTime::currentDateTime();
+    m_output->beginObject(m_info);
+    out.append("<< /Creator (ven118)\n/Producer (ven118 report)\n/CreationDate (D:");
+    out.append(created.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString());
+    out.append("Z)");
+    if (!m_title.isEmpty()) {
+        out.append("\n/Title ");
+        out.appendTextString(std::u16string_view(reinterpret_cast<const char16_t*>(m_title.utf16()), size_t(m_title.size())));
+    }
+    out.append(" >>\n");
+    m_output->endObject();
+    m_output->finish(m_catalog, m_info);
+}
+
+} // namespace report::detail
