@@ -2,13 +2,13 @@
 
 #include "framework/NumEdit.h"
 #include "framework/formstyle.h"
+#include "framework/printdialog.h"
 #include "framework/previewkeys.h"
 #include "framework/previewpagenumber.h"
 #include "framework/previewzoom.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/printdialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -191,13 +192,7 @@ TF_Preview::TF_Preview(QWidget* parent)
             [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
 
     // The print dialog is the module's, so tests can script it.
-    ppViewer1->setPrintDialog([this](QPrinter& printer, int pageCount, bool) {
-        ui::PrintSetup setup;
-        setup.parent = this;
-        setup.pageRange = true;
-        setup.maxPage = pageCount;
-        return ui::choosePrinter(printer, setup);
-    });
+    ppViewer1->setPrintDialog(framework::PrintDialog::forReport(this));
     NumEdit1->installEventFilter(this);
     connectControls();
 }
@@ -237,6 +232,19 @@ void TF_Preview::connectControls() {
     connectGuarded(Zoom1, &QAction::triggered, this,
                    [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
     connectGuarded(Sair1, &QAction::triggered, this, [this] { B_Sair->click(); });
+}
+
+void TF_Preview::Run(QWidget* owner, report::Report* Report, TF_Preview** held) {
+    // Deferred, as the release may run inside the window's own handlers.
+    const auto release = [held](TF_Preview* window) {
+        if (held)
+            *held = nullptr;
+        window->deleteLater();
+    };
+    const std::unique_ptr<TF_Preview, decltype(release)> window(new TF_Preview(owner), release);
+    if (held)
+        *held = window.get();
+    window->Execute(Report);
 }
 
 void TF_Preview::Execute(report::Report* Report) {
