@@ -33,7 +33,7 @@ struct Previa
     QPointer<TF_Preview> janela;
 };
 
-class ExecucaoTest : public JanelaTest
+class ReportRunTest : public ReportWindowTest
 {
 protected:
     // Clicks botao; a preview that opens is looked at and closed through its Sair button.
@@ -90,7 +90,7 @@ protected:
     ui::ScriptedPrintDialogs m_impressao;
 };
 
-TEST_F(ExecucaoTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
+TEST_F(ReportRunTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -124,7 +124,7 @@ TEST_F(ExecucaoTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, AnaliticoSwitchesDataSetAndLayout)
+TEST_F(ReportRunTest, AnaliticoSwitchesDataSetAndLayout)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -143,7 +143,7 @@ TEST_F(ExecucaoTest, AnaliticoSwitchesDataSetAndLayout)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
+TEST_F(ReportRunTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -174,7 +174,7 @@ TEST_F(ExecucaoTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, ImprimeStartsFromThePrinterChosenInTheSetUp)
+TEST_F(ReportRunTest, ImprimeStartsFromThePrinterChosenInTheSetUp)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -217,7 +217,7 @@ TEST_F(ExecucaoTest, ImprimeStartsFromThePrinterChosenInTheSetUp)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, ASecondRunRewritesEveryHeaderText)
+TEST_F(ReportRunTest, ASecondRunRewritesEveryHeaderText)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -257,7 +257,7 @@ TEST_F(ExecucaoTest, ASecondRunRewritesEveryHeaderText)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
+TEST_F(ReportRunTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -279,7 +279,7 @@ TEST_F(ExecucaoTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, AnInvalidPeriodWarnsAndOpensNothing)
+TEST_F(ReportRunTest, AnInvalidPeriodWarnsAndOpensNothing)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -298,7 +298,7 @@ TEST_F(ExecucaoTest, AnInvalidPeriodWarnsAndOpensNothing)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, ADatabaseErrorEndsTheRunBeforeTheHeaderAndReachesTheExceptionWindow)
+TEST_F(ReportRunTest, ADatabaseErrorEndsTheRunBeforeTheHeaderAndReachesTheExceptionWindow)
 {
     Mostra();
     Janela &j = *m_janela;
