@@ -3,7 +3,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
 
-#include <QDateTime>
 
 
 TModeloInconsistencia::TModeloInconsistencia(const db::DataSet &dados, std::vector<Coluna> colunas,
@@ -58,11 +57,7 @@ QVariant TModeloInconsistencia::data(const QModelIndex &index, int role) const
         return QVariant();
     if (tipo != QMetaType::QDateTime)
         return valor;
-    const QDateTime momento = valor.toDateTime();
-    QString texto = momento.toString(db::Session::defaultSession().shortDateFormat());
-    if (momento.time() != QTime(0, 0))
-        texto += momento.toString(QStringLiteral(" HH:mm:ss"));
-    return texto;
+    return db::Session::defaultSession().dateTimeText(valor.toDateTime());
 }
 
 QVariant TModeloInconsistencia::headerData(int section, Qt::Orientation orientation, int role) const

@@ -5,6 +5,7 @@
 #include "data/U_Rotinas_Library.h"
 #include "errors/ModeloInconsistencia.h"
 #include "errors/RelatorioInconsistencia.h"
+#include "framework/printdialog.h"
 #include "framework/toolbarpanel.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -14,7 +15,6 @@
 #include "platform/report/reportprinter.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/printdialogs.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -149,13 +149,7 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject *)
     Relatorio->setDevice(report::Report::Device::Printer);
     report::Generator gerador(*Relatorio);
     report::ReportPrinter impressora(gerador, this);
-    impressora.setDialog([this](QPrinter &printer, int paginas, bool) {
-        ui::PrintSetup escolha;
-        escolha.parent = this;
-        escolha.pageRange = true;
-        escolha.maxPage = paginas;
-        return ui::choosePrinter(printer, escolha);
-    });
+    impressora.setDialog(framework::PrintDialog::forReport(this));
     impressora.print();
 }
 

@@ -35,9 +35,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     connect(this, &QWidget::customContextMenuRequested, PopupMenu3,
             [this](const QPoint& position) { PopupMenu3->popup(mapToGlobal(position)); });
 
-    new framework::KeyPreview(this, [this](QWidget* focused, QKeyEvent* key) {
-        ui::runGuarded(this, [&] { FormKeyPress(focused, key); });
-    });
+    new framework::KeyPreview(
+        this, [this](QWidget* focused, QKeyEvent* key) { FormKeyPress(focused, key); });
     ui::connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
     ui::connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
 

@@ -127,9 +127,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent, lang::Dispatcher* dispatcher)
     B_Exportar->setVisible(false);
     B_Envia->setVisible(false);
     PrintDialog1->setPageRange(true);
-    new framework::KeyPreview(this, [this](QWidget* focused, QKeyEvent* key) {
-        ui::runGuarded(this, [&] { FormKeyPress(focused, key); });
-    });
+    new framework::KeyPreview(
+        this, [this](QWidget* focused, QKeyEvent* key) { FormKeyPress(focused, key); });
 
     EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject* sender) { B_ImprimeClick(sender); };
@@ -200,12 +199,7 @@ void TF_Print_Form5::B_SairClick(QObject*) { close(); }
 
 void TF_Print_Form5::B_ConfiguraClick(QObject*) { PrintDialog1->execute(); }
 
-void TF_Print_Form5::Preview(QObject*, report::Report* Report) {
-    // Deferred, as the release may run inside the preview's own handlers.
-    const auto release = [](TF_Preview* window) { window->deleteLater(); };
-    const std::unique_ptr<TF_Preview, decltype(release)> F_Preview(new TF_Preview, release);
-    F_Preview->Execute(Report);
-}
+void TF_Print_Form5::Preview(QObject*, report::Report* Report) { TF_Preview::Run(nullptr, Report); }
 
 void TF_Print_Form5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

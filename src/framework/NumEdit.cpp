@@ -1,6 +1,7 @@
 #include "framework/NumEdit.h"
 
-#include <QApplication>
+#include "platform/ui/beeper.h"
+
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
@@ -14,12 +15,6 @@ namespace {
 // QLineEdit keeps these many pixels between its contents rectangle and the text.
 constexpr int kTextMargin = 2;
 constexpr int kVerticalMargin = 1;
-
-std::function<void()>& BeepHandler()
-{
-    static std::function<void()> handler;
-    return handler;
-}
 
 // The character a key types, with Ctrl+letter as its control code, as the key filter
 // sees it; none for keys that only move, delete or close.
@@ -100,11 +95,6 @@ QString TNumEdit::DisplayText() const
     return m_showSeparator ? rules.NumberText(value, m_decimals) : rules.FixedText(value, m_decimals);
 }
 
-void TNumEdit::SetBeep(std::function<void()> beep)
-{
-    BeepHandler() = std::move(beep);
-}
-
 void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers()
@@ -125,7 +115,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
     const TNumEditRules::TKeyResult result = Rules().FilterKey(state, *key, m_decimals);
     event->accept();
     if (result.Beep) {
-        Beep();
+        ui::beep();
         return;
     }
     const bool typesCharacter = result.Key.isPrint();
@@ -134,7 +124,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
         QString typed = state.Text;
         typed.replace(state.SelStart, state.SelLength, result.Key);
         if (!Fits(typed)) {
-            Beep();
+            ui::beep();
             return;
         }
     }
@@ -189,7 +179,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event)
     if (m_onOutOfRange)
         m_onOutOfRange(this);
     else
-        Beep();
+        ui::beep();
     selectAll();
     setFocus(Qt::OtherFocusReason);
 }
@@ -266,12 +256,4 @@ void TNumEdit::SelectAllIfFocused()
 {
     if (hasFocus())
         selectAll();
-}
-
-void TNumEdit::Beep()
-{
-    if (BeepHandler())
-        BeepHandler()();
-    else
-        QApplication::beep();
 }

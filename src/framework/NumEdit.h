@@ -36,14 +36,11 @@ public:
     long double MaxValue() const { return m_maxValue; }
     void SetMaxValue(long double value) { m_maxValue = value; }
 
-    // Runs instead of the beep when the value leaving the box is out of range.
+    // Runs instead of ui::beep when the value leaving the box is out of range.
     void SetOnOutOfRange(std::function<void(TNumEdit*)> handler) { m_onOutOfRange = std::move(handler); }
 
     // What the box draws while it does not have the focus.
     QString DisplayText() const;
-
-    // The sound of a refused key or value, for every box; empty restores QApplication::beep.
-    static void SetBeep(std::function<void()> beep);
 
 signals:
     // The focus came in; the text is already the fixed format and is selected right after.
@@ -64,7 +61,6 @@ private:
     QRect TextArea() const;
     bool Fits(const QString& text) const;
     void SelectAllIfFocused();
-    static void Beep();
 
     quint8 m_decimals = 2;
     bool m_showSeparator = true;

@@ -3,13 +3,13 @@
 #include "framework/NumEdit.h"
 #include "framework/formstyle.h"
 #include "framework/previewfind.h"
+#include "framework/printdialog.h"
 #include "framework/previewkeys.h"
 #include "framework/previewpagenumber.h"
 #include "framework/previewzoom.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/printdialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -195,13 +196,7 @@ TF_Preview::TF_Preview(QWidget* parent)
             [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
 
     // The print dialog is the module's, so tests can script it.
-    ppViewer1->setPrintDialog([this](QPrinter& printer, int pageCount, bool) {
-        ui::PrintSetup setup;
-        setup.parent = this;
-        setup.pageRange = true;
-        setup.maxPage = pageCount;
-        return ui::choosePrinter(printer, setup);
-    });
+    ppViewer1->setPrintDialog(framework::PrintDialog::forReport(this));
     NumEdit1->installEventFilter(this);
     connectControls();
 }
@@ -245,6 +240,19 @@ void TF_Preview::connectControls() {
                    [this] { ppViewer1StatusChange(ppViewer1); });
     // Closing the window ends the walk through the pages at once.
     connect(this, &QDialog::finished, Localizar, &framework::PreviewFind::stop);
+}
+
+void TF_Preview::Run(QWidget* owner, report::Report* Report, TF_Preview** held) {
+    // Deferred, as the release may run inside the window's own handlers.
+    const auto release = [held](TF_Preview* window) {
+        if (held)
+            *held = nullptr;
+        window->deleteLater();
+    };
+    const std::unique_ptr<TF_Preview, decltype(release)> window(new TF_Preview(owner), release);
+    if (held)
+        *held = window.get();
+    window->Execute(Report);
 }
 
 void TF_Preview::Execute(report::Report* Report) {

@@ -24,8 +24,8 @@ class Viewer;
 }  // namespace report
 
 // The module's on-screen viewer of a report: shows it maximised and modal with page
-// navigation, a go-to-page box, a zoom list, a status line and printing. Create one per run,
-// call Execute once and release it afterwards (deleteLater), also when Execute fails.
+// navigation, a go-to-page box, a zoom list, a status line and printing. One window serves one
+// run: Run creates it, calls Execute once and releases it.
 class TF_Preview : public QDialog {
     Q_OBJECT
 
@@ -62,6 +62,11 @@ public:
 
     // The report has been generated into the viewer during the current showing.
     bool Executed = false;
+
+    // Shows Report (prepared by the caller, not owned) in a new window owned by owner, modally,
+    // and releases the window when it closes, also when Execute fails (the failure then goes on
+    // to the caller). held, when given, points at the window while it runs.
+    static void Run(QWidget* owner, report::Report* Report, TF_Preview** held = nullptr);
 
     // Shows Report (prepared by the caller, not owned) modally until the window closes.
     // Failures of generation and printing go to the exception hook while the window stays.

@@ -1,5 +1,7 @@
 #include "framework/keypreview.h"
 
+#include "platform/ui/guard.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -30,7 +32,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool accepted = key->isAccepted();
     key->ignore();
-    m_handler(static_cast<QWidget*>(watched), key);
+    ui::runGuarded(m_window, [&] { m_handler(static_cast<QWidget*>(watched), key); });
     if (key->isAccepted())
         return true;
     key->setAccepted(accepted);

@@ -10,7 +10,7 @@ namespace framework {
 
 // Lets a window see every key press before the focused control inside it does. The handler
 // gets the focused control and the key; accepting the key swallows it, leaving it ignored
-// passes it on to the control.
+// passes it on to the control. The handler runs inside the guard, with the window as sender.
 class KeyPreview : public QObject {
     Q_OBJECT
 

@@ -18,7 +18,21 @@ bool PrintDialog::execute() {
     // The page count of a report is not known at set-up time.
     setup.minPage = 1;
     setup.maxPage = 9999;
-    return ui::choosePrinter(CurrentPrinter::printer(), setup);
+    if (!ui::choosePrinter(CurrentPrinter::printer(), setup))
+        return false;
+    CurrentPrinter::markChosen();
+    return true;
+}
+
+report::ReportPrinter::Dialog PrintDialog::forReport(QWidget* window) {
+    return [window](QPrinter& printer, int pageCount, bool) {
+        CurrentPrinter::applyTo(printer);
+        ui::PrintSetup setup;
+        setup.parent = window;
+        setup.pageRange = true;
+        setup.maxPage = pageCount;
+        return ui::choosePrinter(printer, setup);
+    };
 }
 
 }  // namespace framework

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/reportprinter.h"
+
 #include <QObject>
 
 class QWidget;
@@ -17,8 +19,13 @@ public:
     bool pageRange() const { return m_pageRange; }
     void setPageRange(bool on) { m_pageRange = on; }
 
-    // Runs the dialog on CurrentPrinter::printer(); false when the user cancelled.
+    // Runs the dialog on CurrentPrinter::printer(); false when the user cancelled. An accepted
+    // set-up is the one the next print starts from.
     bool execute();
+
+    // The print dialog of a report printed from window: the module's dialog with pages 1 to the
+    // report's count, opened on the printer chosen in the set-up, if any.
+    static report::ReportPrinter::Dialog forReport(QWidget* window);
 
 private:
     QWidget* m_window;

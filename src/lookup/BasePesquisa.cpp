@@ -82,6 +82,43 @@ void TBasePesquisa::InserePainel(QWidget *painel)
     m_layout->insertWidget(1, painel);
 }
 
+QAction *TBasePesquisa::LigaAcoes(QWidget *escopo, QWidget *campo, const TBusca &busca,
+                                  const std::function<void()> &acao)
+{
+    QAction *ok = CriaAcao("OK1", QStringLiteral("OK"), [this] { B_OK->click(); });
+    QAction *cancela = CriaAcao("Cancela1", QStringLiteral("Cancela"), [this] { B_Cancela->click(); });
+    QAction *buscaF3 = CriaAcao(busca.nome, busca.texto, acao);
+    QAction *buscaEnter = CriaAcao(busca.nomeEnter, busca.textoEnter, [this, acao] {
+        acao();
+        m_grade->setFocus();
+    });
+    m_grade->addActions({ok, cancela, buscaF3});
+
+    m_teclas->Liga(escopo, Qt::Key_Return, ok);
+    m_teclas->Liga(escopo, Qt::Key_Escape, cancela);
+    m_teclas->Liga(escopo, Qt::Key_F3, buscaF3);
+    m_teclas->Liga(campo, Qt::Key_Return, buscaEnter);
+    m_teclas->Instala();
+    return buscaF3;
+}
+
+QVariant TBasePesquisa::Executa(int coluna, const std::function<void()> &confirmado)
+{
+    QVariant resultado;
+    try {
+        if (exec() == QDialog::Accepted) {
+            resultado = ValorAtual(coluna);
+            if (confirmado)
+                confirmado();
+        }
+    } catch (...) {
+        FechaConsulta();
+        throw;
+    }
+    FechaConsulta();
+    return resultado;
+}
+
 void TBasePesquisa::FechaConsulta()
 {
     m_grade->Recarrega([this] { m_query->close(); });

@@ -39,6 +39,24 @@ protected:
     // Puts the condition panel between the tool bar and the grid.
     void InserePainel(QWidget *painel);
 
+    // The search entries of a generation: the one on F3 and the one run by Return in the
+    // search area, which then gives the grid the focus.
+    struct TBusca
+    {
+        const char *nome;
+        QString texto;
+        const char *nomeEnter;
+        QString textoEnter;
+    };
+    // The grid's menu ("OK1", "Cancela1" and busca's F3 entry) and the keys, once every control
+    // exists: Return, Esc and F3 anywhere in escopo click B_OK, click B_Cancela and run acao;
+    // Return in campo runs busca's Enter entry. Gives the F3 entry.
+    QAction *LigaAcoes(QWidget *escopo, QWidget *campo, const TBusca &busca, const std::function<void()> &acao);
+    // Shows the window modally and gives the value of column coluna (0-based) of the row
+    // confirmed, after confirmado has seen it; null when cancelled. Closes the query
+    // afterwards, also on failure.
+    QVariant Executa(int coluna, const std::function<void()> &confirmado = {});
+
     // Closes the query and empties the grid.
     void FechaConsulta();
     // Value of column coluna (0-based) of the grid's data set at its current row; null

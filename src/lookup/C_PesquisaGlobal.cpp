@@ -65,22 +65,11 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     grade->addWidget(RB_Finalizado, 2, 2);
     InserePainel(m_painel);
 
-    QAction *ok = CriaAcao("OK1", QStringLiteral("OK"), [this] { B_OK->click(); });
-    QAction *cancela = CriaAcao("Cancela1", QStringLiteral("Cancela"), [this] { B_Cancela->click(); });
-    m_pesquisarF3 = CriaAcao("Pesquisar1", QStringLiteral("&Pesquisar"), [this] { Pesquisar(); });
-    QAction *localizar = CriaAcao("Localizar1", QStringLiteral("&Localizar"), [this] {
-        Pesquisar();
-        m_grade->setFocus();
-    });
-    m_grade->addActions({ok, cancela, m_pesquisarF3});
-
-    m_teclas->Liga(m_grade, Qt::Key_Return, ok);
-    m_teclas->Liga(m_grade, Qt::Key_Escape, cancela);
-    m_teclas->Liga(m_grade, Qt::Key_F3, m_pesquisarF3);
-    m_teclas->Liga(m_painel, Qt::Key_Return, localizar);
+    // This generation's keys act on the grid only; the panel keeps Esc and F3 to itself.
+    const TBusca busca{"Pesquisar1", QStringLiteral("&Pesquisar"), "Localizar1", QStringLiteral("&Localizar")};
+    m_pesquisarF3 = LigaAcoes(m_grade, m_painel, busca, [this] { Pesquisar(); });
     m_teclas->Liga(m_painel, Qt::Key_Escape, nullptr);
     m_teclas->Liga(m_painel, Qt::Key_F3, nullptr);
-    m_teclas->Instala();
 
     ui::connectGuarded(B_Pesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
     ui::connectGuarded(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -95,21 +84,12 @@ QVariant TF_PesquisaGlobal::Open()
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
 
-    QVariant resultado;
-    try {
-        if (exec() == QDialog::Accepted) {
-            resultado = ValorAtual(ResultField - 1);
-            const int linha = m_grade->LinhaAtual();
-            Results.resize(static_cast<std::size_t>(m_query->fieldCount()));
-            for (int i = 0; i < m_query->fieldCount(); ++i)
-                Results[static_cast<std::size_t>(i)] = m_query->value(linha, i);
-        }
-    } catch (...) {
-        FechaConsulta();
-        throw;
-    }
-    FechaConsulta();
-    return resultado;
+    return Executa(ResultField - 1, [this] {
+        const int linha = m_grade->LinhaAtual();
+        Results.resize(static_cast<std::size_t>(m_query->fieldCount()));
+        for (int i = 0; i < m_query->fieldCount(); ++i)
+            Results[static_cast<std::size_t>(i)] = m_query->value(linha, i);
+    });
 }
 
 QVariant TF_PesquisaGlobal::GetResults(int index) const

@@ -3,7 +3,6 @@
 #include "lookup/ClausulaSql.h"
 #include "lookup/EscolhaCaixa.h"
 #include "lookup/GradePesquisa.h"
-#include "lookup/MapaTeclas.h"
 #include "lookup/ModeloConsulta.h"
 #include "platform/db/query.h"
 #include "platform/ui/busycursor.h"
@@ -56,22 +55,9 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     grade->setColumnStretch(1, 1);
     InserePainel(m_painel);
 
-    QAction *ok = CriaAcao("OK1", QStringLiteral("OK"), [this] { B_OK->click(); });
-    QAction *cancela = CriaAcao("Cancela1", QStringLiteral("Cancela"), [this] { B_Cancela->click(); });
-    m_pesquisarF3 = CriaAcao("Pesquisar1", QStringLiteral("&Pesquisar"), [this] { Pesquisar(); });
-    QAction *localizar = CriaAcao("Localizar1", QStringLiteral("&Localizar"), [this] {
-        Pesquisar();
-        m_grade->setFocus();
-    });
-    m_grade->addActions({ok, cancela, m_pesquisarF3});
+    const TBusca busca{"Pesquisar1", QStringLiteral("&Pesquisar"), "Localizar1", QStringLiteral("&Localizar")};
 
-    m_teclas->Liga(this, Qt::Key_Return, ok);
-    m_teclas->Liga(this, Qt::Key_Escape, cancela);
-    m_teclas->Liga(this, Qt::Key_F3, m_pesquisarF3);
-    m_teclas->Liga(m_painel, Qt::Key_Return, localizar);
-    m_teclas->Liga(m_painel, Qt::Key_Escape, cancela);
-    m_teclas->Liga(m_painel, Qt::Key_F3, m_pesquisarF3);
-    m_teclas->Instala();
+    m_pesquisarF3 = LigaAcoes(this, m_painel, busca, [this] { Pesquisar(); });
 
     ui::connectGuarded(B_Pesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
     ui::connectGuarded(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -104,16 +90,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Defau
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
 
-    QVariant resultado;
-    try {
-        if (exec() == QDialog::Accepted)
-            resultado = ValorAtual(ResultField - 1);
-    } catch (...) {
-        FechaConsulta();
-        throw;
-    }
-    FechaConsulta();
-    return resultado;
+    return Executa(ResultField - 1);
 }
 
 void TF_PesquisaGlobal2::showEvent(QShowEvent *event)

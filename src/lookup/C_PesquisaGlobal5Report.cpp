@@ -3,7 +3,6 @@
 #include "lookup/ClausulaSql.h"
 #include "lookup/EscolhaCaixa.h"
 #include "lookup/GradePesquisa.h"
-#include "lookup/MapaTeclas.h"
 #include "lookup/ModeloSelecao.h"
 #include "platform/db/localcopy.h"
 #include "platform/db/query.h"
@@ -113,20 +112,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     m_grade->setPalette(cores);
     m_grade->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
-    QAction *ok = CriaAcao("OK1", QStringLiteral("OK"), [this] { B_OK->click(); });
-    QAction *cancela = CriaAcao("Cancela1", QStringLiteral("Cancela"), [this] { B_Cancela->click(); });
-    m_localizarF3 = CriaAcao("Localizar1", QStringLiteral("&Localizar"), [this] { Localizar(); });
-    QAction *localizarEnter = CriaAcao("Localizar2", QStringLiteral("Localizar"), [this] {
-        Localizar();
-        m_grade->setFocus();
-    });
-    m_grade->addActions({ok, cancela, m_localizarF3});
+    const TBusca busca{"Localizar1", QStringLiteral("&Localizar"), "Localizar2", QStringLiteral("Localizar")};
 
-    m_teclas->Liga(this, Qt::Key_Return, ok);
-    m_teclas->Liga(this, Qt::Key_Escape, cancela);
-    m_teclas->Liga(this, Qt::Key_F3, m_localizarF3);
-    m_teclas->Liga(E_Pesquisa, Qt::Key_Return, localizarEnter);
-    m_teclas->Instala();
+    m_localizarF3 = LigaAcoes(this, E_Pesquisa, busca, [this] { Localizar(); });
 
     ui::connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { Localizar(); });
     ui::connectGuarded(E_Pesquisa, &QLineEdit::textChanged, this,

@@ -3,7 +3,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
 
-#include <QDateTime>
 #include <QFont>
 
 TModeloConsulta::TModeloConsulta(QObject *parent)
@@ -48,11 +47,7 @@ QVariant TModeloConsulta::Texto(int linha, int coluna) const
     const QVariant valor = m_dataSet->value(linha, ColunaFonte(coluna));
     if (valor.typeId() != QMetaType::QDateTime)
         return valor;
-    const QDateTime momento = valor.toDateTime();
-    QString texto = momento.toString(db::Session::defaultSession().shortDateFormat());
-    if (momento.time() != QTime(0, 0))
-        texto += momento.toString(QStringLiteral(" HH:mm:ss"));
-    return texto;
+    return db::Session::defaultSession().dateTimeText(valor.toDateTime());
 }
 
 QVariant TModeloConsulta::data(const QModelIndex &index, int role) const

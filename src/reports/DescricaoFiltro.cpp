@@ -3,7 +3,6 @@
 #include "data/U_Rotinas_Library.h"
 #include "platform/db/session.h"
 
-#include <QDateTime>
 #include <QLocale>
 #include <QVariant>
 
@@ -15,13 +14,8 @@ QString TextoDescricao(const QVariant &valor)
 {
     if (valor.isNull())
         return QString();
-    if (valor.typeId() == QMetaType::QDateTime) {
-        const QDateTime momento = valor.toDateTime();
-        QString texto = momento.date().toString(db::Session::defaultSession().shortDateFormat());
-        if (momento.time() != QTime(0, 0))
-            texto += momento.toString(QStringLiteral(" HH:mm:ss"));
-        return texto;
-    }
+    if (valor.typeId() == QMetaType::QDateTime)
+        return db::Session::defaultSession().dateTimeText(valor.toDateTime());
     if (valor.typeId() == QMetaType::Double) {
         QLocale locale;
         locale.setNumberOptions(QLocale::OmitGroupSeparator);

@@ -9,9 +9,8 @@
 #include "reports/LayoutBandas.h"
 #include "reports/LayoutDataSource.h"
 #include "reports/LayoutSintetico.h"
+#include "reports/PeriodoInvalido.h"
 #include "reports/ReportStatements.h"
-
-#include <stdexcept>
 
 void SetReportCatalogueSql(db::Query &query, const QString &name)
 {
@@ -69,6 +68,8 @@ LayoutConferencia &RelatorioExpedicao::layout(OpcaoVisualizacao opcao) const
 void RelatorioExpedicao::abre(db::Query &dataSet, const FiltrosExpedicao &filtros)
 {
     dataSet.close();
+    if (!filtros.periodoValido())
+        throw PeriodoInvalido();
     const ParametrosExpedicao parametros = filtros.parametros();
     SetReportCatalogueSql(dataSet, dataSet.objectName());
     parametros.bindTo(dataSet);
@@ -90,12 +91,7 @@ void RelatorioExpedicao::escreveCabecalhos(const FiltrosExpedicao &filtros)
 
 LayoutConferencia &RelatorioExpedicao::prepara(const FiltrosExpedicao &filtros)
 {
-    db::Query &dataSet = dados(filtros.opcao);
-    if (!filtros.periodoValido()) {
-        dataSet.close();
-        throw std::invalid_argument(FiltrosExpedicao::MensagemPeriodo.toStdString());
-    }
-    abre(dataSet, filtros);
+    abre(dados(filtros.opcao), filtros);
     escreveCabecalhos(filtros);
     return layout(filtros.opcao);
 }

@@ -37,14 +37,13 @@ public:
     db::Query &dados(OpcaoVisualizacao opcao) const;
     LayoutConferencia &layout(OpcaoVisualizacao opcao) const;
 
-    /// Closes dataSet, binds the filters (throws when no company is chosen) and opens it.
-    /// The period is the caller's to check.
+    /// Closes dataSet, refuses an invalid period (PeriodoInvalido, dataSet left closed), binds
+    /// the filters (throws when no company is chosen) and opens it.
     static void abre(db::Query &dataSet, const FiltrosExpedicao &filtros);
     /// Writes the filter summary into the headers of both layouts, whichever runs.
     void escreveCabecalhos(const FiltrosExpedicao &filtros);
-    /// A whole run up to the pages: refuses an invalid period (std::invalid_argument with
-    /// FiltrosExpedicao::MensagemPeriodo), opens the chosen data set, writes the headers and
-    /// gives the chosen layout.
+    /// A whole run up to the pages, for the window and ven118-pdf alike: opens the chosen
+    /// data set as abre does, writes the headers and gives the chosen layout.
     LayoutConferencia &prepara(const FiltrosExpedicao &filtros);
 
 private:

@@ -6,11 +6,8 @@
 #include "framework/toolbarpanel.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/db/query.h"
-#include "platform/ui/abort.h"
-#include "platform/ui/busycursor.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/messageboxes.h"
 #include "reports/DescricaoFiltro.h"
 
 #include <QButtonGroup>
@@ -497,14 +494,3 @@ FiltrosExpedicao TF_RConferenciaExpedicaoRastreio::LeFiltros() const
     return filtros;
 }
 
-void TF_RConferenciaExpedicaoRastreio::AbreConsulta(db::Query &dataSet)
-{
-    dataSet.close();
-    const FiltrosExpedicao filtros = LeFiltros();
-    if (!filtros.periodoValido()) {
-        ui::messageBox(FiltrosExpedicao::MensagemPeriodo, ui::Icon::Warning, ui::Button::Ok);
-        throw ui::Abort();
-    }
-    ui::BusyCursor ocupado;
-    RelatorioExpedicao::abre(dataSet, filtros);
-}

@@ -79,9 +79,9 @@ public:
     void SetEmpresaSelecionada(const QVariant &codigo);
 
     void FormShow(QObject *sender) override;
-    /// Runs the report: opens the chosen layout's data set, writes the filter summary into
-    /// both layouts' headers, then prints (sender is B_Imprime) or previews. Both tool bar
-    /// buttons run it.
+    /// Runs the report through Relatorio's run: opens the chosen layout's data set, writes
+    /// the filter summary into both layouts' headers, then prints (sender is B_Imprime) or
+    /// previews. Both tool bar buttons run it. An invalid period ends it as AbreConsulta does.
     void B_VisualizaClick(QObject *sender) override;
 
     void cbClienteClick(QObject *sender);

@@ -1,14 +1,34 @@
 #include "reports/U_RConferenciaExpedicaoRastreio.h"
 
-#include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
-#include "platform/db/query.h"
+#include "framework/printdialog.h"
 #include "platform/report/generator.h"
 #include "platform/report/reportprinter.h"
-#include "platform/ui/printdialogs.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/busycursor.h"
+#include "platform/ui/messageboxes.h"
 #include "reports/LayoutConferencia.h"
+#include "reports/PeriodoInvalido.h"
 
 #include <QToolButton>
+
+namespace {
+
+// Runs a step of the report under the busy cursor; a period the report refuses becomes the
+// window's warning, shown with the normal cursor, and the silent abort.
+template <class Passo>
+decltype(auto) RecusaPeriodo(Passo &&passo)
+{
+    try {
+        ui::BusyCursor ocupado;
+        return passo();
+    } catch (const PeriodoInvalido &) {
+        ui::messageBox(FiltrosExpedicao::MensagemPeriodo, ui::Icon::Warning, ui::Button::Ok);
+        throw ui::Abort();
+    }
+}
+
+} // namespace
 
 void TF_RConferenciaExpedicaoRastreio::LigaExecucao()
 {
@@ -16,13 +36,18 @@ void TF_RConferenciaExpedicaoRastreio::LigaExecucao()
     EventoImprimeFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
 }
 
+void TF_RConferenciaExpedicaoRastreio::AbreConsulta(db::Query &dataSet)
+{
+    const FiltrosExpedicao filtros = LeFiltros();
+    RecusaPeriodo([&] { RelatorioExpedicao::abre(dataSet, filtros); });
+}
+
 void TF_RConferenciaExpedicaoRastreio::B_VisualizaClick(QObject *sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
     const FiltrosExpedicao filtros = LeFiltros();
-    AbreConsulta(Relatorio->dados(filtros.opcao));
-    Relatorio->escreveCabecalhos(filtros);
-    LayoutConferencia &layout = Relatorio->layout(filtros.opcao);
+    LayoutConferencia &layout =
+        RecusaPeriodo([&]() -> LayoutConferencia & { return Relatorio->prepara(filtros); });
     if (sender == B_Imprime)
         Imprime(layout);
     else
@@ -32,19 +57,7 @@ void TF_RConferenciaExpedicaoRastreio::B_VisualizaClick(QObject *sender)
 void TF_RConferenciaExpedicaoRastreio::Visualiza(LayoutConferencia &layout)
 {
     layout.setDevice(report::Report::Device::Screen);
-    F_Preview = new TF_Preview(this);
-    // Execute has left the preview's modal loop by now, so the window can go at once.
-    const auto libera = [this] {
-        delete F_Preview;
-        F_Preview = nullptr;
-    };
-    try {
-        F_Preview->Execute(&layout);
-    } catch (...) {
-        libera();
-        throw;
-    }
-    libera();
+    TF_Preview::Run(this, &layout, &F_Preview);
 }
 
 void TF_RConferenciaExpedicaoRastreio::Imprime(LayoutConferencia &layout)
@@ -54,12 +67,6 @@ void TF_RConferenciaExpedicaoRastreio::Imprime(LayoutConferencia &layout)
     layout.setShowPrintDialog(true);
     report::Generator gerador(layout);
     report::ReportPrinter impressora(gerador, this);
-    impressora.setDialog([this](QPrinter &printer, int paginas, bool) {
-        ui::PrintSetup setup;
-        setup.parent = this;
-        setup.pageRange = true;
-        setup.maxPage = paginas;
-        return ui::choosePrinter(printer, setup);
-    });
+    impressora.setDialog(framework::PrintDialog::forReport(this));
     impressora.print();
 }

@@ -72,12 +72,12 @@ const Caso kCasos[] = {
     {"unknown client", 1, QDate(2026, 3, 1), QDate(2026, 3, 31), 77, -1, -1, -1, -1, true},
 };
 
-class BatchReportTest : public JanelaTest
+class BatchReportTest : public ReportWindowTest
 {
 protected:
     void SetUp() override
     {
-        JanelaTest::SetUp();
+        ReportWindowTest::SetUp();
         m_ini = m_pasta.filePath(QStringLiteral("ven118.ini"));
         EscreveIni(m_ini, QDir(m_pasta.path()).filePath(QString::fromLatin1(erpdb::kMainFileName)));
     }

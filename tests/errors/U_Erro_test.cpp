@@ -248,7 +248,7 @@ TEST_F(ErroTest, StatementsAsTheFirmsDatabaseRunsThem)
 
 // The module's connection adopted from a host whose connection then goes away, as when the
 // error being handled is the lost connection itself.
-class ConexaoPerdidaTest : public ErroTest
+class LostConnectionTest : public ErroTest
 {
 protected:
     void SetUp() override
@@ -267,7 +267,7 @@ protected:
     db::Connection m_host;
 };
 
-TEST_F(ConexaoPerdidaTest, ShowsTheRawTextAndKeepsTheLookupFailure)
+TEST_F(LostConnectionTest, ShowsTheRawTextAndKeepsTheLookupFailure)
 {
     const QString erro = QStringLiteral("ORA-03113: end-of-file on communication channel");
     Trata(erro);
@@ -278,7 +278,7 @@ TEST_F(ConexaoPerdidaTest, ShowsTheRawTextAndKeepsTheLookupFailure)
     EXPECT_TRUE(m_caixas.messages().empty());
 }
 
-TEST_F(ConexaoPerdidaTest, AccountingErrorStillReachesTheUser)
+TEST_F(LostConnectionTest, AccountingErrorStillReachesTheUser)
 {
     Trata(kInconsistencia);
     EXPECT_EQ(m_janelas->Mostradas(), QStringList{QStringLiteral("F_Erro")});

@@ -14,7 +14,7 @@ namespace {
 using framework::testing::showActive;
 
 // A consult window with a grid over a query of the clause-marker convention.
-class CliqueTituloTest : public ExportFixture {
+class TitleClickTest : public ExportFixture {
 protected:
     void SetUp() override {
         ExportFixture::SetUp();
@@ -52,7 +52,7 @@ protected:
     TGradePesquisa m_grid{&m_model, &m_form};
 };
 
-TEST_F(CliqueTituloTest, AClickedTitleOrdersTheGridAndAnotherTitleReordersIt) {
+TEST_F(TitleClickTest, AClickedTitleOrdersTheGridAndAnotherTitleReordersIt) {
     ASSERT_TRUE(showActive(m_form));
     EXPECT_EQ(column(0), (QStringList{"3", "2", "1"}));
 
@@ -75,7 +75,7 @@ TEST_F(CliqueTituloTest, AClickedTitleOrdersTheGridAndAnotherTitleReordersIt) {
     EXPECT_TRUE(m_errors.entries().empty());
 }
 
-TEST_F(CliqueTituloTest, AQueryWithoutMarkersGetsBoth) {
+TEST_F(TitleClickTest, AQueryWithoutMarkersGetsBoth) {
     m_grid.Recarrega([&] {
         m_query.setSql(QStringLiteral("select codigo from produtos"));
         m_query.open();
@@ -86,7 +86,7 @@ TEST_F(CliqueTituloTest, AQueryWithoutMarkersGetsBoth) {
     EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
 }
 
-TEST_F(CliqueTituloTest, ARefusedTextLeavesTheQueryClosedAndFails) {
+TEST_F(TitleClickTest, ARefusedTextLeavesTheQueryClosedAndFails) {
     // Without markers the ORDER BY lands after the LIMIT, which the database refuses.
     m_grid.Recarrega([&] {
         m_query.setSql(QStringLiteral("select codigo from produtos limit 2"));

@@ -1,12 +1,15 @@
 #include "framework/C_Consult_Form5.h"
 #include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
+#include "framework/C_Print_Form5.h"
 #include "framework/printdialog.h"
 #include "framework/toolbarpanel.h"
 #include "formtesting.h"
 #include "platform/ui/testing/recordingexceptionhook.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -158,6 +161,41 @@ TEST(SingleFormEscTest, EscClosesASingleForm) {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+}
+
+// A window whose key handler fails on F2 and lets every other key through.
+template <class Form>
+class FailingKeys : public Form {
+public:
+    FailingKeys() : field(new QLineEdit(this)) { this->layout()->addWidget(field); }
+
+    void FormKeyPress(QObject* sender, QKeyEvent* key) override {
+        if (key->key() == Qt::Key_F2)
+            throw std::runtime_error("tecla recusada");
+        Form::FormKeyPress(sender, key);
+    }
+
+    QLineEdit* field;
+};
+
+template <class Form>
+class KeyPreviewTest : public ::testing::Test {};
+
+using KeyPreviewForms = ::testing::Types<TF_Single_Form5, TF_Print_Form5>;
+TYPED_TEST_SUITE(KeyPreviewTest, KeyPreviewForms);
+
+TYPED_TEST(KeyPreviewTest, FailingKeyHandlerReachesTheHookWithTheWindow) {
+    ui::RecordingExceptionHook hook;
+    FailingKeys<TypeParam> form;
+    ASSERT_TRUE(showActive(form));
+    form.field->setFocus();
+    QTest::keyClick(form.field, Qt::Key_F2);
+    ASSERT_EQ(hook.entries().size(), 1u);
+    EXPECT_EQ(hook.entries()[0].sender, &form);
+    EXPECT_EQ(hook.entries()[0].text, "tecla recusada");
+    QTest::keyClicks(form.field, "ok");
+    EXPECT_EQ(form.field->text(), "ok") << "the window still sees and passes on the next keys";
+    EXPECT_EQ(hook.entries().size(), 1u);
 }
 
 }  // namespace

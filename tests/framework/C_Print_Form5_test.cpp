@@ -358,6 +358,7 @@ TEST(PrintFormPrinterTest, ConfiguraMakesTheChosenSettingsTheCurrentPrinter) {
     dialogs.answer(false);
     form.B_ConfiguraClick(&form);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_FALSE(framework::CurrentPrinter::isChosen()) << "a cancelled set-up chooses nothing";
 
     dialogs.answer(true, [](QPrinter& chosen) {
         chosen.setPageOrientation(QPageLayout::Landscape);
@@ -367,12 +368,14 @@ TEST(PrintFormPrinterTest, ConfiguraMakesTheChosenSettingsTheCurrentPrinter) {
     EXPECT_EQ(&framework::CurrentPrinter::printer(), &printer);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(printer.copyCount(), 2);
+    EXPECT_TRUE(framework::CurrentPrinter::isChosen());
     ASSERT_EQ(dialogs.setups().size(), 2u);
     EXPECT_EQ(dialogs.setups()[1].parent, &form);
     EXPECT_TRUE(dialogs.setups()[1].pageRange);
 
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setCopyCount(1);
+    framework::CurrentPrinter::forget();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "framework/NumEdit.h"
+#include "platform/ui/testing/recordingbeeper.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,7 +21,6 @@ class NumEditTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        TNumEdit::SetBeep([this] { ++m_beeps; });
         m_window.resize(300, 120);
         m_edit = new TNumEdit(&m_window);
         m_edit->setGeometry(10, 10, 160, 26);
@@ -31,8 +31,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
         m_other->setFocus();
     }
-
-    void TearDown() override { TNumEdit::SetBeep({}); }
 
     void Focus()
     {
@@ -51,7 +49,7 @@ protected:
     QWidget m_window;
     TNumEdit* m_edit = nullptr;
     QLineEdit* m_other = nullptr;
-    int m_beeps = 0;
+    ui::RecordingBeeper m_beeper;
 };
 
 TEST_F(NumEditTest, TypedDigitsKeepAtMostTheDecimals)
@@ -60,10 +58,10 @@ TEST_F(NumEditTest, TypedDigitsKeepAtMostTheDecimals)
     EXPECT_EQ(m_edit->selectedText(), QStringLiteral("0,00"));
     QTest::keyClicks(m_edit, QStringLiteral("12,34"));
     EXPECT_EQ(m_edit->text(), QStringLiteral("12,34"));
-    EXPECT_EQ(m_beeps, 0);
+    EXPECT_EQ(m_beeper.count(), 0);
     QTest::keyClick(m_edit, Qt::Key_5);
     EXPECT_EQ(m_edit->text(), QStringLiteral("12,34"));
-    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(m_beeper.count(), 1);
     EXPECT_EQ(m_edit->Value(), 12.34L);
 }
 
@@ -77,7 +75,7 @@ TEST_F(NumEditTest, CaretInAFullDecimalPart)
     Prepare(QStringLiteral("1,23"), 3);
     QTest::keyClick(m_edit, Qt::Key_Backspace);
     EXPECT_EQ(m_edit->text(), QStringLiteral("1,3"));
-    EXPECT_EQ(m_beeps, 0);
+    EXPECT_EQ(m_beeper.count(), 0);
 }
 
 TEST_F(NumEditTest, FullStopMinusAndSeparatorThroughRealKeys)
@@ -95,7 +93,7 @@ TEST_F(NumEditTest, FullStopMinusAndSeparatorThroughRealKeys)
     EXPECT_EQ(m_edit->text(), QStringLiteral("-12,75"));
     QTest::keyClick(m_edit, Qt::Key_Minus);
     EXPECT_EQ(m_edit->text(), QStringLiteral("12,75"));
-    EXPECT_EQ(m_beeps, 0);
+    EXPECT_EQ(m_beeper.count(), 0);
 
     m_other->setFocus();
     m_edit->SetDecimals(0);
@@ -103,7 +101,7 @@ TEST_F(NumEditTest, FullStopMinusAndSeparatorThroughRealKeys)
     QTest::keyClick(m_edit, Qt::Key_End);
     QTest::keyClick(m_edit, Qt::Key_Comma);
     EXPECT_EQ(m_edit->text(), QStringLiteral("13"));
-    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(m_beeper.count(), 1);
 }
 
 TEST_F(NumEditTest, MinusOnAWhollySelectedTextReplacesIt)
@@ -123,11 +121,11 @@ TEST_F(NumEditTest, RefusedKeysBeepAndTypeNothing)
     QTest::keyClick(m_edit, Qt::Key_Space);
     QTest::keyClick(m_edit, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(m_edit->text(), QStringLiteral("12"));
-    EXPECT_EQ(m_beeps, 4);
+    EXPECT_EQ(m_beeper.count(), 4);
 
     QTest::keyClick(m_edit, Qt::Key_5, Qt::AltModifier); // an accelerator, not text
     EXPECT_EQ(m_edit->text(), QStringLiteral("12"));
-    EXPECT_EQ(m_beeps, 4);
+    EXPECT_EQ(m_beeper.count(), 4);
 }
 
 TEST_F(NumEditTest, MovingDeletingAndTheClipboardStillWork)
@@ -143,7 +141,7 @@ TEST_F(NumEditTest, MovingDeletingAndTheClipboardStillWork)
     QTest::keyClick(m_edit, Qt::Key_Home);
     QTest::keyClick(m_edit, Qt::Key_Delete);
     EXPECT_EQ(m_edit->text(), QStringLiteral("2,34"));
-    EXPECT_EQ(m_beeps, 0);
+    EXPECT_EQ(m_beeper.count(), 0);
 }
 
 TEST_F(NumEditTest, UnfocusedBoxShowsTheFormattedValueFocusedTheRawText)
@@ -199,7 +197,7 @@ TEST_F(NumEditTest, OutOfRangeKeepsTheFocus)
     QTest::keyClick(m_edit, Qt::Key_Tab);
     EXPECT_TRUE(m_edit->hasFocus());
     EXPECT_EQ(m_edit->selectedText(), QStringLiteral("11"));
-    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(m_beeper.count(), 1);
     EXPECT_EQ(exits.count(), 0);
 
     TNumEdit* sender = nullptr;
@@ -207,7 +205,7 @@ TEST_F(NumEditTest, OutOfRangeKeepsTheFocus)
     m_other->setFocus();
     EXPECT_TRUE(m_edit->hasFocus());
     EXPECT_EQ(sender, m_edit);
-    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(m_beeper.count(), 1);
 
     m_edit->setText(QStringLiteral("10"));
     QTest::keyClick(m_edit, Qt::Key_Tab);
@@ -222,7 +220,7 @@ TEST_F(NumEditTest, WithoutBoundsAnyValueLeaves)
     m_other->setFocus();
     EXPECT_TRUE(m_other->hasFocus());
     EXPECT_EQ(exits.count(), 1);
-    EXPECT_EQ(m_beeps, 0);
+    EXPECT_EQ(m_beeper.count(), 0);
 }
 
 TEST_F(NumEditTest, EnterFiresWithTheFixedTextOncePerFocus)
@@ -269,7 +267,7 @@ TEST_F(NumEditTest, NoMoreCharactersThanFitTheWidth)
     Focus();
     QTest::keyClicks(m_edit, QStringLiteral("123456789012"));
     EXPECT_LT(m_edit->text().size(), 12);
-    EXPECT_GT(m_beeps, 0);
+    EXPECT_GT(m_beeper.count(), 0);
     EXPECT_TRUE(m_edit->text().startsWith(QStringLiteral("123")));
 }
 

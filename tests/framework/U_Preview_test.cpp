@@ -1,12 +1,14 @@
 #include "framework/C_Print_Form5.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
+#include "framework/currentprinter.h"
 #include "framework/previewpagenumber.h"
 #include "formtesting.h"
 #include "platform/report/band.h"
 #include "platform/report/memorydatasource.h"
 #include "platform/report/report.h"
 #include "platform/report/viewer.h"
+#include "platform/ui/testing/recordingbeeper.h"
 #include "platform/ui/testing/recordingexceptionhook.h"
 #include "platform/ui/testing/scriptedprintdialogs.h"
 
@@ -16,6 +18,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
@@ -25,6 +29,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -54,9 +60,7 @@ protected:
             if (failGeneration)
                 throw std::runtime_error("falha ao gerar");
         });
-        TNumEdit::SetBeep([this] { ++beeps; });
     }
-    ~PreviewTest() override { TNumEdit::SetBeep({}); }
 
     // Runs script inside the modal preview of report, then closes the window if the script
     // left it open. Returns whether the script closed it itself.
@@ -101,7 +105,7 @@ protected:
     ui::RecordingExceptionHook hook;
     int generations = 0;
     bool failGeneration = false;
-    int beeps = 0;
+    ui::RecordingBeeper beeper;
 };
 
 TEST_F(PreviewTest, OpensMaximisedOnPageOneAndGeneratesOncePerShowing) {
@@ -213,7 +217,7 @@ TEST_F(PreviewTest, PageBoxGoesToTheTypedPageAndFollowsTheButtons) {
         typePage(preview, "5");
         EXPECT_EQ(viewer->currentPage(), 5);
         EXPECT_EQ(preview.NumEdit1->Value(), 5);
-        EXPECT_EQ(beeps, 1) << "the box refuses the Enter character itself";
+        EXPECT_EQ(beeper.count(), 1) << "the box refuses the Enter character itself";
         EXPECT_EQ(preview.L_Status->text(), "Página 5 de 6");
 
         const struct {
@@ -259,7 +263,7 @@ TEST_F(PreviewTest, PageBeyondThirtyTwoBitsReachesTheHookAndTheWindowStays) {
         preview.NumEdit1->SetValue(3000000000.0L);
         QTest::keyClick(preview.NumEdit1, Qt::Key_Return);
         EXPECT_EQ(preview.ppViewer1->currentPage(), 3);
-        EXPECT_EQ(beeps, 0) << "the failed key goes no further";
+        EXPECT_EQ(beeper.count(), 0) << "the failed key goes no further";
         EXPECT_TRUE(preview.isVisible());
     });
     EXPECT_FALSE(closed);
@@ -336,7 +340,7 @@ TEST_F(PreviewTest, PageKeysCrossPagesAtTheEdgesAndScrollWithinThem) {
         EXPECT_EQ(h->value(), 0);
         EXPECT_EQ(preview.NumEdit1->Value(), 1) << "the keys type nothing into the box";
     });
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(beeper.count(), 0);
 }
 
 TEST_F(PreviewTest, EscAndAltSCloseTheWindowFromEveryControl) {
@@ -390,6 +394,45 @@ TEST_F(PreviewTest, PrintsThroughThePrintDialogWithTheReportsSettings) {
     run([&](TF_Preview& preview) { preview.B_Imprime->click(); });
     EXPECT_EQ(dialogs.setups().size(), 2u) << "no dialog when the report asks for none";
     EXPECT_GT(QFile(direct).size(), 1000);
+    EXPECT_TRUE(hook.texts().isEmpty());
+}
+
+TEST_F(PreviewTest, PrintStartsFromThePrinterChosenInThePrintFormsSetUp) {
+    QTemporaryDir dir;
+    ui::ScriptedPrintDialogs dialogs;
+    // Paper, orientation and copies of the printer the print dialog opened on.
+    std::vector<std::tuple<QPageSize::PageSizeId, QPageLayout::Orientation, int>> seen;
+    const auto print = [&] {
+        dialogs.answer(true, [&](QPrinter& printer) {
+            const QPageLayout layout = printer.pageLayout();
+            seen.emplace_back(layout.pageSize().id(), layout.orientation(), printer.copyCount());
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath("chosen.pdf"));
+        });
+        run([&](TF_Preview& preview) { preview.B_Imprime->click(); });
+    };
+    report.pageSetup().orientation = report::PageSetup::Orientation::Landscape;
+    TF_Print_Form5 form;
+
+    print();
+    dialogs.answer(true, [](QPrinter& chosen) {
+        chosen.setPageSize(QPageSize(QPageSize::A5));
+        chosen.setPageOrientation(QPageLayout::Portrait);
+        chosen.setCopyCount(3);
+    });
+    form.B_ConfiguraClick(&form);
+    print();
+    print();
+    framework::CurrentPrinter::forget();
+    print();
+
+    using Seen = std::tuple<QPageSize::PageSizeId, QPageLayout::Orientation, int>;
+    const std::vector<Seen> expected{{QPageSize::A4, QPageLayout::Landscape, 1},
+                                     {QPageSize::A5, QPageLayout::Portrait, 3},
+                                     {QPageSize::A5, QPageLayout::Portrait, 3},
+                                     {QPageSize::A4, QPageLayout::Landscape, 1}};
+    EXPECT_EQ(seen, expected) << "the report's own set-up until a printer is chosen, then the chosen one";
+    EXPECT_GT(QFile(dir.filePath("chosen.pdf")).size(), 1000);
     EXPECT_TRUE(hook.texts().isEmpty());
 }
 

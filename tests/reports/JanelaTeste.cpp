@@ -49,7 +49,7 @@ insert into norva_pcp.lote_entrada values
 
 } // namespace
 
-void JanelaTest::SetUp()
+void ReportWindowTest::SetUp()
 {
     ASSERT_TRUE(m_pasta.isValid());
     const std::string caminho = erpdb::createDatabase(m_pasta.path().toStdString());

@@ -52,7 +52,7 @@ struct Linha
 
 // The report window over a small ERP database (JanelaTeste.cpp), with the lookup dialog,
 // a fake clock at 31/03/2026 10:00, scripted message boxes and a recording exception hook.
-class JanelaTest : public ::testing::Test
+class ReportWindowTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { db::Session::defaultSession().setShortDateFormat(QStringLiteral("dd/MM/yyyy")); }

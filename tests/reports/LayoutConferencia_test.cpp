@@ -24,11 +24,11 @@ struct CasoBandas
     QStringList pesos;
 };
 
-class LayoutBandasCaso : public LayoutFixture, public testing::WithParamInterface<CasoBandas>
+class LayoutBandasTest : public LayoutFixture, public testing::WithParamInterface<CasoBandas>
 {
 };
 
-TEST_P(LayoutBandasCaso, CodigosESubtotais)
+TEST_P(LayoutBandasTest, CodesAndSubtotals)
 {
     for (bool analitico : {true, false}) {
         SCOPED_TRACE(analitico ? "analítico" : "sintético");
@@ -42,31 +42,31 @@ TEST_P(LayoutBandasCaso, CodigosESubtotais)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Notas, LayoutBandasCaso,
+    Invoices, LayoutBandasTest,
     testing::Values(
         // Neither subtotal repeats the single line; the grand total always prints.
-        CasoBandas{"UmaLinha", {{1, "10", "1.5"}}, {"10"}, {"1,500", "1,500"}},
-        CasoBandas{"UmProdutoTresLinhas",
+        CasoBandas{"OneLine", {{1, "10", "1.5"}}, {"10"}, {"1,500", "1,500"}},
+        CasoBandas{"OneProductThreeLines",
                    {{1, "10", "1"}, {1, "10", "2"}, {1, "10", "3"}},
                    {"10"},
                    {"1,000", "2,000", "3,000", "6,000", "6,000"}},
-        CasoBandas{"DoisProdutosUmaLinha", {{1, "10", "1"}, {1, "11", "2"}}, {"10", "11"}, {"1,000", "2,000", "3,000", "3,000"}},
-        CasoBandas{"PesosNegativosEMilhares",
+        CasoBandas{"TwoProductsOneLineEach", {{1, "10", "1"}, {1, "11", "2"}}, {"10", "11"}, {"1,000", "2,000", "3,000", "3,000"}},
+        CasoBandas{"NegativeWeightsAndThousands",
                    {{1, "10", "-1.5"}, {1, "10", "1234.5"}},
                    {"10"},
                    {"-1,500", "1.234,500", "1.233,000", "1.233,000"}},
         // Each invoice starts clean: the second one's single product line shows its code.
-        CasoBandas{"DuasNotasMesmoProduto",
+        CasoBandas{"TwoInvoicesOfTheSameProduct",
                    {{1, "10", "1"}, {1, "10", "2"}, {2, "10", "4"}},
                    {"10", "10"},
                    {"1,000", "2,000", "3,000", "4,000", "7,000"}},
-        CasoBandas{"ProdutoComDuasLinhasEOutro",
+        CasoBandas{"ProductWithTwoLinesAndAnother",
                    {{1, "10", "1"}, {1, "10", "2"}, {1, "11", "4"}},
                    {"10", "11"},
                    {"1,000", "2,000", "3,000", "4,000", "7,000", "7,000"}}),
     [](const testing::TestParamInfo<CasoBandas> &info) { return std::string(info.param.nome); });
 
-TEST_F(LayoutFixture, OutraSerieDaMesmaNotaFicaNoGrupo)
+TEST_F(LayoutFixture, AnotherSeriesOfTheSameInvoiceStaysInTheGroup)
 {
     adiciona({{1, "10", "1", "A"}, {1, "10", "2", "B"}});
     const std::vector<report::Page> paginas = gera(m_analitico);
@@ -77,7 +77,7 @@ TEST_F(LayoutFixture, OutraSerieDaMesmaNotaFicaNoGrupo)
     EXPECT_EQ(coluna(paginas[0], kPeso), (QStringList{"1,000", "2,000", "3,000", "3,000"}));
 }
 
-TEST_F(LayoutFixture, NotaContinuadaReimprimeCabecalhoELimpaOEstado)
+TEST_F(LayoutFixture, ContinuedInvoiceReprintsItsHeaderAndClearsTheState)
 {
     // 49 lines fill the first page under the invoice header; the lines after the break are
     // seen afresh, while the running sum still covers the whole product.
@@ -108,7 +108,7 @@ TEST_F(LayoutFixture, NotaContinuadaReimprimeCabecalhoELimpaOEstado)
     }
 }
 
-TEST_F(LayoutFixture, NotaQueCabeNaPaginaSeguinteNaoSeDivide)
+TEST_F(LayoutFixture, InvoiceThatFitsTheNextPageIsNotSplit)
 {
     std::vector<LayoutLinha> linhas(40, LayoutLinha{1, "10", "1"});
     linhas.resize(60, LayoutLinha{2, "11", "1"});
@@ -120,7 +120,7 @@ TEST_F(LayoutFixture, NotaQueCabeNaPaginaSeguinteNaoSeDivide)
     EXPECT_EQ(coluna(paginas[1], kPeso).size(), 20 + 1 + 1) << "lines, product total, grand total";
 }
 
-TEST_F(LayoutFixture, TotaisGeraisSomamOsDados)
+TEST_F(LayoutFixture, GrandTotalsSumTheData)
 {
     std::vector<LayoutLinha> linhas;
     double peso = 0.0;
@@ -142,7 +142,7 @@ TEST_F(LayoutFixture, TotaisGeraisSomamOsDados)
     EXPECT_EQ(pecas.last(), "600");
 }
 
-TEST_F(LayoutFixture, CabecalhoERodape)
+TEST_F(LayoutFixture, HeaderAndFooter)
 {
     adiciona({{1, "10", "1"}});
     const QString textos[] = {"Empresa X", "01/11/2026 a 01/12/2026", "0 - < Todos >", "123", "0 - < Todos >",
@@ -216,7 +216,7 @@ TEST_F(LayoutFixture, EveryTextFitsItsBox)
     }
 }
 
-TEST_F(LayoutFixture, SinteticoSemEtiquetaComColunasADireita)
+TEST_F(LayoutFixture, SinteticoHasNoLabelColumnAndShiftsItsColumnsRight)
 {
     adiciona({{1, "10", "1"}}, false);
     const std::vector<report::Page> paginas = gera(m_sintetico);
@@ -227,7 +227,7 @@ TEST_F(LayoutFixture, SinteticoSemEtiquetaComColunasADireita)
     EXPECT_EQ(coluna(paginas[0], 225.0), (QStringList{"2", "2"}));
 }
 
-TEST_F(LayoutFixture, SemDadosUmaPaginaEmBranco)
+TEST_F(LayoutFixture, NoDataGivesOneBlankPage)
 {
     for (LayoutConferencia *layout : {static_cast<LayoutConferencia *>(&m_analitico),
                                       static_cast<LayoutConferencia *>(&m_sintetico)}) {
@@ -238,7 +238,7 @@ TEST_F(LayoutFixture, SemDadosUmaPaginaEmBranco)
     }
 }
 
-TEST_F(LayoutFixture, LogoCarregadoUmaVezPorLayout)
+TEST_F(LayoutFixture, LogoIsLoadedOncePerLayout)
 {
     adiciona({{1, "10", "1"}});
     EXPECT_FALSE(m_analitico.logoCarregado());
@@ -260,7 +260,7 @@ TEST_F(LayoutFixture, LogoCarregadoUmaVezPorLayout)
     EXPECT_EQ(m_logos, 2) << "each layout fetches its own";
 }
 
-TEST_F(LayoutFixture, LogoQueFalhaDeixaAreaEmBranco)
+TEST_F(LayoutFixture, FailingLogoLeavesItsAreaBlank)
 {
     adiciona({{1, "10", "1"}});
     int chamadas = 0;
@@ -278,7 +278,7 @@ TEST_F(LayoutFixture, LogoQueFalhaDeixaAreaEmBranco)
     EXPECT_EQ(chamadas, 1) << "the mark stays set after a failure";
 }
 
-TEST_F(LayoutFixture, NomesDosComponentes)
+TEST_F(LayoutFixture, ComponentNames)
 {
     const char *comuns[] = {"pplbl%1Empresa", "pplbl%1Periodo", "pplbl%1Fornecedor", "pplbl%1Etiqueta",
                             "pplbl%1Recepcao", "pplbl%1Nota", "pplbl%1Produto"};
@@ -317,7 +317,7 @@ TEST_F(LayoutFixture, NomesDosComponentes)
     EXPECT_FALSE(m_analitico.grupoProduto()->reprintHeader());
 }
 
-TEST_F(LayoutFixture, PdfDoAnalitico)
+TEST_F(LayoutFixture, AnaliticoPdf)
 {
     std::vector<LayoutLinha> linhas(60, LayoutLinha{1, "10", "1234.5"});
     linhas.push_back({2, "11", "-2"});

@@ -34,7 +34,7 @@ protected:
     db::Query m_consulta;
 };
 
-TEST_F(LayoutDataSourceTest, LinhasDoConjuntoDeDados)
+TEST_F(LayoutDataSourceTest, RowsOfTheDataSet)
 {
     m_consulta.open();
     m_consulta.setRow(2);
@@ -51,7 +51,7 @@ TEST_F(LayoutDataSourceTest, LinhasDoConjuntoDeDados)
     EXPECT_EQ(m_consulta.row(), 2) << "the data set's own row stays";
 }
 
-TEST_F(LayoutDataSourceTest, ConjuntoFechadoFalhaEmVezDePaginaEmBranco)
+TEST_F(LayoutDataSourceTest, ClosedDataSetFailsInsteadOfGivingABlankPage)
 {
     LayoutDataSource dados(m_consulta);
     EXPECT_THROW(dados.rowCount(), db::Error);
@@ -60,7 +60,7 @@ TEST_F(LayoutDataSourceTest, ConjuntoFechadoFalhaEmVezDePaginaEmBranco)
     EXPECT_THROW(generator.prepare(), db::Error);
 }
 
-TEST_F(LayoutDataSourceTest, LayoutSobreConsulta)
+TEST_F(LayoutDataSourceTest, LayoutOverAQuery)
 {
     m_consulta.open();
     LayoutDataSource dados(m_consulta);

@@ -1,6 +1,7 @@
 #include "JanelaTeste.h"
 
 #include "framework/U_Preview.h"
+#include "framework/currentprinter.h"
 #include "platform/report/label.h"
 #include "platform/report/viewer.h"
 #include "platform/db/testing/scriptedfaults.h"
@@ -9,9 +10,15 @@
 #include "reports/LayoutSintetico.h"
 
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -27,7 +34,7 @@ struct Previa
     QPointer<TF_Preview> janela;
 };
 
-class ExecucaoTest : public JanelaTest
+class ReportRunTest : public ReportWindowTest
 {
 protected:
     // Clicks botao; a preview that opens is looked at and closed through its Sair button.
@@ -84,7 +91,7 @@ protected:
     ui::ScriptedPrintDialogs m_impressao;
 };
 
-TEST_F(ExecucaoTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
+TEST_F(ReportRunTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -94,6 +101,7 @@ TEST_F(ExecucaoTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
     EXPECT_EQ(previa.dono, &j);
     EXPECT_EQ(previa.relatorio, j.ppReportSintetico);
     EXPECT_EQ(previa.paginas, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(previa.janela.isNull()) << "the preview is released when it closes";
     EXPECT_EQ(j.F_Preview, nullptr);
     EXPECT_EQ(j.ppReportSintetico->device(), report::Report::Device::Screen);
@@ -117,7 +125,7 @@ TEST_F(ExecucaoTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, AnaliticoSwitchesDataSetAndLayout)
+TEST_F(ReportRunTest, AnaliticoSwitchesDataSetAndLayout)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -136,7 +144,7 @@ TEST_F(ExecucaoTest, AnaliticoSwitchesDataSetAndLayout)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
+TEST_F(ReportRunTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -167,7 +175,50 @@ TEST_F(ExecucaoTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, ASecondRunRewritesEveryHeaderText)
+TEST_F(ReportRunTest, ImprimeStartsFromThePrinterChosenInTheSetUp)
+{
+    Mostra();
+    Janela &j = *m_janela;
+    const auto esquece = qScopeGuard([] { framework::CurrentPrinter::forget(); });
+    const QString pdf = m_pasta.filePath(QStringLiteral("escolhida.pdf"));
+    // Paper, orientation and copies of the printer the print dialog opened on.
+    using Visto = std::tuple<QPageSize::PageSizeId, QPageLayout::Orientation, int>;
+    std::vector<Visto> vistos;
+    const auto imprime = [&] {
+        m_impressao.answer(true, [&](QPrinter &printer) {
+            const QPageLayout pagina = printer.pageLayout();
+            vistos.emplace_back(pagina.pageSize().id(), pagina.orientation(), printer.copyCount());
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+        });
+        Clica(j.B_Imprime);
+    };
+    const auto configura = [&](bool aceita) {
+        m_impressao.answer(aceita, [](QPrinter &escolhida) {
+            escolhida.setPageSize(QPageSize(QPageSize::Letter));
+            escolhida.setPageOrientation(QPageLayout::Portrait);
+            escolhida.setCopyCount(2);
+        });
+        j.B_ConfiguraClick(j.B_Imprime);
+    };
+
+    imprime();
+    configura(false);
+    imprime();
+    configura(true);
+    imprime();
+    imprime();
+
+    const std::vector<Visto> esperados{{QPageSize::A4, QPageLayout::Landscape, 1},
+                                       {QPageSize::A4, QPageLayout::Landscape, 1},
+                                       {QPageSize::Letter, QPageLayout::Portrait, 2},
+                                       {QPageSize::Letter, QPageLayout::Portrait, 2}};
+    EXPECT_EQ(vistos, esperados) << "the layout's own A4 landscape until a set-up is accepted";
+    EXPECT_EQ(PaginasPdf(pdf), 1);
+    EXPECT_TRUE(m_erros.texts().isEmpty());
+}
+
+TEST_F(ReportRunTest, ASecondRunRewritesEveryHeaderText)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -207,7 +258,7 @@ TEST_F(ExecucaoTest, ASecondRunRewritesEveryHeaderText)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
+TEST_F(ReportRunTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -229,7 +280,7 @@ TEST_F(ExecucaoTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, AnInvalidPeriodWarnsAndOpensNothing)
+TEST_F(ReportRunTest, AnInvalidPeriodWarnsAndOpensNothing)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -248,7 +299,7 @@ TEST_F(ExecucaoTest, AnInvalidPeriodWarnsAndOpensNothing)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ExecucaoTest, ADatabaseErrorEndsTheRunBeforeTheHeaderAndReachesTheExceptionWindow)
+TEST_F(ReportRunTest, ADatabaseErrorEndsTheRunBeforeTheHeaderAndReachesTheExceptionWindow)
 {
     Mostra();
     Janela &j = *m_janela;

@@ -2,7 +2,7 @@
 
 namespace {
 
-TEST_F(JanelaTest, ClientLookupPicksAValueAndItsDescriptionFollows)
+TEST_F(ReportWindowTest, ClientLookupPicksAValueAndItsDescriptionFollows)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -21,7 +21,7 @@ TEST_F(JanelaTest, ClientLookupPicksAValueAndItsDescriptionFollows)
     EXPECT_FALSE(m_pesquisa->Query().isActive());
 }
 
-TEST_F(JanelaTest, F3InACodeFieldOpensItsLookupWhateverTheShiftState)
+TEST_F(ReportWindowTest, F3InACodeFieldOpensItsLookupWhateverTheShiftState)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -42,7 +42,7 @@ TEST_F(JanelaTest, F3InACodeFieldOpensItsLookupWhateverTheShiftState)
     EXPECT_EQ(j.nEditCliente->text(), QStringLiteral("7"));
 }
 
-TEST_F(JanelaTest, F3InTheLabelFieldDoesNothing)
+TEST_F(ReportWindowTest, F3InTheLabelFieldDoesNothing)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -59,7 +59,7 @@ TEST_F(JanelaTest, F3InTheLabelFieldDoesNothing)
     EXPECT_EQ(j.nEditEtiqueta->text(), QStringLiteral("0"));
 }
 
-TEST_F(JanelaTest, ProductWithLettersFromTheLookupIsAConversionErrorAndTheFieldKeepsItsValue)
+TEST_F(ReportWindowTest, ProductWithLettersFromTheLookupIsAConversionErrorAndTheFieldKeepsItsValue)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -90,7 +90,7 @@ QString CaixaRastreada(const char *pedido)
         .arg(QString::fromLatin1(pedido));
 }
 
-TEST_F(JanelaTest, InvoiceLookupListsTracedInvoicesOfThePeriodAndOfTheClient)
+TEST_F(ReportWindowTest, InvoiceLookupListsTracedInvoicesOfThePeriodAndOfTheClient)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -124,7 +124,7 @@ TEST_F(JanelaTest, InvoiceLookupListsTracedInvoicesOfThePeriodAndOfTheClient)
     EXPECT_EQ(j.LabelNotaSaida->text(), QStringLiteral("01/03/2026"));
 }
 
-TEST_F(JanelaTest, LoadListLookupListsTracedLoadListsOfThePeriodAndOfTheClient)
+TEST_F(ReportWindowTest, LoadListLookupListsTracedLoadListsOfThePeriodAndOfTheClient)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -153,7 +153,7 @@ TEST_F(JanelaTest, LoadListLookupListsTracedLoadListsOfThePeriodAndOfTheClient)
     EXPECT_EQ(j.LabelRomaneio->text(), QStringLiteral("02/03/2026 08:15:00"));
 }
 
-TEST_F(JanelaTest, WhatTheUserTypesNeverBecomesStatementText)
+TEST_F(ReportWindowTest, WhatTheUserTypesNeverBecomesStatementText)
 {
     Mostra();
     Janela &j = *m_janela;

@@ -2,7 +2,7 @@
 
 namespace {
 
-TEST_F(JanelaTest, FirstShowPicksTheCurrentCompanyTheLastThirtyDaysAndEveryFilterOff)
+TEST_F(ReportWindowTest, FirstShowPicksTheCurrentCompanyTheLastThirtyDaysAndEveryFilterOff)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -38,7 +38,7 @@ TEST_F(JanelaTest, FirstShowPicksTheCurrentCompanyTheLastThirtyDaysAndEveryFilte
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(JanelaTest, TabOrderFollowsThePanel)
+TEST_F(ReportWindowTest, TabOrderFollowsThePanel)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -60,7 +60,7 @@ TEST_F(JanelaTest, TabOrderFollowsThePanel)
     EXPECT_EQ(visto, esperado);
 }
 
-TEST_F(JanelaTest, CurrentCompanyOutsideTheListLeavesTheSelectorEmptyAndTheRunFails)
+TEST_F(ReportWindowTest, CurrentCompanyOutsideTheListLeavesTheSelectorEmptyAndTheRunFails)
 {
     m_modulo->SetEmpresa(3);
     Mostra();
@@ -75,7 +75,7 @@ TEST_F(JanelaTest, CurrentCompanyOutsideTheListLeavesTheSelectorEmptyAndTheRunFa
     EXPECT_EQ(m_janela->EmpresaSelecionada().toInt(), 2);
 }
 
-TEST_F(JanelaTest, ClearingABoxResetsValueAndDescriptionButTheLabelKeepsItsNumber)
+TEST_F(ReportWindowTest, ClearingABoxResetsValueAndDescriptionButTheLabelKeepsItsNumber)
 {
     Mostra();
     const QPalette::ColorRole janela = QPalette::Base, menu = QPalette::Window;
@@ -114,7 +114,7 @@ TEST_F(JanelaTest, ClearingABoxResetsValueAndDescriptionButTheLabelKeepsItsNumbe
     EXPECT_EQ(m_janela->LabelCliente->text(), QStringLiteral("Hospital Alfa"));
 }
 
-TEST_F(JanelaTest, LeavingAFieldFetchesItsDescription)
+TEST_F(ReportWindowTest, LeavingAFieldFetchesItsDescription)
 {
     Mostra();
     const struct {
@@ -148,7 +148,7 @@ TEST_F(JanelaTest, LeavingAFieldFetchesItsDescription)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(JanelaTest, PeriodEndBeforeStartOrEmptyWarnsAndAbortsSilently)
+TEST_F(ReportWindowTest, PeriodEndBeforeStartOrEmptyWarnsAndAbortsSilently)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -188,7 +188,7 @@ TEST_F(JanelaTest, PeriodEndBeforeStartOrEmptyWarnsAndAbortsSilently)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(JanelaTest, DeletingTheWholeDateEmptiesTheFieldAndTheRunRefusesIt)
+TEST_F(ReportWindowTest, DeletingTheWholeDateEmptiesTheFieldAndTheRunRefusesIt)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -212,7 +212,7 @@ struct Combinacao
     std::vector<qint64> caixas;
 };
 
-TEST_F(JanelaTest, FiltersAreBoundOntoBothDataSetsAndZeroMeansAny)
+TEST_F(ReportWindowTest, FiltersAreBoundOntoBothDataSetsAndZeroMeansAny)
 {
     const Combinacao casos[] = {
         {"every filter off", -1, -1, -1, -1, -1, 1, 0, 0, 0, "0", "0", {11, 12, 13, 15}},

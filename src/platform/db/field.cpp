@@ -20,14 +20,6 @@ using detail::Column;
 // Day counts start on 1899-12-30, as the firm's date-time values do.
 const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
 
-QString dateTimeText(const QDateTime &value)
-{
-    QString text = value.date().toString(Session::defaultSession().shortDateFormat());
-    if (value.time().msecsSinceStartOfDay() != 0)
-        text += value.time().toString(QStringLiteral(" HH:mm:ss"));
-    return text;
-}
-
 QString floatText(double value)
 {
     QLocale locale;
@@ -157,7 +149,7 @@ QString Field::asString() const
     const QVariant value = values->value(row);
     switch (value.metaType().id()) {
     case QMetaType::QDateTime:
-        return dateTimeText(value.toDateTime());
+        return Session::defaultSession().dateTimeText(value.toDateTime());
     case QMetaType::Double:
         return floatText(value.toDouble());
     default:

@@ -17,6 +17,14 @@ Session &Session::defaultSession()
     return session;
 }
 
+QString Session::dateTimeText(const QDateTime &value) const
+{
+    QString text = value.date().toString(m_shortDateFormat);
+    if (value.time().msecsSinceStartOfDay() != 0)
+        text += value.time().toString(QStringLiteral(" HH:mm:ss"));
+    return text;
+}
+
 bool Session::isOpenHandle(Handle handle) const
 {
     const auto found = m_links.find(handle);

@@ -2,6 +2,7 @@
 
 #include "platform/db/handle.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -39,6 +40,8 @@ public:
     /// of day follows as " HH:mm:ss" when it is not midnight. Default "yyyy-MM-dd".
     QString shortDateFormat() const { return m_shortDateFormat; }
     void setShortDateFormat(const QString &format) { m_shortDateFormat = format; }
+    /// value as text in that format: the date, then " HH:mm:ss" when the time is not midnight.
+    QString dateTimeText(const QDateTime &value) const;
 
 private:
     friend class Connection;
