@@ -327,7 +327,7 @@ QStringList Comandos(const std::function<void()> &passo)
 // A fault at any statement of a run, the statement failing or the connection dropping
 // under it, is reported once, gives the cursor back and releases the run guard, and the
 // next run shows its preview as if nothing had happened.
-TEST_F(ExecucaoTest, AFaultAtAnyStatementOfARunIsReportedOnceAndTheNextRunWorks)
+TEST_F(ReportRunTest, AFaultAtAnyStatementOfARunIsReportedOnceAndTheNextRunWorks)
 {
     Mostra();
     Janela &j = *m_janela;
@@ -359,7 +359,7 @@ TEST_F(ExecucaoTest, AFaultAtAnyStatementOfARunIsReportedOnceAndTheNextRunWorks)
 }
 
 // The same for the description a field fetches when left.
-TEST_F(ExecucaoTest, AFaultWhileAFieldFetchesItsDescriptionIsReportedOnceAndTheNextFetchWorks)
+TEST_F(ReportRunTest, AFaultWhileAFieldFetchesItsDescriptionIsReportedOnceAndTheNextFetchWorks)
 {
     Mostra();
     const Linha cliente = Linhas()[0];
