@@ -86,17 +86,16 @@ const FoundText& ViewerSearch::shown() const
 
 void ViewerSearch::walk()
 {
-    bool more = false;
     try {
-        more = m_search->searchUntil(QDeadlineTimer(kSliceMs));
+        if (!m_search->searchUntil(QDeadlineTimer(kSliceMs)))
+            m_timer.stop();
+        // Showing builds the page again, which may fail too.
+        serveWanted();
     } catch (...) {
         stop();
         emit failed(std::current_exception());
         return;
     }
-    if (!more)
-        m_timer.stop();
-    serveWanted();
     emit changed();
 }
 
