@@ -93,7 +93,7 @@ LayoutConferencia &RelatorioExpedicao::prepara(const FiltrosExpedicao &filtros)
     db::Query &dataSet = dados(filtros.opcao);
     if (!filtros.periodoValido()) {
         dataSet.close();
-        throw std::invalid_argument(FiltrosExpedicao::MensagemPeriodo.toStdString());
+        throw std::invalid_argument(FiltrosExpedicao::MensagemPeriodo);
     }
     abre(dataSet, filtros);
     escreveCabecalhos(filtros);

@@ -32,9 +32,9 @@ TF_RConferenciaExpedicaoRastreio *F_RConferenciaExpedicaoRastreio = nullptr;
 namespace {
 
 // The mask of the period texts, also the one the lookup statements convert them with.
-const QString kMascaraData = QStringLiteral("dd/MM/yyyy");
+constexpr QLatin1String kMascaraData{"dd/MM/yyyy"};
 // What an emptied date field holds: the day count 0 of the firm's date-time values.
-const QDate kSemData(1899, 12, 30);
+constexpr QDate kSemData = QDate::fromJulianDay(2415019); // 30/12/1899
 
 // A text literal of a statement: between single quotes, inner quotes doubled.
 QString LiteralTexto(const QString &texto)
@@ -502,7 +502,7 @@ void TF_RConferenciaExpedicaoRastreio::AbreConsulta(db::Query &dataSet)
     dataSet.close();
     const FiltrosExpedicao filtros = LeFiltros();
     if (!filtros.periodoValido()) {
-        ui::messageBox(FiltrosExpedicao::MensagemPeriodo, ui::Icon::Warning, ui::Button::Ok);
+        ui::messageBox(QString::fromUtf8(FiltrosExpedicao::MensagemPeriodo), ui::Icon::Warning, ui::Button::Ok);
         throw ui::Abort();
     }
     ui::BusyCursor ocupado;
