@@ -41,6 +41,8 @@ public:
 
     // What the box draws while it does not have the focus.
     QString DisplayText() const;
+    // The box's width at which value, as the box draws it, is drawn and can be typed whole.
+    int WidthToFit(long double value) const;
 
     // The sound of a refused key or value, for every box; empty restores QApplication::beep.
     static void SetBeep(std::function<void()> beep);
@@ -63,6 +65,7 @@ private:
     TNumEditRules Rules() const;
     QRect TextArea() const;
     bool Fits(const QString& text) const;
+    QString DrawnText(long double value) const;
     void SelectAllIfFocused();
     static void Beep();
 
