@@ -300,6 +300,9 @@ void LayoutConferencia::iniciaRelatorio()
 void LayoutConferencia::iniciaNota()
 {
     m_bandas.iniciaNota();
+    // A reprinted header starts the count afresh: no product has begun after a line of this
+    // invoice yet, so a product continuing alone under it gets no invoice total.
+    m_grupoNota->footer()->setVisible(m_bandas.exibirTotalizacaoRecepcao);
 }
 
 void LayoutConferencia::iniciaProduto()

@@ -282,14 +282,24 @@ TEST_F(LayoutFixture, CabecalhoDaNotaNuncaSozinhoNoPeDaPagina)
 
 TEST_F(LayoutFixture, ProdutoUnicoAposCabecalhoReimpressoSemTotalDaNota)
 {
-    // 48 lines of one product and its total fill the first page; the invoice's second and
-    // last product, one line, follows the reprinted header alone: neither total repeats it.
+    // The invoice's last product, one line on the second page, follows the reprinted header
+    // alone: neither total repeats it. With 48 lines of the first product the break falls at
+    // the last product's start; with 2 and 47 inside it.
+    struct Caso {
+        int primeiro;
+        int ultimo;
+    };
+    std::vector<Caso> casos;
+    for (int linhas = 45; linhas <= 50; ++linhas)
+        casos.push_back({linhas, 1});
+    for (int linhas = 45; linhas <= 49; ++linhas)
+        casos.push_back({2, linhas});
     int vistos = 0;
-    for (int linhasPrimeiro = 45; linhasPrimeiro <= 50; ++linhasPrimeiro) {
-        SCOPED_TRACE(linhasPrimeiro);
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.primeiro << " + " << caso.ultimo);
         limpa();
-        std::vector<LayoutLinha> linhas(size_t(linhasPrimeiro), LayoutLinha{1, "10", "1"});
-        linhas.push_back(LayoutLinha{1, "20", "1"});
+        std::vector<LayoutLinha> linhas(size_t(caso.primeiro), LayoutLinha{1, "10", "1"});
+        linhas.resize(size_t(caso.primeiro + caso.ultimo), LayoutLinha{1, "20", "1"});
         adiciona(linhas);
         const std::vector<report::Page> paginas = gera(m_analitico);
         ASSERT_EQ(paginas.size(), 2u);
@@ -297,10 +307,10 @@ TEST_F(LayoutFixture, ProdutoUnicoAposCabecalhoReimpressoSemTotalDaNota)
             continue;
         ++vistos;
         // The invoice's sum equals the grand total: only the grand total may print it.
-        const QString total = QStringLiteral("%1,000").arg(linhasPrimeiro + 1);
+        const QString total = QStringLiteral("%1,000").arg(caso.primeiro + caso.ultimo);
         EXPECT_EQ(coluna(paginas[1], kPeso).count(total), 1) << coluna(paginas[1], kPeso).join(' ').toStdString();
     }
-    EXPECT_GE(vistos, 1);
+    EXPECT_GE(vistos, 2);
 }
 
 TEST_F(LayoutFixture, SinteticoSemEtiquetaComColunasADireita)
