@@ -24,8 +24,9 @@ TF_Erro *F_Erro = nullptr;
 
 namespace {
 
-const QColor kMarinho(0, 0, 128);
-const QString kMarcaContabilizacao = QStringLiteral("CTB_ONLINE");
+// Constant expressions: the window is built while the library loads.
+constexpr QColor kMarinho(0, 0, 128);
+constexpr QLatin1String kMarcaContabilizacao{"CTB_ONLINE"};
 
 QPixmap Fundo(const QSize &tamanho)
 {

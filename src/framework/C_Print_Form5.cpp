@@ -32,6 +32,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -203,8 +204,12 @@ void TF_Print_Form5::Preview(QObject*, report::Report* Report) { TF_Preview::Run
 
 void TF_Print_Form5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        ui::runGuarded(this, [this] { FormShow(this); });
+    if (event->spontaneous())
+        return;
+    // On the screen's centre, not over the module's hidden owner window.
+    if (const QScreen* tela = screen())
+        move(tela->availableGeometry().center() - rect().center());
+    ui::runGuarded(this, [this] { FormShow(this); });
 }
 
 void TF_Print_Form5::keyPressEvent(QKeyEvent* event) {

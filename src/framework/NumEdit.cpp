@@ -90,8 +90,12 @@ void TNumEdit::SetShowSeparator(bool show)
 
 QString TNumEdit::DisplayText() const
 {
+    return DrawnText(Rules().TextToValue(text()));
+}
+
+QString TNumEdit::DrawnText(long double value) const
+{
     const TNumEditRules rules = Rules();
-    const long double value = rules.TextToValue(text());
     return m_showSeparator ? rules.NumberText(value, m_decimals) : rules.FixedText(value, m_decimals);
 }
 
@@ -250,6 +254,11 @@ QRect TNumEdit::TextArea() const
 bool TNumEdit::Fits(const QString& text) const
 {
     return fontMetrics().horizontalAdvance(text) + 1 <= TextArea().width() - 2 * kTextMargin;
+}
+
+int TNumEdit::WidthToFit(long double value) const
+{
+    return width() - TextArea().width() + 2 * kTextMargin + fontMetrics().horizontalAdvance(DrawnText(value)) + 1;
 }
 
 void TNumEdit::SelectAllIfFocused()

@@ -41,6 +41,8 @@ public:
 
     // What the box draws while it does not have the focus.
     QString DisplayText() const;
+    // The box's width at which value, as the box draws it, is drawn and can be typed whole.
+    int WidthToFit(long double value) const;
 
 signals:
     // The focus came in; the text is already the fixed format and is selected right after.
@@ -60,6 +62,7 @@ private:
     TNumEditRules Rules() const;
     QRect TextArea() const;
     bool Fits(const QString& text) const;
+    QString DrawnText(long double value) const;
     void SelectAllIfFocused();
 
     quint8 m_decimals = 2;

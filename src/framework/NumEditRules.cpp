@@ -12,11 +12,11 @@
 
 namespace {
 
-const QChar kMinus(u'-');
-const QChar kBackspace(8);
-const QChar kCtrlC(3);
-const QChar kCtrlV(22);
-const QChar kCtrlX(24);
+constexpr QChar kMinus(u'-');
+constexpr QChar kBackspace(8);
+constexpr QChar kCtrlC(3);
+constexpr QChar kCtrlV(22);
+constexpr QChar kCtrlX(24);
 
 QChar FirstOf(const QString& text, char16_t fallback)
 {

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -32,7 +33,9 @@ namespace {
 
 constexpr int kToolBarHeight = 55;
 constexpr int kStatusHeight = 15;
-const QColor kNavy(0, 0, 128);
+constexpr int kPageBoxWidth = 34;
+constexpr int kZoomBoxWidth = 124;
+constexpr QColor kNavy(0, 0, 128);
 
 void setColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     QPalette palette = widget->palette();
@@ -78,6 +81,8 @@ QToolButton* makeSpeedButton(QWidget* parent, const QString& name, QStyle::Stand
 QGroupBox* makePanel(QWidget* parent, const QString& name, const QString& label) {
     auto* panel = new QGroupBox(label, parent);
     panel->setObjectName(name);
+    // At its natural width however wide the window: the tool bar's stretch takes the rest.
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setColor(panel, QPalette::WindowText, kNavy);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(4, 2, 4, 2);
@@ -138,7 +143,7 @@ TF_Preview::TF_Preview(QWidget* parent)
 
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    NumEdit1->setFixedWidth(34);
+    NumEdit1->setFixedWidth(kPageBoxWidth);
     setBold(NumEdit1, 10);
     NumEdit1->setAlignment(Qt::AlignCenter);
     NumEdit1->SetDecimals(0);
@@ -151,8 +156,11 @@ TF_Preview::TF_Preview(QWidget* parent)
 
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    AdrockComboBox1->setFixedWidth(124);
     AdrockComboBox1->addItems(framework::PreviewZoom::items());
+    // As wide as its longest item, so "Largura da Página" reads whole.
+    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    AdrockComboBox1->setMinimumWidth(kZoomBoxWidth);
+    AdrockComboBox1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Panel3->layout()->addWidget(AdrockComboBox1);
 
     auto* tools = new QHBoxLayout(ToolBar1);
@@ -290,6 +298,7 @@ void TF_Preview::NumEdit1Enter(QObject*) {
     try {
         ui::BusyCursor busy;
         ppViewer1->generate();
+        fitPageBox();
     } catch (...) {
         Executed = false;
         throw;
@@ -309,6 +318,11 @@ bool TF_Preview::NumEdit1KeyDown(QObject* sender, QKeyEvent* key) {
         return false;
     }
     return framework::PreviewKeys::apply(*ppViewer1, *key);
+}
+
+void TF_Preview::fitPageBox() {
+    // Wide enough for the page count, separators included, so every page can be typed.
+    NumEdit1->setFixedWidth(std::max(kPageBoxWidth, NumEdit1->WidthToFit(ppViewer1->pageCount())));
 }
 
 void TF_Preview::AdrockComboBox1Change(QObject*) {

@@ -93,4 +93,5 @@ protected:
 private:
     QAction* addMenuItem(const QString& name, const QString& caption, const QKeySequence& shortcut);
     void connectControls();
+    void fitPageBox();
 };

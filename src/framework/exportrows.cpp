@@ -12,7 +12,10 @@ namespace framework {
 namespace {
 
 // The zero date-time, 30/12/1899, is what a null date field gives.
-const QDateTime zeroDateTime(QDate(1899, 12, 30), QTime(0, 0));
+const QDateTime& zeroDateTime() {
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    return zero;
+}
 
 }  // namespace
 
@@ -37,7 +40,7 @@ void ExportRowSource::writeRows(xlsx::RowWriter& rows) {
                 rows.setNumber(c, static_cast<double>(field.asInteger()));
                 break;
             case db::DataType::DateTime:
-                rows.setDateTime(c, field.isNull() ? zeroDateTime : field.asDateTime());
+                rows.setDateTime(c, field.isNull() ? zeroDateTime() : field.asDateTime());
                 break;
             default:
                 rows.setText(c, field.asString());

@@ -22,10 +22,9 @@ TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
 namespace {
 
-const QStringList operadores2 = {
-    QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-    QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
-    QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+// A constant expression, not a QStringList: the dialog is built while the library loads,
+// before the dynamically initialised objects of this file are sure to exist.
+constexpr const char *operadores2[] = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
 
 } // namespace
 
@@ -39,7 +38,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     CB_Campo->setObjectName(QStringLiteral("CB_Campo"));
     CB_Operador = new QComboBox(m_painel);
     CB_Operador->setObjectName(QStringLiteral("CB_Operador"));
-    CB_Operador->addItems(operadores2);
+    for (const char *operador : operadores2)
+        CB_Operador->addItem(QString::fromLatin1(operador));
     E_Pesquisa = new QLineEdit(m_painel);
     E_Pesquisa->setObjectName(QStringLiteral("E_Pesquisa"));
     RG_Caixa = new TEscolhaCaixa(m_painel);

@@ -20,10 +20,8 @@ TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
 namespace {
 
-const QStringList operadores5 = {
-    QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-    QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
-    QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+// A constant expression: the dialog is built while the library loads.
+constexpr const char *operadores5[] = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
 
 bool ehRowId(const QString &nome)
 {
@@ -46,7 +44,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
     CB_Campo->setObjectName(QStringLiteral("CB_Campo"));
     CB_Operador = new QComboBox(m_painel);
     CB_Operador->setObjectName(QStringLiteral("CB_Operador"));
-    CB_Operador->addItems(operadores5);
+    for (const char *operador : operadores5)
+        CB_Operador->addItem(QString::fromLatin1(operador));
     E_Pesquisa = new QLineEdit(m_painel);
     E_Pesquisa->setObjectName(QStringLiteral("E_Pesquisa"));
     RG_Caixa = new TEscolhaCaixa(m_painel);

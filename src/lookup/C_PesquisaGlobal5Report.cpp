@@ -25,10 +25,8 @@ TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-const QStringList operadores = {
-    QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-    QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
-    QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+// A constant expression: the dialog is built while the library loads.
+constexpr const char *operadores[] = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
 
 constexpr int larguraMarca = 41;
 constexpr int larguraMinimaPrimeira = 50;
@@ -66,7 +64,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     CB_Campo->setObjectName(QStringLiteral("CB_Campo"));
     CB_Operador = new QComboBox(m_painel);
     CB_Operador->setObjectName(QStringLiteral("CB_Operador"));
-    CB_Operador->addItems(operadores);
+    for (const char *operador : operadores)
+        CB_Operador->addItem(QString::fromLatin1(operador));
     E_Pesquisa = new QLineEdit(m_painel);
     E_Pesquisa->setObjectName(QStringLiteral("E_Pesquisa"));
     Panel_Ativo = new QWidget(m_painel);

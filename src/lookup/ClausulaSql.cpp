@@ -2,10 +2,6 @@
 
 #include "platform/db/query.h"
 
-const QString TClausulaSql::MarcadorWhere = QStringLiteral("/* Clausula WHERE */");
-const QString TClausulaSql::MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-const QString TClausulaSql::ParametroValor = QStringLiteral("ValorPesquisa");
-
 QStringList TClausulaSql::Envolve(const QString &sql, TEnvelope envelope)
 {
     if (envelope == TEnvelope::Relatorio)
@@ -58,7 +54,8 @@ QString TClausulaSql::LinhaAtivo(const QString &campoAtivo, bool ativos, bool in
 
 QString TClausulaSql::LinhaCondicao(const QString &coluna, TCaixa caixa, const QString &comparacao)
 {
-    return QStringLiteral("WHERE %1 %2 :%3").arg(ExpressaoColuna(coluna, caixa), comparacao, ParametroValor);
+    const QString linha = QStringLiteral("WHERE %1 %2 :%3").arg(ExpressaoColuna(coluna, caixa), comparacao, ParametroValor);
+    return comparacao == QLatin1String("LIKE") ? linha + QStringLiteral(" ESCAPE '\\'") : linha;
 }
 
 QString TClausulaSql::ExpressaoColuna(const QString &coluna, TCaixa caixa)
@@ -91,14 +88,19 @@ QString TClausulaSql::AplicaCaixa(const QString &texto, TCaixa caixa)
 TClausulaSql::TPredicado TClausulaSql::Predicado(const QString &operador, const QString &valor)
 {
     const QString aparado = Apara(valor);
+    // A percent sign or underscore the user typed is looked for as such, not as a wildcard.
+    QString literal = aparado;
+    literal.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    literal.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    literal.replace(QLatin1Char('_'), QLatin1String("\\_"));
     const QString like = QStringLiteral("LIKE");
     const QString porcento = QStringLiteral("%");
     if (operador == QStringLiteral("Contendo"))
-        return {like, porcento + aparado + porcento};
+        return {like, porcento + literal + porcento};
     if (operador == QStringLiteral("Iniciado"))
-        return {like, aparado + porcento};
+        return {like, literal + porcento};
     if (operador == QStringLiteral("Finalizado"))
-        return {like, porcento + aparado};
+        return {like, porcento + literal};
     return {operador, aparado};
 }
 

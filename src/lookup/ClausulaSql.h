@@ -13,10 +13,11 @@ class Query;
 class TClausulaSql
 {
 public:
-    static const QString MarcadorWhere;
-    static const QString MarcadorOrderBy;
+    // Constant expressions: the lookups are built while the library loads.
+    static constexpr QLatin1String MarcadorWhere{"/* Clausula WHERE */"};
+    static constexpr QLatin1String MarcadorOrderBy{"/* Clausula ORDER BY */"};
     // Name of the bind parameter that carries the search value.
-    static const QString ParametroValor;
+    static constexpr QLatin1String ParametroValor{"ValorPesquisa"};
 
     // The two wrapper forms: the lookup dialogs' and the multi-select lookup's.
     enum class TEnvelope { Pesquisa, Relatorio };
@@ -52,13 +53,15 @@ public:
     // ordering marker, a comment, so it continues the condition.
     static QString LinhaAtivo(const QString &campoAtivo, bool ativos, bool inativos);
 
-    // The condition line on coluna, with the value as the bind parameter.
+    // The condition line on coluna, with the value as the bind parameter; a LIKE takes the
+    // backslash as its escape character.
     static QString LinhaCondicao(const QString &coluna, TCaixa caixa, const QString &comparacao);
     // Wraps coluna in Upper or Lower as the case choice asks.
     static QString ExpressaoColuna(const QString &coluna, TCaixa caixa);
     // Only the letters a to z (or A to Z) change case; accented letters stay as typed.
     static QString AplicaCaixa(const QString &texto, TCaixa caixa);
-    // The comparison for an operator of the lists and the trimmed value with its wildcards.
+    // The comparison for an operator of the lists and the trimmed value with its wildcards;
+    // for a LIKE, the value's own backslashes, percent signs and underscores are escaped.
     static TPredicado Predicado(const QString &operador, const QString &valor);
     // Removes leading and trailing blanks and control characters.
     static QString Apara(const QString &texto);

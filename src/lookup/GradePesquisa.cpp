@@ -18,6 +18,8 @@ TGradePesquisa::TGradePesquisa(TModeloConsulta *modelo, QWidget *parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+    // Content widths are measured over the first rows only, so a long result costs nothing.
+    verticalHeader()->setResizeContentsPrecision(100);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     ui::connectGuarded(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                        [this](const QModelIndex &atual) {
@@ -38,6 +40,7 @@ void TGradePesquisa::Recarrega(const std::function<void()> &abre)
     }
     m_modelo->TerminaRecarga();
     VaiParaLinha(0);
+    AjustaColunas();
 }
 
 int TGradePesquisa::LinhaAtual() const
@@ -58,4 +61,30 @@ void TGradePesquisa::VaiParaLinha(int linha)
     setCurrentIndex(m_modelo->index(linha, coluna));
     if (m_modelo->DataSet() != nullptr)
         m_modelo->DataSet()->setRow(linha);
+}
+
+void TGradePesquisa::AjustaColunas()
+{
+    if (horizontalHeader()->sectionResizeMode(0) != QHeaderView::Interactive)
+        return;
+    int ocupada = 0;
+    int ultimaTexto = -1;
+    for (int coluna = 0; coluna < m_modelo->columnCount(); ++coluna) {
+        if (isColumnHidden(coluna))
+            continue;
+        resizeColumnToContents(coluna);
+        ocupada += columnWidth(coluna);
+        if (!m_modelo->Numerica(coluna))
+            ultimaTexto = coluna;
+    }
+    const int sobra = viewport()->width() - ocupada;
+    if (ultimaTexto >= 0 && sobra > 0)
+        setColumnWidth(ultimaTexto, columnWidth(ultimaTexto) + sobra);
+}
+
+void TGradePesquisa::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    // The grid's width is only known once the window is laid out.
+    AjustaColunas();
 }

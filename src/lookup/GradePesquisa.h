@@ -25,6 +25,12 @@ public:
     // -1 when the grid shows no row.
     int LinhaAtual() const;
     void VaiParaLinha(int linha);
+    // Each shown column as wide as its title and its widest value among the rows in view,
+    // the last text column taking what is left of the grid's width.
+    void AjustaColunas();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     TModeloConsulta *m_modelo;

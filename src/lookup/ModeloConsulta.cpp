@@ -1,6 +1,7 @@
 #include "lookup/ModeloConsulta.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "platform/db/session.h"
 
 #include <QFont>
@@ -16,6 +17,21 @@ bool TModeloConsulta::TemColuna(int coluna) const
         return false;
     const int fonte = ColunaFonte(coluna);
     return fonte >= 0 && fonte < m_dataSet->fieldCount();
+}
+
+bool TModeloConsulta::Numerica(int coluna) const
+{
+    if (!TemColuna(coluna))
+        return false;
+    switch (m_dataSet->field(ColunaFonte(coluna)).dataType()) {
+    case db::DataType::Float:
+    case db::DataType::Integer:
+    case db::DataType::SmallInt:
+    case db::DataType::Decimal:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TModeloConsulta::ValoresMudaram(int colunaFonte)
@@ -52,9 +68,14 @@ QVariant TModeloConsulta::Texto(int linha, int coluna) const
 
 QVariant TModeloConsulta::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid())
         return QVariant();
-    return Texto(index.row(), index.column());
+    if (role == Qt::DisplayRole)
+        return Texto(index.row(), index.column());
+    // An int, not the flags type: a type registered from the plug-in would outlive its unloading.
+    if (role == Qt::TextAlignmentRole && Numerica(index.column()))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return QVariant();
 }
 
 QVariant TModeloConsulta::headerData(int section, Qt::Orientation orientation, int role) const

@@ -22,6 +22,8 @@ public:
     bool TemColuna(int coluna) const;
     // Column of the data set shown at column coluna of the view; -1 for none.
     virtual int ColunaFonte(int coluna) const { return coluna; }
+    // Column coluna of the view shows numbers, drawn right-aligned.
+    bool Numerica(int coluna) const;
 
     void IniciaRecarga() { beginResetModel(); }
     void TerminaRecarga() { endResetModel(); }

@@ -81,6 +81,8 @@ QVariant TModeloSelecao::data(const QModelIndex &index, int role) const
         return Marcacao(index.row()) == 1 ? Qt::Checked : Qt::Unchecked;
     case Qt::ForegroundRole:
         return Inativa(index.row()) ? QColor(255, 0, 0) : QColor(Qt::black);
+    case Qt::TextAlignmentRole:
+        return marca ? QVariant() : TModeloConsulta::data(index, role);
     default:
         return QVariant();
     }

@@ -2,9 +2,6 @@
 
 #include "lookup/ClausulaSql.h"
 
-const QString TOrdenaTexto::Ascendente = QStringLiteral(" ASC /* ORDER ASC */");
-const QString TOrdenaTexto::Descendente = QStringLiteral(" DESC /* ORDER DESC */");
-
 QString TOrdenaTexto::Trecho(const QString &texto, qsizetype inicio, qsizetype fim)
 {
     inicio = qBound<qsizetype>(0, inicio, texto.size());
@@ -44,9 +41,9 @@ QString TOrdenaTexto::Reescreve(const QString &texto, const QString &campo)
         novo = cabeca + QStringLiteral(" where ") + condicaoAparada;
 
     const QString coluna = TClausulaSql::Aspas(campo);
-    const QString direcao = texto.contains(QStringLiteral(" order by ") + coluna + Ascendente)
-                                ? Descendente
-                                : Ascendente;
+    const QLatin1String direcao = texto.contains(QStringLiteral(" order by ") + coluna + Ascendente)
+                                      ? Descendente
+                                      : Ascendente;
     if (ordem != coluna)
         novo += QStringLiteral(" order by ") + coluna + direcao;
     return novo;

@@ -8,8 +8,8 @@
 class TOrdenaTexto
 {
 public:
-    static const QString Ascendente;
-    static const QString Descendente;
+    static constexpr QLatin1String Ascendente{" ASC /* ORDER ASC */"};
+    static constexpr QLatin1String Descendente{" DESC /* ORDER DESC */"};
 
     // texto: the statement with a line break after its last line; campo: the field name
     // of the clicked column. Gives the new statement as one line.

@@ -5,11 +5,9 @@
 
 #include <QLocale>
 
-const QString FiltrosExpedicao::MensagemPeriodo = QStringLiteral("Atenção! Data Inicial maior que Data Final!");
-
 namespace {
 
-const QString kMascaraData = QStringLiteral("dd/MM/yyyy");
+constexpr QLatin1String kMascaraData{"dd/MM/yyyy"};
 
 QString CodigoEDescricao(const FiltroOpcional &filtro)
 {

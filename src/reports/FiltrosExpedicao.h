@@ -26,7 +26,8 @@ struct FiltroOpcional
 /// controls; ven118-pdf from its command line.
 struct FiltrosExpedicao
 {
-    static const QString MensagemPeriodo;
+    // UTF-8; a constant expression, usable before any dynamic initialisation has run.
+    static constexpr const char MensagemPeriodo[] = "Atenção! Data Inicial maior que Data Final!";
 
     /// CODIGO_EMPRESA of the chosen company (null when none) and the text the selector shows.
     QVariant codigoEmpresa;

@@ -19,7 +19,6 @@ LayoutDefinicao definicao()
     d.larguraValorEsquerda = 74.2;
     d.fimRotuloMeio = 114.3;
     d.inicioValorMeio = 115.4;
-    d.esquerdaRazaoSocial = 32.0;
     d.colunas = {
         {QStringLiteral("Produto"), QStringLiteral("CODIGO_PRODUTO"), 0.8, 13.8, Qt::AlignRight},
         {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_PRODUTO"), 15.6, 79.4, Qt::AlignLeft},

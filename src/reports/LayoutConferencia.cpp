@@ -12,21 +12,23 @@
 #include "platform/report/sumtext.h"
 #include "platform/report/systemtext.h"
 
+#include <algorithm>
 #include <any>
 #include <exception>
+#include <iterator>
 
 namespace {
 
-const QString kArial = QStringLiteral("Arial");
-const QString kFormatoPeso = QStringLiteral("#,0.000;-#,0.000");
+constexpr QLatin1String kArial{"Arial"};
+constexpr QLatin1String kFormatoPeso{"#,0.000;-#,0.000"};
 constexpr double kLargura = 282.65;
 constexpr double kLinhaFiltro = 3.5;
 constexpr double kLinhaCabecalho = 3.5;
 constexpr double kLinhaDetalhe = 2.9;
 const double kFiltrosY[] = {18.5, 22.5, 26.5, 30.2};
 
-const QStringList kCamposTotal = {QStringLiteral("VOLUMES"), QStringLiteral("PECAS"), QStringLiteral("PESO"),
-                                  QStringLiteral("PESO_BRUTO")};
+constexpr QLatin1String kCamposTotal[] = {QLatin1String("VOLUMES"), QLatin1String("PECAS"), QLatin1String("PESO"),
+                                          QLatin1String("PESO_BRUTO")};
 
 // Caption, value label name and place (column 0 left, 1 middle; line) of each filter, in
 // Filtro order.
@@ -174,7 +176,8 @@ void LayoutConferencia::montaCabecalhoNota(const LayoutDefinicao &definicao)
         {"Nota Saída:", 134.9, "NOTA_SAIDA", 154.5, 22.0, false, 1.0},
         {"Série:", 177.0, "SERIE", 186.6, 15.0, false, 1.0},
         {"Cliente:", 0.8, "CODIGO_CLIENTE", 16.9, 13.8, true, 4.8},
-        {nullptr, 0.0, "RAZAO_SOCIAL", definicao.esquerdaRazaoSocial, 83.1, false, 4.8},
+        // 1.3 mm after the right-aligned client code, so a long code never touches the name.
+        {nullptr, 0.0, "RAZAO_SOCIAL", 32.0, 83.1, false, 4.8},
     };
     for (const Campo &campo : campos) {
         const QString chave = QString::fromLatin1(campo.campo);
@@ -187,8 +190,6 @@ void LayoutConferencia::montaCabecalhoNota(const LayoutDefinicao &definicao)
                                                      QRectF(campo.esquerda, campo.y, campo.largura, kLinhaCabecalho));
         texto->setFont(kArial, 8.0);
         texto->setAlignment(campo.direita ? Qt::AlignRight : Qt::AlignLeft);
-        if (chave == QLatin1String("DATA_EMISSAO"))
-            m_dataEmissao = texto;
     }
 
     regua(banda, nome(QStringLiteral("ppLineNotaMeio")), 0.0, 8.8, kLargura);
@@ -246,7 +247,7 @@ void LayoutConferencia::montaTotais(const LayoutDefinicao &definicao)
         total.banda->setHeight(total.altura);
         const QString qual = QString::fromLatin1(total.sufixoNome);
         for (const LayoutColuna &coluna : definicao.colunas) {
-            if (!kCamposTotal.contains(coluna.campo))
+            if (std::find(std::begin(kCamposTotal), std::end(kCamposTotal), coluna.campo) == std::end(kCamposTotal))
                 continue;
             // Short rules over the right part of the column, except above the grand totals.
             if (total.reinicio)
@@ -308,16 +309,14 @@ void LayoutConferencia::iniciaRelatorio()
     const report::DataSource *dados = dataSource();
     m_campoRomaneio = dados ? dados->requireField(QStringLiteral("SEQUENCIAL_ROMANEIO")) : -1;
     m_campoProduto = dados ? dados->requireField(QStringLiteral("CODIGO_PRODUTO")) : -1;
-    m_campoEmissao = dados ? dados->requireField(QStringLiteral("DATA_EMISSAO")) : -1;
 }
 
 void LayoutConferencia::iniciaNota()
 {
     m_bandas.iniciaNota();
-    // An issue time to the second runs into "Nota Saída:"; to the minute it fits.
-    const QVariant emissao = dataSource()->value(m_campoEmissao);
-    const bool comHora = emissao.typeId() == QMetaType::QDateTime && emissao.toDateTime().time() != QTime(0, 0);
-    m_dataEmissao->setDisplayFormat(comHora ? formatSettings().shortDateFormat + QStringLiteral(" hh:nn") : QString());
+    // A reprinted header starts the count afresh: no product has begun after a line of this
+    // invoice yet, so a product continuing alone under it gets no invoice total.
+    m_grupoNota->footer()->setVisible(m_bandas.exibirTotalizacaoRecepcao);
 }
 
 void LayoutConferencia::iniciaProduto()

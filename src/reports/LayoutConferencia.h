@@ -41,7 +41,6 @@ struct LayoutDefinicao
     double larguraValorEsquerda = 0.0;
     double fimRotuloMeio = 0.0;
     double inicioValorMeio = 0.0;
-    double esquerdaRazaoSocial = 0.0;
     std::vector<LayoutColuna> colunas;
 };
 
@@ -106,9 +105,7 @@ private:
     report::Group *m_grupoProduto = nullptr;
     report::DataText *m_codigoProduto = nullptr;
     report::DataText *m_descricaoProduto = nullptr;
-    report::DataText *m_dataEmissao = nullptr;
     report::DisplayFormat m_textoPadrao;
     int m_campoRomaneio = -1;
     int m_campoProduto = -1;
-    int m_campoEmissao = -1;
 };

@@ -19,7 +19,6 @@ LayoutDefinicao definicao()
     d.larguraValorEsquerda = 87.4;
     d.fimRotuloMeio = 131.2;
     d.inicioValorMeio = 132.4;
-    d.esquerdaRazaoSocial = 30.9;
     d.colunas = {
         {QStringLiteral("Produto"), QStringLiteral("CODIGO_PRODUTO"), 0.8, 13.8, Qt::AlignRight},
         {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_PRODUTO"), 15.6, 80.4, Qt::AlignLeft},

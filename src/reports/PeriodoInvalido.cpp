@@ -3,6 +3,6 @@
 #include "reports/FiltrosExpedicao.h"
 
 PeriodoInvalido::PeriodoInvalido()
-    : std::invalid_argument(FiltrosExpedicao::MensagemPeriodo.toStdString())
+    : std::invalid_argument(FiltrosExpedicao::MensagemPeriodo)
 {
 }

@@ -29,9 +29,9 @@ TF_RConferenciaExpedicaoRastreio *F_RConferenciaExpedicaoRastreio = nullptr;
 namespace {
 
 // The mask of the period texts, also the one the lookup statements convert them with.
-const QString kMascaraData = QStringLiteral("dd/MM/yyyy");
+constexpr QLatin1String kMascaraData{"dd/MM/yyyy"};
 // What an emptied date field holds: the day count 0 of the firm's date-time values.
-const QDate kSemData(1899, 12, 30);
+constexpr QDate kSemData = QDate::fromJulianDay(2415019); // 30/12/1899
 
 // A text literal of a statement: between single quotes, inner quotes doubled.
 QString LiteralTexto(const QString &texto)

@@ -23,7 +23,7 @@ decltype(auto) RecusaPeriodo(Passo &&passo)
         ui::BusyCursor ocupado;
         return passo();
     } catch (const PeriodoInvalido &) {
-        ui::messageBox(FiltrosExpedicao::MensagemPeriodo, ui::Icon::Warning, ui::Button::Ok);
+        ui::messageBox(QString::fromUtf8(FiltrosExpedicao::MensagemPeriodo), ui::Icon::Warning, ui::Button::Ok);
         throw ui::Abort();
     }
 }

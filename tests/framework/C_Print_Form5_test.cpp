@@ -14,6 +14,8 @@
 #include <QEventLoop>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -218,6 +220,19 @@ TEST(PrintFormDispatcherTest, WindowsAndMessageBoxesFollowTheModulesDispatcher) 
     EXPECT_EQ(framework::LanguageSource::dispatcher(), nullptr);
     TF_Print_Form5 later;
     EXPECT_EQ(later.B_Sair->text(), "&Sair");
+}
+
+TEST(PrintFormPlacementTest, OpensCentredOnTheScreenNotOverItsOwner) {
+    // The module's owner window is hidden in a corner; a dialog would centre over it.
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 150);
+    TF_Print_Form5 form(&owner);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect screen = form.screen()->availableGeometry();
+    // A pixel or two either way: centres of even sizes round down.
+    EXPECT_LE((form.geometry().center() - screen.center()).manhattanLength(), 4)
+        << form.geometry().center().x() << "," << form.geometry().center().y();
 }
 
 TEST(PrintFormClickTest, BaseWindowRunsTheGuardAndDoesNothing) {

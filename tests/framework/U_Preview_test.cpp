@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -174,6 +175,41 @@ TEST_F(PreviewTest, ControlsCarryTheirNamesCaptionsAndHints) {
         zoom << preview.AdrockComboBox1->itemText(i);
     EXPECT_EQ(zoom, QStringList({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%",
                                  "75%", "100%", "150%"}));
+}
+
+TEST_F(PreviewTest, MaximisedToolBarKeepsItsGroupsAtTheirNaturalWidths) {
+    run([&](TF_Preview& preview) {
+        ASSERT_TRUE(preview.windowState() & Qt::WindowMaximized);
+        ASSERT_GT(preview.ToolBar1->width(), preview.ToolBar1->sizeHint().width());
+        for (QGroupBox* group : {preview.Panel2, preview.Panel3})
+            EXPECT_EQ(group->width(), group->sizeHint().width()) << group->objectName().toStdString();
+        QComboBox* zoom = preview.AdrockComboBox1;
+        QStyleOptionComboBox option;
+        option.initFrom(zoom);
+        const QRect field = zoom->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, zoom);
+        for (int i = 0; i < zoom->count(); ++i)
+            EXPECT_GE(field.width(), zoom->fontMetrics().horizontalAdvance(zoom->itemText(i)))
+                << zoom->itemText(i).toStdString();
+    });
+}
+
+TEST_F(PreviewTest, PageBoxShowsAndTakesEveryDigitOfAFourDigitPageCount) {
+    constexpr int kLongReport = 1234;
+    for (int row = kRows + 1; row <= 52 * (kLongReport - 1) + 10; ++row)
+        data.addRow({row});
+    run([&](TF_Preview& preview) {
+        ASSERT_EQ(preview.ppViewer1->pageCount(), kLongReport);
+        typePage(preview, "1234");
+        EXPECT_EQ(preview.ppViewer1->currentPage(), 1234);
+        typePage(preview, "1000");
+        EXPECT_EQ(preview.ppViewer1->currentPage(), 1000);
+        EXPECT_EQ(preview.NumEdit1->Value(), 1000);
+        const QString shown = preview.NumEdit1->DisplayText();
+        EXPECT_EQ(shown.size(), 5) << "four digits and the separator: " << shown.toStdString();
+        EXPECT_GE(preview.NumEdit1->width(), preview.NumEdit1->WidthToFit(kLongReport));
+    });
+    EXPECT_TRUE(hook.texts().isEmpty());
 }
 
 TEST_F(PreviewTest, ZoomListChangesTheViewerAndGivesTheFocusBack) {

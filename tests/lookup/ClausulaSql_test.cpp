@@ -79,9 +79,9 @@ TEST(ClausulaSqlTest, ConditionLineForEachCaseChoice)
         const char *line;
     };
     const Case cases[] = {
-        {Caixa::Maiusculas, "WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa"},
-        {Caixa::Minusculas, "WHERE Lower(\"Razão Social\") LIKE :ValorPesquisa"},
-        {Caixa::Identico, "WHERE \"Razão Social\" LIKE :ValorPesquisa"},
+        {Caixa::Maiusculas, "WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"},
+        {Caixa::Minusculas, "WHERE Lower(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"},
+        {Caixa::Identico, "WHERE \"Razão Social\" LIKE :ValorPesquisa ESCAPE '\\'"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(TClausulaSql::LinhaCondicao(QStringLiteral("Razão Social"), c.caixa, QStringLiteral("LIKE")),
@@ -128,6 +128,10 @@ TEST(ClausulaSqlTest, PredicadoTrimsAndAddsWildcardsByOperator)
         {">=", "x", ">=", "x"},
         {"<>", "o'brien", "<>", "o'brien"},
         {"=", "", "=", ""},
+        {"Contendo", "50% _a\\b", "LIKE", "%50\\% \\_a\\\\b%"},
+        {"Iniciado", "%", "LIKE", "\\%%"},
+        {"Finalizado", "_", "LIKE", "%\\_"},
+        {"=", "50%_", "=", "50%_"},
     };
     for (const Case &c : cases) {
         const TClausulaSql::TPredicado p = TClausulaSql::Predicado(QString::fromUtf8(c.operador), QString::fromUtf8(c.valor));

@@ -86,7 +86,7 @@ TEST_F(PesquisaGlobal5Test, QuoteInTheSearchTextIsBoundNeverWrittenIntoTheStatem
     AoMostrar(m_dialogo, [this] { Busca(QStringLiteral("d'ouro")); });
     EXPECT_EQ(Abre(), QVariant(qint64(5)));
     EXPECT_FALSE(m_dialogo.Query().text().contains(QStringLiteral("OURO")));
-    EXPECT_EQ(m_dialogo.Query().sql().at(4), QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa"));
+    EXPECT_EQ(m_dialogo.Query().sql().at(4), QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"));
 }
 
 TEST_F(PesquisaGlobal5Test, AccentedLettersStayAsTypedWithMaiusculas)
@@ -115,7 +115,7 @@ TEST_F(PesquisaGlobal5Test, TitleClickKeepsTheConditionAndASearchKeepsTheOrder)
         EXPECT_EQ(Celula(0, 0), QVariant(qint64(4)));
         EXPECT_EQ(m_dialogo.Query().sql().mid(3),
                   QStringList({QStringLiteral("/* Clausula WHERE */"),
-                               QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa"),
+                               QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"),
                                QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"Cidade\"")}));
         QTest::keyClick(Grade(), Qt::Key_Return);
     });
@@ -135,6 +135,43 @@ TEST_F(PesquisaGlobal5Test, RowIdIsHiddenFromGridAndChooserButCounted)
         DuploClique(1);
     });
     EXPECT_EQ(m_dialogo.Open(sql, 2, 3, 3, pgWordSearch, QString()), QVariant(qint64(2)));
+}
+
+TEST_F(PesquisaGlobal5Test, ColumnsFitTitlesAndValuesTheLastTextColumnTakesTheRestNumbersAlignRight)
+{
+    Executa(QStringLiteral("insert into clientes values (98, 'Policlínica e Hospital Regional do Vale', 'Itajaí', 1)"));
+    struct Caso
+    {
+        QString sql;
+        int ultimaTexto;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("select codigo as \"Código\", razao as \"Razão Social\" from clientes"), 1},
+        {sqlClientes, 2},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.sql.toStdString());
+        AoMostrar(m_dialogo, [&] {
+            QHeaderView *titulos = Grade()->horizontalHeader();
+            const QFontMetrics letras = Grade()->fontMetrics();
+            int ocupada = 0;
+            for (int coluna = 0; coluna < Grade()->model()->columnCount(); ++coluna) {
+                const int largura = Grade()->columnWidth(coluna);
+                ocupada += largura;
+                EXPECT_GE(largura, titulos->sectionSizeHint(coluna)) << coluna;
+                for (int linha = 0; linha < Linhas(); ++linha)
+                    EXPECT_GT(largura, letras.horizontalAdvance(Celula(linha, coluna).toString()))
+                        << coluna << " " << Celula(linha, coluna).toString().toStdString();
+                const Qt::Alignment alinhamento(
+                    Grade()->model()->index(0, coluna).data(Qt::TextAlignmentRole).toInt());
+                EXPECT_EQ(bool(alinhamento & Qt::AlignRight), coluna == 0) << coluna;
+            }
+            EXPECT_EQ(ocupada, Grade()->viewport()->width()) << "the last text column takes the rest";
+            EXPECT_GT(Grade()->columnWidth(caso.ultimaTexto), titulos->sectionSizeHint(caso.ultimaTexto));
+            m_dialogo.reject();
+        });
+        Abre(caso.sql);
+    }
 }
 
 TEST_F(PesquisaGlobal5Test, SingleStyleHidesThePanelAndF3DoesNothing)

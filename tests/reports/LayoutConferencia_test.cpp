@@ -208,12 +208,109 @@ TEST_F(LayoutFixture, EveryTextFitsItsBox)
                 continue;
             ++vistos;
             const QString texto = paginas[1].text(primitiva);
-            EXPECT_LE(report::TextMetrics::widthMm(paginas[1].style(primitiva).font, texto), primitiva.rect.width())
+            // The issue time to the second is drawn a little narrower, whole, in its box.
+            const double folga = texto == QLatin1String("01/12/2026 21:34:30") ? 1.0 / 0.85 : 1.0;
+            EXPECT_LE(report::TextMetrics::widthMm(paginas[1].style(primitiva).font, texto),
+                      primitiva.rect.width() * folga)
                 << texto.toStdString();
         }
         EXPECT_GT(vistos, 100);
-        EXPECT_TRUE(paginas[1].texts().contains("01/12/2026 21:34")) << "the issue time to the minute";
+        EXPECT_TRUE(paginas[1].texts().contains("01/12/2026 21:34:30")) << "the issue time to the second";
     }
+}
+
+TEST_F(LayoutFixture, ClientCodeAndNameKeepAGap)
+{
+    for (bool analitico : {true, false}) {
+        SCOPED_TRACE(analitico ? "analítico" : "sintético");
+        limpa();
+        adiciona({{1, "10", "1"}}, analitico);
+        const std::vector<report::Page> paginas =
+            gera(analitico ? static_cast<LayoutConferencia &>(m_analitico) : m_sintetico);
+        ASSERT_EQ(paginas.size(), 1u);
+        QRectF codigo;
+        QRectF nome;
+        for (const report::Primitive &primitiva : paginas[0].primitives()) {
+            if (primitiva.kind != report::Primitive::Kind::Text)
+                continue;
+            if (paginas[0].text(primitiva) == QLatin1String("77"))
+                codigo = primitiva.rect;
+            else if (paginas[0].text(primitiva) == QLatin1String("Hospital Central"))
+                nome = primitiva.rect;
+        }
+        ASSERT_FALSE(codigo.isNull());
+        ASSERT_FALSE(nome.isNull());
+        // The code is right-aligned in its box, the name left-aligned in its own.
+        EXPECT_GE(nome.left() - codigo.right(), 1.0);
+    }
+}
+
+// The invoice header's column headings with no line below them: the header ends the page.
+bool cabecalhoSozinho(const report::Page &pagina)
+{
+    double cabecalho = -1.0;
+    double linha = -1.0;
+    for (const report::Primitive &primitiva : pagina.primitives()) {
+        if (primitiva.kind != report::Primitive::Kind::Text)
+            continue;
+        if (pagina.text(primitiva) == QLatin1String("Peso Bruto"))
+            cabecalho = std::max(cabecalho, primitiva.rect.top());
+        else if (pagina.text(primitiva) == QLatin1String("L2612345"))
+            linha = std::max(linha, primitiva.rect.top());
+    }
+    return cabecalho > linha;
+}
+
+TEST_F(LayoutFixture, InvoiceHeaderNeverEndsAPageAlone)
+{
+    // An invoice longer than a page is not kept together, so its header can meet the page's
+    // foot; after 43 lines of the first invoice only the second one's header has room.
+    for (bool analitico : {true, false}) {
+        for (int linhasPrimeira = 40; linhasPrimeira <= 46; ++linhasPrimeira) {
+            SCOPED_TRACE(testing::Message() << (analitico ? "analítico " : "sintético ") << linhasPrimeira);
+            limpa();
+            std::vector<LayoutLinha> linhas(size_t(linhasPrimeira), LayoutLinha{1, "10", "1"});
+            linhas.resize(size_t(linhasPrimeira) + 60, LayoutLinha{2, "11", "1"});
+            adiciona(linhas, analitico);
+            const std::vector<report::Page> paginas =
+                gera(analitico ? static_cast<LayoutConferencia &>(m_analitico) : m_sintetico);
+            for (size_t i = 0; i < paginas.size(); ++i)
+                EXPECT_FALSE(cabecalhoSozinho(paginas[i])) << "page " << i + 1;
+        }
+    }
+}
+
+TEST_F(LayoutFixture, SingleProductAfterAReprintedHeaderPrintsNoInvoiceTotal)
+{
+    // The invoice's last product, one line on the second page, follows the reprinted header
+    // alone: neither total repeats it. With 48 lines of the first product the break falls at
+    // the last product's start; with 2 and 47 inside it.
+    struct Caso {
+        int primeiro;
+        int ultimo;
+    };
+    std::vector<Caso> casos;
+    for (int linhas = 45; linhas <= 50; ++linhas)
+        casos.push_back({linhas, 1});
+    for (int linhas = 45; linhas <= 49; ++linhas)
+        casos.push_back({2, linhas});
+    int vistos = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.primeiro << " + " << caso.ultimo);
+        limpa();
+        std::vector<LayoutLinha> linhas(size_t(caso.primeiro), LayoutLinha{1, "10", "1"});
+        linhas.resize(size_t(caso.primeiro + caso.ultimo), LayoutLinha{1, "20", "1"});
+        adiciona(linhas);
+        const std::vector<report::Page> paginas = gera(m_analitico);
+        ASSERT_EQ(paginas.size(), 2u);
+        if (coluna(paginas[1], kProduto) != QStringList{"20"} || paginas[1].texts().count("L2612345") != 1)
+            continue;
+        ++vistos;
+        // The invoice's sum equals the grand total: only the grand total may print it.
+        const QString total = QStringLiteral("%1,000").arg(caso.primeiro + caso.ultimo);
+        EXPECT_EQ(coluna(paginas[1], kPeso).count(total), 1) << coluna(paginas[1], kPeso).join(' ').toStdString();
+    }
+    EXPECT_GE(vistos, 2);
 }
 
 TEST_F(LayoutFixture, SinteticoHasNoLabelColumnAndShiftsItsColumnsRight)

@@ -17,8 +17,8 @@ namespace {
 
 using detail::Column;
 
-// Day counts start on 1899-12-30, as the firm's date-time values do.
-const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
+// Day counts start on 1899-12-30 (this Julian day), as the firm's date-time values do.
+constexpr qint64 dayZero = 2415019;
 
 QString floatText(double value)
 {

@@ -173,8 +173,8 @@ void Generator::stepGroupHeader()
                 m_cursor.sums[i] = FixedDecimal();
         }
         m_cursor.groupStart[size_t(level)] = m_cursor.row;
-        if (group->keepTogether() && !m_measuring && !atPageTop())
-            keepTogether(level);
+        if (!m_measuring && !atPageTop() && (group->keepTogether() || !firstLineFits(level)))
+            keepWithFollowing(level, group->keepTogether());
     }
     placeBand(group->header());
     if (++m_cursor.level == int(m_groupFields.size()))
@@ -187,6 +187,10 @@ void Generator::stepDetail()
         for (size_t i = 0; i < m_sums.size(); ++i)
             m_cursor.sums[i] += FixedDecimal::fromVariant(m_data->value(m_sums[i]->fieldIndex()));
     });
+    if (m_measuring && m_measuredFirstLine < 0.0) {
+        m_measuredFirstLine = m_measured;
+        m_measureDone = m_measureDone || !m_measureWhole;
+    }
     const int groups = int(m_groupFields.size());
     const int next = m_cursor.row + 1;
     if (next >= m_rowCount) {
@@ -210,7 +214,7 @@ void Generator::stepGroupFooter()
 {
     const int level = m_cursor.level;
     placeBand(m_report.groups()[size_t(level)]->footer());
-    if (m_measuring && level == m_measureGroup)
+    if (m_measuring && m_measureWhole && level == m_measureGroup)
         m_measureDone = true;
     if (level > m_cursor.breakLevel) {
         --m_cursor.level;
@@ -320,15 +324,20 @@ void Generator::placeSplit(Band* band, double height)
     }
 }
 
-void Generator::keepTogether(int group)
+// Breaks the page before a group header when its first line would not follow it on this page,
+// so a header never ends a page alone, or, for a group kept together, when the whole group
+// would not fit here. Neither moves anything that would not fit a fresh page either.
+void Generator::keepWithFollowing(int group, bool wholeGroup)
 {
     const Checkpoint saved = snapshot();
     const double room = m_bodyBottom - m_y;
     const double capacity = freshCapacity(group);
     m_measuring = true;
     m_measureGroup = group;
+    m_measureWhole = wholeGroup;
     m_measureDone = false;
     m_measured = 0.0;
+    m_measuredFirstLine = -1.0;
     try {
         while (!m_measureDone && m_measured <= capacity + kEpsilon && m_cursor.step != Step::Done)
             step();
@@ -337,11 +346,28 @@ void Generator::keepTogether(int group)
         restore(saved);
         throw;
     }
-    const double height = m_measured;
+    const double firstLine = m_measuredFirstLine < 0.0 ? m_measured : m_measuredFirstLine;
+    const double whole = m_measured;
     m_measuring = false;
     restore(saved);
-    if (height > room + kEpsilon && height <= capacity + kEpsilon)
+    const auto movable = [&](double height) { return height > room + kEpsilon && height <= capacity + kEpsilon; };
+    if (movable(firstLine) || (wholeGroup && movable(whole)))
         breakPage();
+}
+
+// The headers from group down and the first line as they stand, before their handlers run: a
+// cheap look that spares the measuring walk wherever they clearly fit.
+bool Generator::firstLineFits(int group) const
+{
+    double height = 0.0;
+    const std::vector<Group*>& groups = m_report.groups();
+    for (size_t level = size_t(group); level < groups.size(); ++level) {
+        if (groups[level]->header()->isVisible())
+            height += groups[level]->header()->place(m_context, nullptr, QPointF());
+    }
+    if (m_report.detail()->isVisible())
+        height += m_report.detail()->place(m_context, nullptr, QPointF());
+    return m_y + height <= m_bodyBottom + kEpsilon;
 }
 
 double Generator::freshCapacity(int group) const

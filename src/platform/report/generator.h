@@ -59,7 +59,8 @@ private:
     // band prints on, just before the band's own handler.
     void placeBand(Band* band, const std::function<void()>& beforeHandler = {});
     void placeSplit(Band* band, double height);
-    void keepTogether(int group);
+    void keepWithFollowing(int group, bool wholeGroup);
+    bool firstLineFits(int group) const;
     double freshCapacity(int group) const;
     void startPage();
     void finishPage();
@@ -97,8 +98,10 @@ private:
     double m_bodyBottom = 0.0;
     bool m_measuring = false;
     int m_measureGroup = -1;
+    bool m_measureWhole = false;
     bool m_measureDone = false;
     double m_measured = 0.0;
+    double m_measuredFirstLine = -1.0;
 };
 
 } // namespace report

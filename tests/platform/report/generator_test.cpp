@@ -173,6 +173,60 @@ TEST_F(GeneratorTest, ContinuedGroupReprintsItsHeaderWithItsFirstRowOnEveryPage)
     EXPECT_EQ(generator.page(1).texts().count("y"), 52 - 1);
 }
 
+// The body holds 52 bands. Group A takes its headers, its rows and its footers; what is left
+// of the page decides whether B's headers could be stranded at its foot.
+TEST_F(GeneratorTest, AGroupHeaderNeverEndsAPageWithoutItsFirstLine)
+{
+    struct Case {
+        int rowsOfA;
+        bool reprint;
+        int pageOfB; // 1-based page holding B's header and first line
+    };
+    const Case cases[] = {
+        {47, false, 2}, // B's outer header alone in the last slot
+        {46, false, 2}, // both of B's headers in the last two slots
+        {47, true, 2},
+        {45, false, 1}, // headers and first line just fit
+        {48, false, 2}, // B starts on the fresh page anyway
+    };
+    for (const Case& c : cases) {
+        ReportFixture fixture;
+        fixture.outer->setReprintHeader(c.reprint);
+        fixture.addRows("A", "x", c.rowsOfA);
+        fixture.addRows("B", "y", 3);
+        Generator generator(fixture.report);
+        ASSERT_TRUE(generator.prepare());
+        const std::vector<Page> pages = fixture.allPages(generator);
+        const auto first = std::find_if(pages.begin(), pages.end(), [](const Page& page) { return page.texts().contains("B"); });
+        ASSERT_NE(first, pages.end()) << c.rowsOfA;
+        EXPECT_EQ(first - pages.begin() + 1, c.pageOfB) << c.rowsOfA << " rows";
+        EXPECT_GE(first->texts().count("y"), 2) << c.rowsOfA << " rows"; // the inner header's and a line's
+    }
+}
+
+// A header without height still belongs with its first line: its handler runs on the page the
+// line prints on, after the outer group's reprinted header, as a layout's state needs.
+TEST_F(GeneratorTest, ZeroHeightHeaderBreakingWithItsFirstLineFollowsTheReprintedOuterHeader)
+{
+    outer->setReprintHeader(true);
+    inner->header()->setHeight(0);
+    inner->header()->components().front()->setVisible(false);
+    // Page 1: outer header, 50 lines of x, x's footer: 52 bands; y's first line goes on page 2.
+    addRows("A", "x", 50);
+    addRows("A", "y", 1);
+    QStringList events;
+    outer->header()->setBeforePrint([&] { events << "OH"; });
+    inner->header()->setBeforePrint([&] { events << "IH:" + data.value("SUB").toString(); });
+    report.detail()->setBeforePrint([&] { events << "D:" + data.value("SUB").toString(); });
+    Generator generator(report);
+    ASSERT_TRUE(generator.prepare());
+    ASSERT_EQ(generator.pageCount(), 2);
+    events.clear();
+    generator.page(1);
+    ASSERT_GE(events.size(), 3);
+    EXPECT_EQ(events.mid(0, 3), QStringList({"OH", "IH:y", "D:y"}));
+}
+
 TEST_F(GeneratorTest, ReprintedHeaderRunsItsHandlerOnEveryPage)
 {
     outer->setReprintHeader(true);

@@ -7,7 +7,8 @@
 namespace xlsx::detail {
 namespace {
 
-const QDate zeroDay(1899, 12, 30);
+// 1899-12-30.
+constexpr QDate zeroDay = QDate::fromJulianDay(2415019);
 
 } // namespace
 
