@@ -3,7 +3,8 @@
 //   layouts_bench [ROWS [PDF_PATH]]   (default 1,000,000)
 // Prints the fetch time, the first pass (page count), the first, middle and last page, the
 // process's peak resident memory and the checkpoints' size; given a path, also every page
-// built without drawing, and the whole PDF written on 1 thread and on one per core.
+// built without drawing, and the whole PDF written on 1 thread (PDF_PATH) and on one per core
+// (PDF_PATH.n.pdf), and whether the two files are the same bytes.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/report/generator.h"
@@ -12,6 +13,7 @@
 #include "reports/LayoutDataSource.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <sys/resource.h>
@@ -68,8 +70,10 @@ int main(int argc, char **argv)
 
     QElapsedTimer relogio;
     relogio.start();
+    double cpu = segundosCpu();
     consulta.open();
     const double busca = relogio.nsecsElapsed() / 1e9;
+    const double buscaCpu = segundosCpu() - cpu;
     const double memoriaDados = megabytesPico();
 
     LayoutBandas bandas;
@@ -80,8 +84,10 @@ int main(int argc, char **argv)
     report::Generator gerador(layout);
 
     relogio.restart();
+    cpu = segundosCpu();
     gerador.prepare();
     const double contagem = relogio.nsecsElapsed() / 1e9;
+    const double contagemCpu = segundosCpu() - cpu;
     relogio.restart();
     const report::Page primeira = gerador.page(0);
     const double primeiraPagina = relogio.nsecsElapsed() / 1e9;
@@ -92,9 +98,10 @@ int main(int argc, char **argv)
     gerador.page(gerador.pageCount() - 1);
     const double ultima = relogio.nsecsElapsed() / 1e9;
 
-    std::printf("rows %d, fetch %.2f s (peak %.0f MB after fetch)\n", linhas, busca, memoriaDados);
-    std::printf("pages %d: count %.2f s, first page %.4f s (first on screen %.2f s after the fetch)\n",
-                gerador.pageCount(), contagem, primeiraPagina, contagem + primeiraPagina);
+    std::printf("rows %d, fetch %.2f s (%.2f s CPU, peak %.0f MB after fetch)\n", linhas, busca, buscaCpu,
+                memoriaDados);
+    std::printf("pages %d: count %.2f s (%.2f s CPU), first page %.4f s (first on screen %.2f s after the fetch)\n",
+                gerador.pageCount(), contagem, contagemCpu, primeiraPagina, contagem + primeiraPagina);
     std::printf("middle page %.4f s, last page %.4f s, %zu primitives on page 1\n", meio, ultima,
                 primeira.primitives().size());
     std::printf("checkpoints %.1f MB, peak RSS %.0f MB\n", double(gerador.checkpointBytes()) / 1e6, megabytesPico());
@@ -102,16 +109,21 @@ int main(int argc, char **argv)
         return 0;
 
     relogio.restart();
-    double cpu = segundosCpu();
+    cpu = segundosCpu();
     gerador.forEachPage(0, gerador.pageCount() - 1, [](const report::Page &) {});
     std::printf("every page built, not drawn: %.2f s wall, %.2f s CPU\n", relogio.nsecsElapsed() / 1e9,
                 segundosCpu() - cpu);
+    const QString arquivo = QString::fromLocal8Bit(argv[2]);
     for (const int threads : {1, report::PdfExport::threadCount(0)}) {
         relogio.restart();
         cpu = segundosCpu();
-        report::PdfExport::write(gerador, QString::fromLocal8Bit(argv[2]), 0, -1, threads);
+        report::PdfExport::write(gerador, threads == 1 ? arquivo : arquivo + ".n.pdf", 0, -1, threads);
         std::printf("PDF on %d thread(s): %.2f s wall, %.2f s CPU, peak RSS %.0f MB\n", threads,
                     relogio.nsecsElapsed() / 1e9, segundosCpu() - cpu, megabytesPico());
     }
-    return 0;
+    QFile um(arquivo);
+    QFile varios(arquivo + ".n.pdf");
+    const bool iguais = um.open(QIODevice::ReadOnly) && varios.open(QIODevice::ReadOnly) && um.readAll() == varios.readAll();
+    std::printf("files of 1 and %d threads: %s\n", report::PdfExport::threadCount(0), iguais ? "identical" : "DIFFERENT");
+    return iguais ? 0 : 1;
 }

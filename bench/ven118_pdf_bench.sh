@@ -6,7 +6,8 @@
 # `BUILD_DIR/erpdb/demo/erp-demo-db --boxes 1000000 DEMO_DIR`. Each figure is the best wall
 # time of RUNS runs (default 3) with that run's CPU time (user + system) and peak memory; N
 # defaults to the cores of the machine. Ends by checking that the files of every thread
-# count are the same but for their creation date.
+# count hold the same texts but for the print time, which differs between runs (layouts_bench
+# compares the bytes of 1 and N threads within one run).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 demo=$(cd "$2" && pwd)
@@ -46,11 +47,11 @@ for threads in $(printf '%s\n' 1 2 "$cores" | awk '!seen[$0]++'); do
 done
 grep -o 'wrote .*' "$out/stdout" || true
 for file in "$out"/t*.pdf; do
-  LC_ALL=C sed 's/CreationDate (D:[0-9]*Z)/CreationDate (D:0Z)/' "$file" > "$file.same"
+  pdftotext "$file" - | sed 's/Emissão [0-9/]* [0-9:]*/Emissão/' > "$file.txt"
 done
-if cmp -s "$out/t1.pdf.same" "$out/t$cores.pdf.same" && cmp -s "$out/t1.pdf.same" "$out/t2.pdf.same"; then
-  echo "files of 1, 2 and $cores threads: identical"
+if cmp -s "$out/t1.pdf.txt" "$out/t$cores.pdf.txt" && cmp -s "$out/t1.pdf.txt" "$out/t2.pdf.txt"; then
+  echo "texts of 1, 2 and $cores threads: the same"
 else
-  echo "files of 1, 2 and $cores threads: DIFFERENT"
+  echo "texts of 1, 2 and $cores threads: DIFFERENT"
   exit 1
 fi
