@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ", line 2: setting \"driver\" in [database] names no driver this module knows (QSQLITE, QPSQL, QOCI)"},
         Refused{"MistypedSetting", "[database]\ndriver=QSQLITE\nserver_name=x\npasword=s\n", 0600,
                 ", line 4: setting \"pasword\" in [database] is not a setting of this file (driver, server_name, "
-                "user_name, password, role_password are)"},
+                "user_name, password, role_password, host_name, port, database_name are)"},
         Refused{"PasswordReadableByOthers", "[database]\ndriver=QSQLITE\nserver_name=x\npassword=s\n", 0644,
                 ", line 4: setting \"password\" in [database] is in a file other users can read; make it readable "
                 "by its owner only: chmod 600 "},
