@@ -63,8 +63,18 @@ HostOptions HostOptions::parse(int argc, char *argv[])
 
     if (!settingsPath.isEmpty()) {
         const QSettings settings(settingsPath, QSettings::IniFormat);
+        const QString driver = settings.value(QStringLiteral("database/driver")).toString();
+        const bool server = driver.compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0;
+        if (server) {
+            options.driver = driver;
+            options.hostName = settings.value(QStringLiteral("database/host_name")).toString();
+            options.port = settings.value(QStringLiteral("database/port")).toString();
+            options.password = settings.value(QStringLiteral("database/password")).toString();
+        }
         if (options.database.isEmpty())
-            options.database = settings.value(QStringLiteral("database/server_name")).toString();
+            options.database = settings.value(server ? QStringLiteral("database/database_name")
+                                                     : QStringLiteral("database/server_name"))
+                                   .toString();
         if (options.user.isEmpty())
             options.user = settings.value(QStringLiteral("database/user_name")).toString();
     }
@@ -82,8 +92,9 @@ QString HostOptions::usage()
         "to the connection, opens the report and unloads the plug-in when it closes.\n"
         "\n"
         "  --settings FILE   installation settings (default: $VEN118_SETTINGS); gives the\n"
-        "                    database and user when the options below do not\n"
-        "  --database PATH   the ERP database's main file\n"
+        "                    database and user when the options below do not; with\n"
+        "                    driver=QPSQL, the PostgreSQL server holding the ERP database\n"
+        "  --database PATH   the ERP database's main file (on a server: its name)\n"
         "  --user NAME       the database user\n"
         "  --language N      1 Portuguese (default), 2 Spanish, 3 English\n"
         "  --company N       the default company (default 1)\n"

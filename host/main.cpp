@@ -72,9 +72,12 @@ int run(const HostOptions &options, QApplication &application)
 {
     db::Connection connection;
     connection.setName(QStringLiteral("ERP"));
-    connection.setDriver(QStringLiteral("SQLITE"));
+    connection.setDriver(options.driver);
     connection.setParameters({QStringLiteral("DATABASE NAME=") + options.database,
-                              QStringLiteral("USER NAME=") + options.user});
+                              QStringLiteral("USER NAME=") + options.user,
+                              QStringLiteral("HOST NAME=") + options.hostName,
+                              QStringLiteral("PORT=") + options.port,
+                              QStringLiteral("PASSWORD=") + options.password});
     {
         // The plug-in prepares the connections it opens itself; this one is the host's.
         const db::SqliteHook erpDatabase(erpdb::install);

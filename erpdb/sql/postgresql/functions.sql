@@ -46,6 +46,10 @@ $$;
 CREATE OR REPLACE FUNCTION public.nvl(a anyelement, b anyelement) RETURNS anyelement
 LANGUAGE sql IMMUTABLE AS $$ SELECT coalesce(a, b) $$;
 
+-- Literals of no declared type (nvl(null, 'x')) are texts, as on the firm's database.
+CREATE OR REPLACE FUNCTION public.nvl(a text, b text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT coalesce(a, b) $$;
+
 CREATE OR REPLACE FUNCTION public.decode(x anyelement, search anyelement, result anyelement,
                                          otherwise anyelement) RETURNS anyelement
 LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN x = search THEN result ELSE otherwise END $$;
