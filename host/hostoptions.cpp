@@ -65,8 +65,19 @@ HostOptions HostOptions::parse(int argc, char *argv[])
     if (!settingsPath.isEmpty()) {
         const io::SettingsFile settings = io::SettingsFile::read(settingsPath);
         const QString section = QStringLiteral("database");
+        auto setting = [&](const char* key) {
+            return settings.value(section, QString::fromLatin1(key)).value_or(QString());
+        };
+        const QString driver = setting("driver");
+        const bool server = driver.compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0;
+        if (server) {
+            options.driver = driver;
+            options.hostName = setting("host_name");
+            options.port = setting("port");
+            options.password = setting("password");
+        }
         if (options.database.isEmpty())
-            options.database = settings.value(section, QStringLiteral("server_name")).value_or(QString());
+            options.database = setting(server ? "database_name" : "server_name");
         if (options.user.isEmpty())
             options.user = settings.value(section, QStringLiteral("user_name")).value_or(QString());
     }
@@ -84,8 +95,9 @@ QString HostOptions::usage()
         "to the connection, opens the report and unloads the plug-in when it closes.\n"
         "\n"
         "  --settings FILE   installation settings (default: $VEN118_SETTINGS); gives the\n"
-        "                    database and user when the options below do not\n"
-        "  --database PATH   the ERP database's main file\n"
+        "                    database and user when the options below do not; with\n"
+        "                    driver=QPSQL, the PostgreSQL server holding the ERP database\n"
+        "  --database PATH   the ERP database's main file (on a server: its name)\n"
         "  --user NAME       the database user\n"
         "  --language N      1 Portuguese (default), 2 Spanish, 3 English\n"
         "  --company N       the default company (default 1)\n"

@@ -5,8 +5,15 @@
 /// What erp-host was asked to do, from its command line and the installation settings.
 struct HostOptions
 {
+    /// "SQLITE" unless the settings name a server's driver (QPSQL).
+    QString driver = QStringLiteral("SQLITE");
+    /// The main file of an SQLite database, or a server's database name.
     QString database;
     QString user;
+    /// A server's host (or socket folder), port and the user's password, from the settings.
+    QString hostName;
+    QString port;
+    QString password;
     QString plugin;
     QString snapshot;
     int language = 1;

@@ -72,15 +72,19 @@ void snapshot(const QString &path)
 int run(const HostOptions &options, QApplication &application)
 {
     // SQLite would create an empty database for a mistyped name, and the report would then
-    // fail on its first table with nobody told why.
-    if (!QFileInfo(options.database).isFile())
+    // fail on its first table with nobody told why. A server names its database itself.
+    const bool server = options.driver.compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0;
+    if (!server && !QFileInfo(options.database).isFile())
         throw std::runtime_error("no database file " + options.database.toStdString()
                                  + " (erp-demo-db DIR creates one)");
     db::Connection connection;
     connection.setName(QStringLiteral("ERP"));
-    connection.setDriver(QStringLiteral("SQLITE"));
+    connection.setDriver(options.driver);
     connection.setParameters({QStringLiteral("DATABASE NAME=") + options.database,
-                              QStringLiteral("USER NAME=") + options.user});
+                              QStringLiteral("USER NAME=") + options.user,
+                              QStringLiteral("HOST NAME=") + options.hostName,
+                              QStringLiteral("PORT=") + options.port,
+                              QStringLiteral("PASSWORD=") + options.password});
     {
         // The plug-in prepares the connections it opens itself; this one is the host's.
         const db::SqliteHook erpDatabase(erpdb::install);

@@ -6,7 +6,8 @@ QStringList TClausulaSql::Envolve(const QString &sql, TEnvelope envelope)
 {
     if (envelope == TEnvelope::Relatorio)
         return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), MarcadorWhere, MarcadorOrderBy};
-    return {QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), MarcadorWhere, MarcadorOrderBy};
+    // A server (PostgreSQL) takes a sub-select only with a name.
+    return {QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") P"), MarcadorWhere, MarcadorOrderBy};
 }
 
 TClausulaSql::TMarcadores TClausulaSql::LocalizaMarcadores(const QStringList &linhas)

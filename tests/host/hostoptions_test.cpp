@@ -26,6 +26,26 @@ TEST(HostOptionsTest, DefaultsToAModalReportInPortugueseForCompanyOne)
     EXPECT_EQ(options.plugin, QStringLiteral(VEN118_PLUGIN_PATH));
 }
 
+TEST(HostOptionsTest, ServerSettingsNameTheServerAndItsDatabase)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ven118.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[database]\ndriver=QPSQL\nserver_name=ignored\nhost_name=/run/pg\nport=5433\n"
+               "database_name=erp\nuser_name=ana\npassword=secret\n");
+    file.close();
+
+    const HostOptions options = parse({"--settings", qPrintable(path)});
+    EXPECT_EQ(options.driver, QStringLiteral("QPSQL"));
+    EXPECT_EQ(options.database, QStringLiteral("erp"));
+    EXPECT_EQ(options.hostName, QStringLiteral("/run/pg"));
+    EXPECT_EQ(options.port, QStringLiteral("5433"));
+    EXPECT_EQ(options.user, QStringLiteral("ana"));
+    EXPECT_EQ(options.password, QStringLiteral("secret"));
+    EXPECT_EQ(parse({"--database", "/tmp/erp.db"}).driver, QStringLiteral("SQLITE"));
+}
+
 TEST(HostOptionsTest, SettingsGiveWhatTheCommandLineDoesNot)
 {
     QTemporaryDir dir;

@@ -24,7 +24,7 @@ TEST(ClausulaSqlTest, WrapsTheCallersStatementAsOneLineInBothForms)
 {
     const QString sql = QStringLiteral("select a,\n b from t");
     EXPECT_EQ(TClausulaSql::Envolve(sql, TClausulaSql::TEnvelope::Pesquisa),
-              QStringList({QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), W, O}));
+              QStringList({QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") P"), W, O}));
     EXPECT_EQ(TClausulaSql::Envolve(sql, TClausulaSql::TEnvelope::Relatorio),
               QStringList({QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), W, O}));
 }
@@ -53,7 +53,7 @@ TEST(ClausulaSqlTest, LocatesTheLastLineOfEachMarkerAndZeroWhenAbsent)
 TEST(ClausulaSqlTest, ConditionAndOrderingReplaceTheirRegionsAndSurviveEachOther)
 {
     QStringList lines = TClausulaSql::Envolve(QStringLiteral("select 1 as \"A\""), TClausulaSql::TEnvelope::Pesquisa);
-    const QString head[] = {QStringLiteral("SELECT * FROM ("), QStringLiteral("select 1 as \"A\""), QStringLiteral(")")};
+    const QString head[] = {QStringLiteral("SELECT * FROM ("), QStringLiteral("select 1 as \"A\""), QStringLiteral(") P")};
 
     TClausulaSql::TrocaCondicao(lines, QStringLiteral("WHERE \"A\" = :ValorPesquisa"));
     EXPECT_EQ(lines, QStringList({head[0], head[1], head[2], W, QStringLiteral("WHERE \"A\" = :ValorPesquisa"), O}));

@@ -20,6 +20,7 @@ CREATE OR REPLACE VIEW norva.norva_session AS
     SELECT name, c_value, n_value FROM norva.session_rows WHERE sessao = norva.sessao();
 
 CREATE OR REPLACE VIEW public.dual AS SELECT 'X'::text AS dummy;
+GRANT SELECT ON public.dual TO PUBLIC;
 
 -- The database user as user() gives it: the one the host logged on with (norva_logon),
 -- else erp_config's "default_user", else the session's own, in upper case.
@@ -44,6 +45,10 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 CREATE OR REPLACE FUNCTION public.nvl(a anyelement, b anyelement) RETURNS anyelement
+LANGUAGE sql IMMUTABLE AS $$ SELECT coalesce(a, b) $$;
+
+-- Literals of no declared type (nvl(null, 'x')) are texts, as on the firm's database.
+CREATE OR REPLACE FUNCTION public.nvl(a text, b text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT coalesce(a, b) $$;
 
 CREATE OR REPLACE FUNCTION public.decode(x anyelement, search anyelement, result anyelement,

@@ -1,10 +1,13 @@
 -- The role a session takes after log-on (norva_set_role checks its password), with what
 -- the ERP's users may do; the role's password stays with the schema owner.
+-- The role belongs to the whole cluster: another database's set-up may create it meanwhile.
 DO $$
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norva_user') THEN
         CREATE ROLE norva_user NOLOGIN;
     END IF;
+EXCEPTION WHEN duplicate_object OR unique_violation THEN
+    NULL;
 END
 $$;
 GRANT norva_user TO CURRENT_USER;
