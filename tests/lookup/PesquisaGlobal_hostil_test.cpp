@@ -13,7 +13,7 @@ namespace {
 const QString sqlPalavra = QStringLiteral(
     "select codigo, razao, cidade from clientes where upper(razao) like :WordSearch");
 
-class PesquisaHostilTest : public BancoTeste
+class HostileLookupSearchTest : public BancoTeste
 {
 protected:
     QLineEdit *Texto() { return m_dialogo.findChild<QLineEdit *>(QStringLiteral("E_Pesquisa")); }
@@ -47,7 +47,7 @@ struct Hostil
 
 // Whatever is typed reaches the database only as the bound value: the statement stays the
 // one the search writes for any word, nothing is run but it, and nothing fails.
-TEST_F(PesquisaHostilTest, TypedTextsOnlyEverReachTheBoundValue)
+TEST_F(HostileLookupSearchTest, TypedTextsOnlyEverReachTheBoundValue)
 {
     const Hostil casos[] = {
         {"quote", QStringLiteral("' or '1'='1")},
@@ -91,13 +91,13 @@ struct Falha
     bool caiConexao;
 };
 
-class PesquisaComFalha : public PesquisaHostilTest, public ::testing::WithParamInterface<Falha>
+class FailingLookupSearch : public HostileLookupSearchTest, public ::testing::WithParamInterface<Falha>
 {
 };
 
 // A search whose statement fails reports the error once, gives the cursor back, and the
 // next search works (on a new log-on when the connection was lost).
-TEST_P(PesquisaComFalha, ReportsOnceAndTheNextSearchWorks)
+TEST_P(FailingLookupSearch, ReportsOnceAndTheNextSearchWorks)
 {
     AoMostrar(m_dialogo, [this] {
         db::ScriptedFaults falhas;
@@ -115,7 +115,7 @@ TEST_P(PesquisaComFalha, ReportsOnceAndTheNextSearchWorks)
     m_dialogo.Open();
 }
 
-INSTANTIATE_TEST_SUITE_P(Falhas, PesquisaComFalha,
+INSTANTIATE_TEST_SUITE_P(Falhas, FailingLookupSearch,
                          ::testing::Values(Falha{"StatementFails", false}, Falha{"ConnectionDrops", true}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
