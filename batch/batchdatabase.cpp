@@ -14,28 +14,29 @@
 
 namespace {
 
-[[noreturn]] void unreachable(const QString &message)
+[[noreturn]] void unreachable(const QString& message)
 {
     throw BatchFailure(BatchFailure::Unreachable, message);
 }
 
-db::Dialect dialectOf(const InstallationSettings &settings)
+db::Dialect dialectOf(const InstallationSettings& settings)
 {
     try {
         return db::dialectForDriver(settings.driver.isEmpty() ? QStringLiteral("ORACLE") : settings.driver);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         unreachable(QString::fromUtf8(error.what()));
     }
 }
 
 } // namespace
 
-BatchDatabase::BatchDatabase(const QString &settingsPath, int language)
+BatchDatabase::BatchDatabase(const QString& settingsPath, int language)
 {
     const QString path = settingsPath.isEmpty() ? InstallationSettings::filePath() : settingsPath;
     if (!QFileInfo(path).isFile())
-        unreachable(QStringLiteral("no installation settings file %1 (set VEN118_SETTINGS or give --settings)")
-                        .arg(path));
+        unreachable(
+            QStringLiteral("no installation settings file %1 (set VEN118_SETTINGS or give --settings)")
+                .arg(path));
     const InstallationSettings settings = InstallationSettings::load(path);
     const db::Dialect dialect = dialectOf(settings);
     // SQLite would create an empty database where the file is missing.
@@ -58,7 +59,7 @@ BatchDatabase::BatchDatabase(const QString &settingsPath, int language)
             logOn.param(QStringLiteral("usuario")).setText(settings.userName);
             logOn.execute();
         }
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         DataModule_Library = nullptr;
         unreachable(QStringLiteral("cannot log on to the database: %1").arg(QString::fromUtf8(error.what())));
     }

@@ -11,9 +11,9 @@ namespace {
 
 struct Option
 {
-    const char *name;
-    const char *value;
-    const char *description;
+    const char* name;
+    const char* value;
+    const char* description;
 };
 
 const Option kOptions[] = {
@@ -34,7 +34,7 @@ const Option kOptions[] = {
     {"help", nullptr, "this text"},
 };
 
-[[noreturn]] void fail(const QString &message)
+[[noreturn]] void fail(const QString& message)
 {
     throw std::invalid_argument(message.toStdString());
 }
@@ -44,10 +44,11 @@ const Option kOptions[] = {
 const QDate kFirstDate(1900, 1, 1);
 const QDate kLastDate(9999, 12, 31);
 
-QDate date(const QString &option, const QString &text)
+QDate date(const QString& option, const QString& text)
 {
     static const QRegularExpression shape(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{4}$"));
-    const QDate value = shape.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("dd/MM/yyyy")) : QDate();
+    const QDate value = shape.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("dd/MM/yyyy"))
+                                                     : QDate();
     if (!value.isValid())
         fail(QStringLiteral("--%1 takes a date as dd/mm/yyyy, not \"%2\"").arg(option, text));
     if (value < kFirstDate || value > kLastDate)
@@ -57,7 +58,7 @@ QDate date(const QString &option, const QString &text)
     return value;
 }
 
-qint64 code(const QString &option, const QString &text)
+qint64 code(const QString& option, const QString& text)
 {
     bool digitsOnly = !text.isEmpty() && text.size() <= 15;
     for (const QChar c : text)
@@ -69,11 +70,11 @@ qint64 code(const QString &option, const QString &text)
 
 } // namespace
 
-BatchOptions BatchOptions::parse(const QStringList &arguments, const QDate &today)
+BatchOptions BatchOptions::parse(const QStringList& arguments, const QDate& today)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const Option &o : kOptions) {
+    for (const Option& o : kOptions) {
         QStringList names{QString::fromLatin1(o.name)};
         if (qstrcmp(o.name, "help") == 0)
             names << QStringLiteral("h");
@@ -90,8 +91,8 @@ BatchOptions BatchOptions::parse(const QStringList &arguments, const QDate &toda
     if (options.help)
         return options;
 
-    const auto value = [&](const char *name) { return parser.value(QString::fromLatin1(name)); };
-    const auto optionalCode = [&](const char *name) -> std::optional<qint64> {
+    const auto value = [&](const char* name) { return parser.value(QString::fromLatin1(name)); };
+    const auto optionalCode = [&](const char* name) -> std::optional<qint64> {
         if (!parser.isSet(QString::fromLatin1(name)))
             return std::nullopt;
         return code(QString::fromLatin1(name), value(name));
@@ -105,7 +106,7 @@ BatchOptions BatchOptions::parse(const QStringList &arguments, const QDate &toda
 
     options.end = parser.isSet(QStringLiteral("end")) ? date(QStringLiteral("end"), value("end")) : today;
     options.start = parser.isSet(QStringLiteral("start")) ? date(QStringLiteral("start"), value("start"))
-                                                         : today.addDays(-30);
+                                                          : today.addDays(-30);
     if (options.end < options.start)
         fail(FiltrosExpedicao::MensagemPeriodo);
 
@@ -118,7 +119,8 @@ BatchOptions BatchOptions::parse(const QStringList &arguments, const QDate &toda
     }
     if (parser.isSet(QStringLiteral("language"))) {
         const QString language = value("language");
-        if (language != QLatin1String("1") && language != QLatin1String("2") && language != QLatin1String("3"))
+        if (language != QLatin1String("1") && language != QLatin1String("2")
+            && language != QLatin1String("3"))
             fail(QStringLiteral("--language takes 1, 2 or 3, not \"%1\"").arg(language));
         options.language = language.toInt();
     }
@@ -156,7 +158,7 @@ QString BatchOptions::usage()
         "under the header's filter lines, with the grand totals. Needs no display. On a\n"
         "terminal, standard error shows how far it is on one line.\n"
         "\n");
-    for (const Option &o : kOptions) {
+    for (const Option& o : kOptions) {
         QString left = QStringLiteral("--") + QString::fromLatin1(o.name);
         if (o.value)
             left += QLatin1Char(' ') + QString::fromLatin1(o.value);

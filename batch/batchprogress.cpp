@@ -10,16 +10,14 @@ constexpr qint64 kIntervalMs = 100;
 
 } // namespace
 
-BatchProgress::BatchProgress(std::FILE *stream)
+BatchProgress::BatchProgress(std::FILE* stream)
     : BatchProgress(stream, isatty(fileno(stream)) == 1)
-{
-}
+{}
 
-BatchProgress::BatchProgress(std::FILE *stream, bool shown)
+BatchProgress::BatchProgress(std::FILE* stream, bool shown)
     : m_stream(stream)
     , m_shown(shown)
-{
-}
+{}
 
 BatchProgress::~BatchProgress()
 {
@@ -33,7 +31,8 @@ void BatchProgress::readingRows()
 
 void BatchProgress::countingPages(int rows, int totalRows, int pages)
 {
-    show(QStringLiteral("%1 of %2 rows read, %3 pages").arg(rows).arg(totalRows).arg(pages), rows == totalRows);
+    show(QStringLiteral("%1 of %2 rows read, %3 pages").arg(rows).arg(totalRows).arg(pages),
+         rows == totalRows);
 }
 
 void BatchProgress::writingPages(int rows, int pages, int totalPages)
@@ -56,7 +55,7 @@ void BatchProgress::finish()
     m_width = 0;
 }
 
-void BatchProgress::show(const QString &text, bool force)
+void BatchProgress::show(const QString& text, bool force)
 {
     if (!m_shown)
         return;

@@ -33,7 +33,7 @@ QString companyName(qint64 code)
                        QStringLiteral("company %1 not found or not permitted to the user").arg(code));
 }
 
-FiltroOpcional row(const std::optional<qint64> &code, const std::optional<CampoFiltro> &campo)
+FiltroOpcional row(const std::optional<qint64>& code, const std::optional<CampoFiltro>& campo)
 {
     FiltroOpcional filtro;
     filtro.ligado = code.has_value();
@@ -46,7 +46,7 @@ FiltroOpcional row(const std::optional<qint64> &code, const std::optional<CampoF
 
 } // namespace
 
-FiltrosExpedicao BatchReport::filtros(const BatchOptions &options)
+FiltrosExpedicao BatchReport::filtros(const BatchOptions& options)
 {
     FiltrosExpedicao f;
     const qint64 company = options.company ? *options.company : GetEmpresaAtual().toLongLong();
@@ -63,7 +63,7 @@ FiltrosExpedicao BatchReport::filtros(const BatchOptions &options)
     return f;
 }
 
-BatchReport::Result BatchReport::write(const BatchOptions &options, BatchProgress *progress)
+BatchReport::Result BatchReport::write(const BatchOptions& options, BatchProgress* progress)
 {
     try {
         const FiltrosExpedicao f = filtros(options);
@@ -71,7 +71,7 @@ BatchReport::Result BatchReport::write(const BatchOptions &options, BatchProgres
         RelatorioExpedicao relatorio;
         if (progress)
             progress->readingRows();
-        LayoutConferencia &layout = relatorio.prepara(f);
+        LayoutConferencia& layout = relatorio.prepara(f);
         const int rows = relatorio.dados(f.opcao).recordCount();
         // Both files go to a temporary file renamed when complete, so a failed run leaves no
         // half file.
@@ -85,20 +85,21 @@ BatchReport::Result BatchReport::write(const BatchOptions &options, BatchProgres
         }
         layout.setDevice(report::Report::Device::PdfFile);
         report::Generator generator(layout);
-        const report::DataSource &dados = *layout.dataSource();
+        const report::DataSource& dados = *layout.dataSource();
         generator.prepare([&](int pages) {
             if (progress)
                 progress->countingPages(dados.row(), rows, pages);
             return true;
         });
-        report::PdfExport::write(generator, target.absoluteFilePath(), 0, -1, options.threads, [&](int written) {
-            if (progress)
-                progress->writingPages(rows, written, generator.pageCount());
-        });
+        report::PdfExport::write(generator, target.absoluteFilePath(), 0, -1, options.threads,
+                                 [&](int written) {
+                                     if (progress)
+                                         progress->writingPages(rows, written, generator.pageCount());
+                                 });
         return {target.absoluteFilePath(), generator.pageCount(), rows};
-    } catch (const BatchFailure &) {
+    } catch (const BatchFailure&) {
         throw;
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         throw BatchFailure(BatchFailure::Failed, QString::fromUtf8(error.what()));
     }
 }

@@ -20,13 +20,13 @@ namespace {
 class StandardErrorHook : public ui::ExceptionHook
 {
 public:
-    void handle(QObject *, const std::exception &error) override
+    void handle(QObject*, const std::exception& error) override
     {
         std::fprintf(stderr, "ven118-pdf: %s\n", error.what());
     }
 };
 
-int fail(const BatchFailure &failure)
+int fail(const BatchFailure& failure)
 {
     std::fprintf(stderr, "ven118-pdf: %s\n", failure.what());
     if (failure.status() == BatchFailure::Usage)
@@ -36,7 +36,7 @@ int fail(const BatchFailure &failure)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     // Fonts need a GUI application, a nightly job has no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
     BatchOptions options;
     try {
         options = BatchOptions::parse(QCoreApplication::arguments(), ui::now().date());
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         return fail(BatchFailure(BatchFailure::Usage, QString::fromUtf8(error.what())));
     }
     if (options.help) {
@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
     // Refused before the database is reached: the PDF would only replace it at the end.
     try {
         io::AtomicFile::refuseUnlessRegular(options.output);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         return fail(BatchFailure(BatchFailure::Usage, QString::fromUtf8(error.what())));
     }
 
@@ -74,9 +74,9 @@ int main(int argc, char *argv[])
         else
             std::printf("ven118-pdf: wrote %s (%d %s, %d %s)\n", qPrintable(result.path), result.pages,
                         result.pages == 1 ? "page" : "pages", result.rows, result.rows == 1 ? "row" : "rows");
-    } catch (const BatchFailure &failure) {
+    } catch (const BatchFailure& failure) {
         status = fail(failure);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         status = fail(BatchFailure(BatchFailure::Failed, QString::fromUtf8(error.what())));
     }
     ui::ExceptionHook::replace(nullptr);

@@ -30,7 +30,7 @@ long peakKilobytes()
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
@@ -39,7 +39,7 @@ long peakKilobytes()
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
         query.open();
         std::printf("%d rows: %.2f s wall, %.2f s CPU; peak RSS %.0f MB\n", query.recordCount(),
                     wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu, peakKilobytes() / 1024.0);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "analytic_fetch_bench: %s\n", error.what());
         return 1;
     }

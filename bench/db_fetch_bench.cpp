@@ -23,7 +23,7 @@
 
 namespace {
 
-const char *const selectAll =
+const char* const selectAll =
     "select romaneio, nota, serie, cliente, cliente_nome, produto, produto_descricao, origem,"
     " lote, anvisa, pallet, data_emissao, data_validade, gravado_em, volumes, pecas,"
     " peso_liquido, peso_bruto, tara, caixa from shipment order by id";
@@ -33,7 +33,7 @@ constexpr int columnCount = 20;
 // Column kinds in the order of selectAll: i integer, f float, t text, d date.
 const char kinds[] = "iiiititittidddffffft";
 
-void check(int rc, sqlite3 *handle)
+void check(int rc, sqlite3* handle)
 {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
         std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(handle));
@@ -46,17 +46,17 @@ long peakKilobytes()
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
 
-void generate(const char *file, int rows)
+void generate(const char* file, int rows)
 {
     std::remove(file);
-    sqlite3 *handle = nullptr;
+    sqlite3* handle = nullptr;
     check(sqlite3_open(file, &handle), handle);
     check(sqlite3_exec(handle,
                        "create table shipment(id integer primary key, romaneio integer, nota integer,"
@@ -68,10 +68,10 @@ void generate(const char *file, int rows)
                        "begin",
                        nullptr, nullptr, nullptr),
           handle);
-    sqlite3_stmt *insert = nullptr;
+    sqlite3_stmt* insert = nullptr;
     check(sqlite3_prepare_v2(handle,
-                             "insert into shipment values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                             -1, &insert, nullptr),
+                             "insert into shipment values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1,
+                             &insert, nullptr),
           handle);
     const QDate start(2024, 1, 1);
     for (int row = 0; row < rows; ++row) {
@@ -116,7 +116,7 @@ void generate(const char *file, int rows)
 }
 
 // One walk reads every value in its natural type, as a report does.
-double walkClient(db::Query &query)
+double walkClient(db::Query& query)
 {
     std::vector<db::Field> fields;
     for (int i = 0; i < columnCount; ++i)
@@ -143,9 +143,9 @@ double walkClient(db::Query &query)
     return sum;
 }
 
-double walkRaw(sqlite3 *handle)
+double walkRaw(sqlite3* handle)
 {
-    sqlite3_stmt *statement = nullptr;
+    sqlite3_stmt* statement = nullptr;
     check(sqlite3_prepare_v2(handle, selectAll, -1, &statement, nullptr), handle);
     double sum = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -158,7 +158,7 @@ double walkRaw(sqlite3 *handle)
                 sum += sqlite3_column_double(statement, i);
                 break;
             case 'd':
-                sum += std::atoi(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)) + 8);
+                sum += std::atoi(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)) + 8);
                 break;
             default:
                 sqlite3_column_text(statement, i);
@@ -173,7 +173,7 @@ double walkRaw(sqlite3 *handle)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     if (argc < 3) {
@@ -181,7 +181,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string mode = argv[1];
-    const char *file = argv[2];
+    const char* file = argv[2];
     QElapsedTimer timer;
     timer.start();
     double sum = 0;
@@ -201,7 +201,7 @@ int main(int argc, char **argv)
         sum += walkClient(query);
         sum += walkClient(query);
     } else if (mode == "raw" || mode == "raw-once") {
-        sqlite3 *handle = nullptr;
+        sqlite3* handle = nullptr;
         check(sqlite3_open_v2(file, &handle, SQLITE_OPEN_READONLY, nullptr), handle);
         sum += walkRaw(handle);
         if (mode == "raw")
@@ -212,7 +212,7 @@ int main(int argc, char **argv)
         return 2;
     }
     std::printf("%s: %lld ms (open %lld ms), peak %ld kB, checksum %.0f\n", mode.c_str(),
-                static_cast<long long>(timer.elapsed()), static_cast<long long>(openedAt),
-                peakKilobytes(), sum);
+                static_cast<long long>(timer.elapsed()), static_cast<long long>(openedAt), peakKilobytes(),
+                sum);
     return 0;
 }

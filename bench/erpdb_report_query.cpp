@@ -14,13 +14,15 @@
 
 namespace {
 
-struct Run {
+struct Run
+{
     long long rows = 0;
     double seconds = 0;
 };
 
 // Company 1, the days from..to of the data, with an optional client filter.
-Run runReport(sqlite3* db, const std::string& sql, const std::string& from, const std::string& to, long long client)
+Run runReport(sqlite3* db, const std::string& sql, const std::string& from, const std::string& to,
+              long long client)
 {
     const auto start = std::chrono::steady_clock::now();
     erpdb::Statement query(db, sql);
@@ -52,8 +54,9 @@ int main(int argc, char** argv)
     try {
         erpdb::install(db);
         if (whole) {
-            erpdb::Statement period(db, "select min(substr(data_emissao, 1, 10)), max(substr(data_emissao, 1, 10))"
-                                        " from norva_mat.nota_saida");
+            erpdb::Statement period(
+                db, "select min(substr(data_emissao, 1, 10)), max(substr(data_emissao, 1, 10))"
+                    " from norva_mat.nota_saida");
             period.step();
             const std::string first = period.text(0), last = period.text(1);
             const Run run = runReport(db, erpdb::bench::analyticSql(), first, last, 0);
@@ -65,14 +68,17 @@ int main(int argc, char** argv)
             sqlite3_close(db);
             return 0;
         }
-        erpdb::Statement last(db, "select max(substr(data_emissao, 1, 10)), date(max(substr(data_emissao, 1, 10)), '-30 days')"
-                                  " from norva_mat.nota_saida");
+        erpdb::Statement last(
+            db, "select max(substr(data_emissao, 1, 10)), date(max(substr(data_emissao, 1, 10)), '-30 days')"
+                " from norva_mat.nota_saida");
         last.step();
         const std::string to = last.text(0), from = last.text(1);
-        erpdb::Statement client(db, "select codigo_cliente from norva_mat.nota_saida group by 1 order by count(*) desc limit 1");
+        erpdb::Statement client(
+            db, "select codigo_cliente from norva_mat.nota_saida group by 1 order by count(*) desc limit 1");
         client.step();
         const long long busiest = client.integer(0);
-        const struct {
+        const struct
+        {
             const char* name;
             std::string sql;
             long long client;

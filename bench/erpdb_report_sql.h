@@ -31,9 +31,9 @@ inline std::string analyticSql()
                " rir.lote, pr.codigo_anvisa, l.id_pallet, l.data_validade,"
                " case when pr.apuracao_quantidade_expedida = 1 then l.quantidade else 1 end volumes,"
                " l.quantidade pecas, l.numero_caixa, l.peso + l.tara_total peso_bruto, l.peso, user() usuario")
-        + kReportFrom
-        + " order by p.sequencial_romaneio, ns.nota_saida, to_number(pr.codigo_produto),"
-          " l.id_rastreio_origem nulls last, l.numero_caixa nulls last";
+           + kReportFrom
+           + " order by p.sequencial_romaneio, ns.nota_saida, to_number(pr.codigo_produto),"
+             " l.id_rastreio_origem nulls last, l.numero_caixa nulls last";
 }
 
 inline std::string syntheticSql()
@@ -44,12 +44,12 @@ inline std::string syntheticSql()
                " rir.lote, pr.codigo_anvisa, l.id_pallet, l.data_validade,"
                " sum(case when pr.apuracao_quantidade_expedida = 1 then l.quantidade else 1 end) volumes,"
                " sum(l.quantidade) pecas, sum(l.peso + l.tara_total) peso_bruto, sum(l.peso) peso, user() usuario")
-        + kReportFrom
-        + " group by p.sequencial_romaneio, ns.data_emissao, ns.nota_saida, ns.serie, c.codigo_cliente,"
-          " c.razao_social, pr.codigo_produto, pr.descricao, l.id_rastreio_origem, rir.lote,"
-          " pr.codigo_anvisa, l.id_pallet, l.data_validade"
-          " order by p.sequencial_romaneio, ns.nota_saida, to_number(pr.codigo_produto),"
-          " l.id_rastreio_origem nulls last";
+           + kReportFrom
+           + " group by p.sequencial_romaneio, ns.data_emissao, ns.nota_saida, ns.serie, c.codigo_cliente,"
+             " c.razao_social, pr.codigo_produto, pr.descricao, l.id_rastreio_origem, rir.lote,"
+             " pr.codigo_anvisa, l.id_pallet, l.data_validade"
+             " order by p.sequencial_romaneio, ns.nota_saida, to_number(pr.codigo_produto),"
+             " l.id_rastreio_origem nulls last";
 }
 
 } // namespace erpdb::bench

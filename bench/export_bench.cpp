@@ -44,7 +44,8 @@ double peakMegabytes()
 }
 
 // Wall and CPU time since the last lap.
-class Stopwatch {
+class Stopwatch
+{
 public:
     Stopwatch() { lap(); }
 
@@ -65,7 +66,7 @@ private:
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-            + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+               + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
 
     std::chrono::steady_clock::time_point m_wallStart;
@@ -73,7 +74,7 @@ private:
 };
 
 // Q_Analitico over every invoice of company 1 in the demo database in dir.
-void prepareAnalitico(db::Query &query, const QString &dir, db::Catalogue &catalogue)
+void prepareAnalitico(db::Query& query, const QString& dir, db::Catalogue& catalogue)
 {
     AddReportStatements(catalogue);
     db::Query period;
@@ -83,7 +84,8 @@ void prepareAnalitico(db::Query &query, const QString &dir, db::Catalogue &catal
     period.open();
     ParametrosExpedicao filtros;
     filtros.codigoEmpresa = 1;
-    filtros.dataInicial = QDate::fromString(period.fieldByName(QStringLiteral("FIRST")).asString(), Qt::ISODate);
+    filtros.dataInicial = QDate::fromString(period.fieldByName(QStringLiteral("FIRST")).asString(),
+                                            Qt::ISODate);
     filtros.dataFinal = QDate::fromString(period.fieldByName(QStringLiteral("LAST")).asString(), Qt::ISODate);
     std::printf("%s: Q_Analitico, company 1, %s to %s\n", qPrintable(dir),
                 qPrintable(filtros.dataInicial.toString(Qt::ISODate)),
@@ -93,7 +95,7 @@ void prepareAnalitico(db::Query &query, const QString &dir, db::Catalogue &catal
     filtros.bindTo(query);
 }
 
-void prepareShipment(db::Query &query, const QString &file)
+void prepareShipment(db::Query& query, const QString& file)
 {
     std::printf("%s: shipment\n", qPrintable(file));
     query.setSql(QStringLiteral(
@@ -102,19 +104,19 @@ void prepareShipment(db::Query &query, const QString &file)
         " peso_liquido, peso_bruto, tara, caixa from shipment order by id"));
 }
 
-int run(const QString &kind, const QString &source, const QString &out)
+int run(const QString& kind, const QString& source, const QString& out)
 {
     const bool analitico = kind == QLatin1String("analitico");
-    db::SqliteHook hook([analitico](sqlite3 *handle) {
+    db::SqliteHook hook([analitico](sqlite3* handle) {
         if (analitico)
             erpdb::install(handle);
     });
     db::Connection connection;
     connection.setName(QStringLiteral("Data_Base"));
     connection.setDriver(QStringLiteral("QSQLITE"));
-    connection.setParameters({QStringLiteral("SERVER NAME=")
-                              + (analitico ? QDir(source).filePath(QString::fromLatin1(erpdb::kMainFileName))
-                                           : source)});
+    connection.setParameters(
+        {QStringLiteral("SERVER NAME=")
+         + (analitico ? QDir(source).filePath(QString::fromLatin1(erpdb::kMainFileName)) : source)});
     db::Catalogue catalogue;
     db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -142,15 +144,15 @@ int run(const QString &kind, const QString &source, const QString &out)
 
     std::printf("%d rows x %d fields\n", query.recordCount(), query.fieldCount());
     std::printf("fetch   %7.2f s wall %7.2f s CPU, peak %.0f MB\n", fetchWall, fetchCpu, fetchPeak);
-    std::printf("export  %7.2f s wall %7.2f s CPU (fill %.3f s, save %.2f s), peak %.0f MB\n",
-                exportWall, exportCpu, fillWall, exportWall - fillWall, peakMegabytes());
+    std::printf("export  %7.2f s wall %7.2f s CPU (fill %.3f s, save %.2f s), peak %.0f MB\n", exportWall,
+                exportCpu, fillWall, exportWall - fillWall, peakMegabytes());
     std::printf("file    %.1f MB\n", static_cast<double>(QFileInfo(out).size()) / 1e6);
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 4 || (std::strcmp(argv[1], "analitico") != 0 && std::strcmp(argv[1], "shipment") != 0)) {
@@ -161,7 +163,7 @@ int main(int argc, char **argv)
     try {
         return run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
                    QString::fromLocal8Bit(argv[3]));
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "export_bench: %s\n", error.what());
         return 1;
     }

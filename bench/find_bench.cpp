@@ -40,14 +40,14 @@ double megabytesPico()
     return double(uso.ru_maxrss) / 1024.0;
 }
 
-QString etiqueta(LayoutConferencia &layout, int linha)
+QString etiqueta(LayoutConferencia& layout, int linha)
 {
-    report::DataSource &dados = *layout.dataSource();
+    report::DataSource& dados = *layout.dataSource();
     dados.seek(linha);
     return dados.value(QStringLiteral("NUMERO_CAIXA")).toString();
 }
 
-void localiza(report::Viewer &viewer, const QString &texto, const char *qual)
+void localiza(report::Viewer& viewer, const QString& texto, const char* qual)
 {
     viewer.firstPage();
     report::ViewerSearch busca(viewer);
@@ -63,14 +63,15 @@ void localiza(report::Viewer &viewer, const QString &texto, const char *qual)
     if (!QTest::qWaitFor([&] { return busca.isComplete(); }, 600000))
         std::printf("%s: not complete in 10 minutes\n", qual);
     const double todas = relogio.nsecsElapsed() / 1e9;
-    std::printf("%s \"%s\": first match on page %d in %.2f s (%.2f s CPU); \"%d of %d\" after %.2f s (%.2f s CPU)\n",
-                qual, qPrintable(texto), pagina, primeira, primeiraCpu, busca.shownNumber(), busca.foundCount(),
-                todas, cpu() - inicio);
+    std::printf(
+        "%s \"%s\": first match on page %d in %.2f s (%.2f s CPU); \"%d of %d\" after %.2f s (%.2f s CPU)\n",
+        qual, qPrintable(texto), pagina, primeira, primeiraCpu, busca.shownNumber(), busca.foundCount(),
+        todas, cpu() - inicio);
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -80,16 +81,15 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString ini = argumentos.takeAt(1);
-    const BatchOptions opcoes =
-        BatchOptions::parse(argumentos + QStringList{QStringLiteral("--output"), QStringLiteral("x.pdf")},
-                            QDate::currentDate());
+    const BatchOptions opcoes = BatchOptions::parse(
+        argumentos + QStringList{QStringLiteral("--output"), QStringLiteral("x.pdf")}, QDate::currentDate());
     const BatchDatabase banco(ini, opcoes.language);
     const FiltrosExpedicao filtros = BatchReport::filtros(opcoes);
     DataModule_Library->SetEmpresa(filtros.codigoEmpresa.toDouble());
     RelatorioExpedicao relatorio;
     QElapsedTimer relogio;
     relogio.start();
-    LayoutConferencia &layout = relatorio.prepara(filtros);
+    LayoutConferencia& layout = relatorio.prepara(filtros);
     const double consulta = relogio.nsecsElapsed() / 1e9;
     const int linhas = relatorio.dados(filtros.opcao).recordCount();
 
@@ -105,8 +105,8 @@ int main(int argc, char **argv)
     // What the walk costs without looking at the texts: every page built in one walk.
     relogio.restart();
     inicio = cpu();
-    report::Generator &gerador = *viewer.generator();
-    gerador.forEachPage(0, gerador.pageCount() - 1, [](const report::Page &) {});
+    report::Generator& gerador = *viewer.generator();
+    gerador.forEachPage(0, gerador.pageCount() - 1, [](const report::Page&) {});
     std::printf("every page built, nothing searched: %.2f s (%.2f s CPU)\n", relogio.nsecsElapsed() / 1e9,
                 cpu() - inicio);
     localiza(viewer, etiqueta(layout, linhas - 1), "last box");

@@ -25,7 +25,7 @@
 namespace {
 
 // Invoices of 37 boxes, products of 9, a new load list every 1,000 boxes.
-const char *const kLinhas =
+const char* const kLinhas =
     "with recursive n(i) as (select 0 union all select i + 1 from n where i < :linhas - 1)\n"
     "select 500 + i / 1000 SEQUENCIAL_ROMANEIO, '01/12/2026' DATA_EMISSAO, 10000 + i / 37 NOTA_SAIDA,\n"
     "       '1' SERIE, (i / 37) % 300 + 1 CODIGO_CLIENTE,\n"
@@ -53,7 +53,7 @@ double megabytesPico()
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
     const int linhas = argc > 1 ? std::atoi(argv[1]) : 1000000;
@@ -100,17 +100,19 @@ int main(int argc, char **argv)
 
     std::printf("rows %d, fetch %.2f s (%.2f s CPU, peak %.0f MB after fetch)\n", linhas, busca, buscaCpu,
                 memoriaDados);
-    std::printf("pages %d: count %.2f s (%.2f s CPU), first page %.4f s (first on screen %.2f s after the fetch)\n",
-                gerador.pageCount(), contagem, contagemCpu, primeiraPagina, contagem + primeiraPagina);
+    std::printf(
+        "pages %d: count %.2f s (%.2f s CPU), first page %.4f s (first on screen %.2f s after the fetch)\n",
+        gerador.pageCount(), contagem, contagemCpu, primeiraPagina, contagem + primeiraPagina);
     std::printf("middle page %.4f s, last page %.4f s, %zu primitives on page 1\n", meio, ultima,
                 primeira.primitives().size());
-    std::printf("checkpoints %.1f MB, peak RSS %.0f MB\n", double(gerador.checkpointBytes()) / 1e6, megabytesPico());
+    std::printf("checkpoints %.1f MB, peak RSS %.0f MB\n", double(gerador.checkpointBytes()) / 1e6,
+                megabytesPico());
     if (argc < 3)
         return 0;
 
     relogio.restart();
     cpu = segundosCpu();
-    gerador.forEachPage(0, gerador.pageCount() - 1, [](const report::Page &) {});
+    gerador.forEachPage(0, gerador.pageCount() - 1, [](const report::Page&) {});
     std::printf("every page built, not drawn: %.2f s wall, %.2f s CPU\n", relogio.nsecsElapsed() / 1e9,
                 segundosCpu() - cpu);
     const QString arquivo = QString::fromLocal8Bit(argv[2]);
@@ -123,7 +125,9 @@ int main(int argc, char **argv)
     }
     QFile um(arquivo);
     QFile varios(arquivo + ".n.pdf");
-    const bool iguais = um.open(QIODevice::ReadOnly) && varios.open(QIODevice::ReadOnly) && um.readAll() == varios.readAll();
-    std::printf("files of 1 and %d threads: %s\n", report::PdfExport::threadCount(0), iguais ? "identical" : "DIFFERENT");
+    const bool iguais = um.open(QIODevice::ReadOnly) && varios.open(QIODevice::ReadOnly)
+                        && um.readAll() == varios.readAll();
+    std::printf("files of 1 and %d threads: %s\n", report::PdfExport::threadCount(0),
+                iguais ? "identical" : "DIFFERENT");
     return iguais ? 0 : 1;
 }

@@ -27,7 +27,8 @@
 namespace {
 
 // Compact rows, as a database client's row store would hold them.
-struct Row {
+struct Row
+{
     int invoice;
     int product;
     int lot;
@@ -38,7 +39,8 @@ struct Row {
     double gross;
 };
 
-class RowSource : public report::DataSource {
+class RowSource : public report::DataSource
+{
 public:
     explicit RowSource(int rows)
     {
@@ -76,27 +78,39 @@ public:
     {
         const Row& r = m_rows[size_t(m_row)];
         switch (field) {
-        case 0: return r.invoice;
-        case 1: return r.product;
-        case 2: return m_descriptions[r.product % m_descriptions.size()];
-        case 3: return r.lot;
-        case 4: return r.box;
-        case 5: return r.volumes;
-        case 6: return r.pieces;
-        case 7: return r.weight;
-        case 8: return r.gross;
-        default: return {};
+        case 0:
+            return r.invoice;
+        case 1:
+            return r.product;
+        case 2:
+            return m_descriptions[r.product % m_descriptions.size()];
+        case 3:
+            return r.lot;
+        case 4:
+            return r.box;
+        case 5:
+            return r.volumes;
+        case 6:
+            return r.pieces;
+        case 7:
+            return r.weight;
+        case 8:
+            return r.gross;
+        default:
+            return {};
         }
     }
 
 private:
-    QStringList m_fields{"NOTA", "PRODUTO", "DESCRICAO", "LOTE", "CAIXA", "VOLUMES", "PECAS", "PESO", "PESO_BRUTO"};
+    QStringList m_fields{"NOTA",    "PRODUTO", "DESCRICAO", "LOTE",      "CAIXA",
+                         "VOLUMES", "PECAS",   "PESO",      "PESO_BRUTO"};
     std::vector<Row> m_rows;
     QStringList m_descriptions;
     int m_row = 0;
 };
 
-struct BandState {
+struct BandState
+{
     QString previous;
 };
 
@@ -110,10 +124,12 @@ void buildLayout(report::Report& report, BandState& state)
 
     report::Band* header = report.pageHeader();
     header->setHeight(33.9);
-    header->addLabel("title", "Conferência de Expedição", QRectF(150, 9.3, 130, 6))->setFont("Arial", 14, true);
+    header->addLabel("title", "Conferência de Expedição", QRectF(150, 9.3, 130, 6))
+        ->setFont("Arial", 14, true);
     header->addLine("rule", QRectF(0, 15.6, width, 0));
     for (int i = 0; i < 4; ++i)
-        header->addLabel(QString("filter%1").arg(i), "Filtro: valor do filtro", QRectF(0, 18.5 + 4 * i, 80, 4))
+        header
+            ->addLabel(QString("filter%1").arg(i), "Filtro: valor do filtro", QRectF(0, 18.5 + 4 * i, 80, 4))
             ->setFont("Arial", 8, false, true);
 
     report::Group* invoice = report.addGroup("invoice", "NOTA");
@@ -121,21 +137,28 @@ void buildLayout(report::Report& report, BandState& state)
     invoice->setReprintHeader(true);
     invoice->header()->setHeight(12);
     invoice->header()->addLine("top", QRectF(0, 0, width, 0));
-    invoice->header()->addLabel("notaCaption", "Nota Saída:", QRectF(135, 1, 19, 4))->setFont("Arial", 8, true);
+    invoice->header()
+        ->addLabel("notaCaption", "Nota Saída:", QRectF(135, 1, 19, 4))
+        ->setFont("Arial", 8, true);
     invoice->header()->addDataText("nota", "NOTA", QRectF(154.5, 1, 20, 4));
-    const char* headings[] = {"Produto", "Descrição", "Lote", "Etiqueta", "Volumes", "Peças", "Peso", "Peso Bruto"};
+    const char* headings[] = {"Produto", "Descrição", "Lote", "Etiqueta",
+                              "Volumes", "Peças",     "Peso", "Peso Bruto"};
     const double lefts[] = {0.8, 15.6, 123.1, 226.6, 202.5, 216.8, 245.8, 263.5};
     const double widths[] = {13.8, 79.4, 20.7, 18.2, 13.0, 8.7, 16.7, 16.7};
-    const char* fields[] = {"PRODUTO", "DESCRICAO", "LOTE", "CAIXA", "VOLUMES", "PECAS", "PESO", "PESO_BRUTO"};
+    const char* fields[] = {"PRODUTO", "DESCRICAO", "LOTE", "CAIXA",
+                            "VOLUMES", "PECAS",     "PESO", "PESO_BRUTO"};
     for (int i = 0; i < 8; ++i)
-        invoice->header()->addLabel(QString("h%1").arg(i), headings[i], QRectF(lefts[i], 7, widths[i], 4))->setFont("Arial", 8, true);
+        invoice->header()
+            ->addLabel(QString("h%1").arg(i), headings[i], QRectF(lefts[i], 7, widths[i], 4))
+            ->setFont("Arial", 8, true);
 
     report::Group* product = report.addGroup("product", "PRODUTO");
     report::Band* detail = report.detail();
     detail->setHeight(2.9);
     std::vector<report::DataText*> texts;
     for (int i = 0; i < 8; ++i) {
-        auto* text = detail->addDataText(QString("d%1").arg(i), fields[i], QRectF(lefts[i], 0, widths[i], 2.9));
+        auto* text = detail->addDataText(QString("d%1").arg(i), fields[i],
+                                         QRectF(lefts[i], 0, widths[i], 2.9));
         text->setFont("Arial", 7);
         if (i >= 6)
             text->setDisplayFormat("#,0.000;-#,0.000");
@@ -194,8 +217,8 @@ double cpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace
@@ -205,7 +228,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
     const QString mode = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("preview");
-    const QString pdfPath = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("/tmp/report_bench.pdf");
+    const QString pdfPath = argc > 3 ? QString::fromLocal8Bit(argv[3])
+                                     : QStringLiteral("/tmp/report_bench.pdf");
     // A zlib level for the page contents, to compare levels; otherwise PdfExport's own.
     const int compression = argc > 4 ? atoi(argv[4]) : -1;
 
@@ -228,12 +252,14 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("pages")) {
         timer.restart();
         size_t primitives = 0;
-        generator.forEachPage(0, generator.pageCount() - 1,
-                              [&primitives](const report::Page& page) { primitives += page.primitives().size(); });
+        generator.forEachPage(0, generator.pageCount() - 1, [&primitives](const report::Page& page) {
+            primitives += page.primitives().size();
+        });
         const double buildSeconds = timer.nsecsElapsed() / 1e9;
-        std::printf("pages %d: count %.2f s, every page built in %.2f s (%.0f pages/s, %zu primitives), peak %ld KB\n",
-                    generator.pageCount(), countSeconds, buildSeconds, generator.pageCount() / buildSeconds, primitives,
-                    peakKb());
+        std::printf(
+            "pages %d: count %.2f s, every page built in %.2f s (%.0f pages/s, %zu primitives), peak %ld KB\n",
+            generator.pageCount(), countSeconds, buildSeconds, generator.pageCount() / buildSeconds,
+            primitives, peakKb());
         return 0;
     }
     if (mode == QLatin1String("pdf")) {
@@ -243,18 +269,20 @@ int main(int argc, char** argv)
             report::PdfExport::write(generator, pdfPath);
         } else {
             report::PdfDevice device(pdfPath, {}, compression);
-            generator.forEachPage(0, generator.pageCount() - 1, [&device](const report::Page& page) { device.addPage(page); });
+            generator.forEachPage(0, generator.pageCount() - 1,
+                                  [&device](const report::Page& page) { device.addPage(page); });
             device.finish();
         }
         const double pdfSeconds = timer.nsecsElapsed() / 1e9;
         const double pdfCpu = cpuSeconds() - cpuBefore;
-        std::printf("pages %d: count %.2f s, pdf %.2f s wall / %.2f s CPU (%.0f pages/s wall, %.0f pages/s CPU), "
-                    "total %.2f s wall, process CPU %.2f s, file %.1f MB, checkpoints %zu bytes (%.0f per page), "
-                    "peak %ld KB\n",
-                    generator.pageCount(), countSeconds, pdfSeconds, pdfCpu, generator.pageCount() / pdfSeconds,
-                    generator.pageCount() / pdfCpu, countSeconds + pdfSeconds, cpuSeconds(),
-                    QFileInfo(pdfPath).size() / 1e6, generator.checkpointBytes(),
-                    double(generator.checkpointBytes()) / generator.pageCount(), peakKb());
+        std::printf(
+            "pages %d: count %.2f s, pdf %.2f s wall / %.2f s CPU (%.0f pages/s wall, %.0f pages/s CPU), "
+            "total %.2f s wall, process CPU %.2f s, file %.1f MB, checkpoints %zu bytes (%.0f per page), "
+            "peak %ld KB\n",
+            generator.pageCount(), countSeconds, pdfSeconds, pdfCpu, generator.pageCount() / pdfSeconds,
+            generator.pageCount() / pdfCpu, countSeconds + pdfSeconds, cpuSeconds(),
+            QFileInfo(pdfPath).size() / 1e6, generator.checkpointBytes(),
+            double(generator.checkpointBytes()) / generator.pageCount(), peakKb());
         return 0;
     }
     timer.restart();
@@ -266,12 +294,12 @@ int main(int argc, char** argv)
     timer.restart();
     const report::Page middle = generator.page(generator.pageCount() / 2);
     const double middleSeconds = timer.nsecsElapsed() / 1e9;
-    std::printf("pages %d: first page after %.3f s (count %.3f s + page %.4f s), last page %.4f s, middle page %.4f s "
-                "(%zu primitives), "
-                "%zu primitives on page 1 (%zu bytes), checkpoints %zu bytes (%.0f per page), peak %ld KB\n",
-                generator.pageCount(), countSeconds + firstSeconds, countSeconds, firstSeconds, lastSeconds, middleSeconds,
-                middle.primitives().size(),
-                first.primitives().size(), first.bytes(), generator.checkpointBytes(),
-                double(generator.checkpointBytes()) / generator.pageCount(), peakKb());
+    std::printf(
+        "pages %d: first page after %.3f s (count %.3f s + page %.4f s), last page %.4f s, middle page %.4f s "
+        "(%zu primitives), "
+        "%zu primitives on page 1 (%zu bytes), checkpoints %zu bytes (%.0f per page), peak %ld KB\n",
+        generator.pageCount(), countSeconds + firstSeconds, countSeconds, firstSeconds, lastSeconds,
+        middleSeconds, middle.primitives().size(), first.primitives().size(), first.bytes(),
+        generator.checkpointBytes(), double(generator.checkpointBytes()) / generator.pageCount(), peakKb());
     return last.primitives().empty() ? 1 : 0;
 }

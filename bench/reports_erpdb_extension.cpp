@@ -8,11 +8,11 @@
 #include <cstring>
 #include <exception>
 
-extern "C" int sqlite3_extension_init(sqlite3 *db, char **error, const sqlite3_api_routines *)
+extern "C" int sqlite3_extension_init(sqlite3* db, char** error, const sqlite3_api_routines*)
 {
     try {
         erpdb::install(db);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         // The shell frees the message with sqlite3_free.
         *error = sqlite3_mprintf("%s", e.what());
         return SQLITE_ERROR;

@@ -34,7 +34,8 @@
 
 namespace {
 
-struct Timing {
+struct Timing
+{
     double wall = 1e9;
     double cpu = 1e9;
     long long rows = 0;
@@ -42,14 +43,14 @@ struct Timing {
 
 double cpuSeconds(int who)
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(who, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Best wall and CPU time of runs calls; a call returns its row count.
-Timing best(int runs, int who, const std::function<long long()> &call)
+Timing best(int runs, int who, const std::function<long long()>& call)
 {
     Timing timing;
     for (int i = 0; i < runs; ++i) {
@@ -63,28 +64,31 @@ Timing best(int runs, int who, const std::function<long long()> &call)
     return timing;
 }
 
-QString sqlLiteral(const QString &text)
+QString sqlLiteral(const QString& text)
 {
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''"))
+           + QLatin1Char('\'');
 }
 
 // The shell script: functions, the same parameter values as the client binds, the statement.
-QString shellScript(const QString &sql, const ParametrosExpedicao &f)
+QString shellScript(const QString& sql, const ParametrosExpedicao& f)
 {
     const auto number = [](double value) { return QString::number(value, 'f', 1); };
     return QStringLiteral(".load %1\n.parameter init\n").arg(QStringLiteral(REPORTS_ERPDB_EXTENSION))
-        + QStringLiteral(".parameter set :codigo_empresa %1\n").arg(number(f.codigoEmpresa))
-        + QStringLiteral(".parameter set :data_inicial \"%1\"\n").arg(sqlLiteral(f.dataInicial.toString(Qt::ISODate)))
-        + QStringLiteral(".parameter set :data_final \"%1\"\n").arg(sqlLiteral(f.dataFinal.toString(Qt::ISODate)))
-        + QStringLiteral(".parameter set :codigo_cliente %1\n").arg(number(f.codigoCliente))
-        + QStringLiteral(".parameter set :sequencial_romaneio %1\n").arg(number(f.sequencialRomaneio))
-        + QStringLiteral(".parameter set :nota_saida %1\n").arg(number(f.notaSaida))
-        + QStringLiteral(".parameter set :codigo_produto \"%1\"\n").arg(sqlLiteral(f.codigoProduto))
-        + QStringLiteral(".parameter set :numero_caixa \"%1\"\n").arg(sqlLiteral(f.numeroCaixa))
-        + sql + QStringLiteral(";\n");
+           + QStringLiteral(".parameter set :codigo_empresa %1\n").arg(number(f.codigoEmpresa))
+           + QStringLiteral(".parameter set :data_inicial \"%1\"\n")
+                 .arg(sqlLiteral(f.dataInicial.toString(Qt::ISODate)))
+           + QStringLiteral(".parameter set :data_final \"%1\"\n")
+                 .arg(sqlLiteral(f.dataFinal.toString(Qt::ISODate)))
+           + QStringLiteral(".parameter set :codigo_cliente %1\n").arg(number(f.codigoCliente))
+           + QStringLiteral(".parameter set :sequencial_romaneio %1\n").arg(number(f.sequencialRomaneio))
+           + QStringLiteral(".parameter set :nota_saida %1\n").arg(number(f.notaSaida))
+           + QStringLiteral(".parameter set :codigo_produto \"%1\"\n").arg(sqlLiteral(f.codigoProduto))
+           + QStringLiteral(".parameter set :numero_caixa \"%1\"\n").arg(sqlLiteral(f.numeroCaixa)) + sql
+           + QStringLiteral(";\n");
 }
 
-long long runShell(const QString &mainFile, const QString &script)
+long long runShell(const QString& mainFile, const QString& script)
 {
     QProcess shell;
     shell.setStandardOutputFile(QProcess::nullDevice());
@@ -97,26 +101,30 @@ long long runShell(const QString &mainFile, const QString &script)
     return -1;
 }
 
-void bindRaw(sqlite3_stmt *statement, const char *name, const std::function<int(int)> &bind)
+void bindRaw(sqlite3_stmt* statement, const char* name, const std::function<int(int)>& bind)
 {
     const int index = sqlite3_bind_parameter_index(statement, name);
     if (index > 0)
         bind(index);
 }
 
-long long runRaw(sqlite3 *handle, const QString &sql, const ParametrosExpedicao &f)
+long long runRaw(sqlite3* handle, const QString& sql, const ParametrosExpedicao& f)
 {
     const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(handle, utf8.constData(), static_cast<int>(utf8.size()), &statement, nullptr) != SQLITE_OK)
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, utf8.constData(), static_cast<int>(utf8.size()), &statement, nullptr)
+        != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(handle));
-    const auto text = [statement](const QString &value) {
+    const auto text = [statement](const QString& value) {
         const QByteArray bytes = value.toUtf8();
         return [statement, bytes](int i) {
-            return sqlite3_bind_text(statement, i, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            return sqlite3_bind_text(statement, i, bytes.constData(), static_cast<int>(bytes.size()),
+                                     SQLITE_TRANSIENT);
         };
     };
-    const auto real = [statement](double value) { return [statement, value](int i) { return sqlite3_bind_double(statement, i, value); }; };
+    const auto real = [statement](double value) {
+        return [statement, value](int i) { return sqlite3_bind_double(statement, i, value); };
+    };
     bindRaw(statement, ":codigo_empresa", real(f.codigoEmpresa));
     bindRaw(statement, ":data_inicial", text(f.dataInicial.toString(Qt::ISODate)));
     bindRaw(statement, ":data_final", text(f.dataFinal.toString(Qt::ISODate)));
@@ -153,7 +161,7 @@ long long runRaw(sqlite3 *handle, const QString &sql, const ParametrosExpedicao 
     return bytes >= 0 ? rows : -1;
 }
 
-long long walk(db::Query &query)
+long long walk(db::Query& query)
 {
     long long nulls = 0;
     const int rows = query.recordCount();
@@ -166,10 +174,11 @@ long long walk(db::Query &query)
 }
 
 // CPU time of reading every value, per column type: where the reading time goes.
-void printReadByType(db::Query &query)
+void printReadByType(db::Query& query)
 {
     // In db::DataType's order.
-    const char *const names[] = {"Float", "Integer", "DateTime", "Text", "Blob", "Other", "SmallInt", "Decimal"};
+    const char* const names[] = {"Float", "Integer", "DateTime", "Text",
+                                 "Blob",  "Other",   "SmallInt", "Decimal"};
     constexpr int kTypes = sizeof names / sizeof names[0];
     double seconds[kTypes] = {};
     int columnsOfType[kTypes] = {};
@@ -190,7 +199,7 @@ void printReadByType(db::Query &query)
     std::printf("\n");
 }
 
-void printPlan(const QString &name, const QString &sql, const ParametrosExpedicao &f)
+void printPlan(const QString& name, const QString& sql, const ParametrosExpedicao& f)
 {
     db::Query plan;
     plan.setDatabaseName(QStringLiteral("Data_Base"));
@@ -202,16 +211,16 @@ void printPlan(const QString &name, const QString &sql, const ParametrosExpedica
         std::printf("  %s\n", qPrintable(plan.fieldByName(QStringLiteral("detail")).asString()));
 }
 
-void report(const char *what, const Timing &t, const Timing &shell)
+void report(const char* what, const Timing& t, const Timing& shell)
 {
     std::printf("  %-30s %8s rows %7.3f s wall %7.3f s CPU  (%.2fx the shell's CPU)\n", what,
                 t.rows < 0 ? "" : std::to_string(t.rows).c_str(), t.wall, t.cpu, t.cpu / shell.cpu);
 }
 
-int run(const QString &dir, int runs)
+int run(const QString& dir, int runs)
 {
     const QString mainFile = QDir(dir).filePath(QString::fromLatin1(erpdb::kMainFileName));
-    db::SqliteHook hook([](sqlite3 *handle) { erpdb::install(handle); });
+    db::SqliteHook hook([](sqlite3* handle) { erpdb::install(handle); });
     db::Connection connection;
     connection.setName(QStringLiteral("Data_Base"));
     connection.setDriver(QStringLiteral("QSQLITE"));
@@ -230,12 +239,12 @@ int run(const QString &dir, int runs)
     std::printf("company 1, %s to %s, best of %d\n\n", qPrintable(filtros.dataInicial.toString(Qt::ISODate)),
                 qPrintable(filtros.dataFinal.toString(Qt::ISODate)), runs);
 
-    sqlite3 *raw = nullptr;
+    sqlite3* raw = nullptr;
     if (sqlite3_open_v2(mainFile.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open " + mainFile.toStdString());
     erpdb::install(raw);
 
-    for (const QString &name : {QStringLiteral("Q_Analitico"), QStringLiteral("Q_Sintetico")}) {
+    for (const QString& name : {QStringLiteral("Q_Analitico"), QStringLiteral("Q_Sintetico")}) {
         const QString sql = catalogue.text(db::Dialect::SQLite, name);
         printPlan(name, sql, filtros);
         const QString script = shellScript(sql, filtros);
@@ -268,7 +277,7 @@ int run(const QString &dir, int runs)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     if (argc < 2) {
@@ -277,7 +286,7 @@ int main(int argc, char **argv)
     }
     try {
         return run(QString::fromLocal8Bit(argv[1]), argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

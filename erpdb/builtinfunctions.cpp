@@ -45,7 +45,7 @@ void sysdate(sqlite3_context* context, int, sqlite3_value**)
         return;
     }
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     DateTime d;
     d.year = local.tm_year + 1900;
@@ -157,7 +157,8 @@ void toChar(sqlite3_context* context, int argc, sqlite3_value** argv)
     const std::string text = textOf(argv[0]);
     const auto date = oracleformat::parseIsoDate(text);
     if (date)
-        resultText(context, oracleformat::formatDate(*date, mask.empty() ? stateOf(context)->dateMask : mask));
+        resultText(context,
+                   oracleformat::formatDate(*date, mask.empty() ? stateOf(context)->dateMask : mask));
     else if (mask.empty())
         resultText(context, text);
     else

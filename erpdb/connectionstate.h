@@ -7,7 +7,8 @@
 namespace erpdb {
 
 // One accounting inconsistency waiting to be recorded by grava_inconsistencia.
-struct Inconsistencia {
+struct Inconsistencia
+{
     long long codigoEmpresa = 0;
     std::string data;
     std::string chave;
@@ -17,7 +18,8 @@ struct Inconsistencia {
 };
 
 // What the firm's database keeps per session: its user, package variables, NLS settings.
-struct ConnectionState {
+struct ConnectionState
+{
     std::string user;
     std::optional<long long> empresa;
     std::string dateMask = "yyyy-mm-dd";

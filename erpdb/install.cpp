@@ -16,11 +16,10 @@ void attachSessionSchema(sqlite3* db)
 {
     if (sqlite3_db_filename(db, "norva") != nullptr)
         return;
-    execute(db,
-            "attach database ':memory:' as norva;"
-            "create table norva.norva_session (name text, c_value text, n_value number);"
-            "create table norva.dual (dummy text);"
-            "insert into norva.dual values ('X');");
+    execute(db, "attach database ':memory:' as norva;"
+                "create table norva.norva_session (name text, c_value text, n_value number);"
+                "create table norva.dual (dummy text);"
+                "insert into norva.dual values ('X');");
 }
 
 std::string initialUser(sqlite3* db)

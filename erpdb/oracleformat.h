@@ -7,13 +7,15 @@
 namespace erpdb {
 
 // A conversion the firm's database would refuse; the message carries its error code.
-class ConversionError : public std::runtime_error {
+class ConversionError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // A number as the firm's database returns it: integral when it has no fraction.
-struct Number {
+struct Number
+{
     bool isInteger = true;
     long long integer = 0;
     double real = 0.0;
@@ -22,7 +24,8 @@ struct Number {
 };
 
 // A calendar date with an optional time of day.
-struct DateTime {
+struct DateTime
+{
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 

@@ -10,7 +10,8 @@ namespace erpdb {
 
 // One libpq connection to a PostgreSQL database. Failures are thrown as DatabaseError
 // with the server's message.
-class PgLink {
+class PgLink
+{
 public:
     // conninfo as libpq reads it ("host=/tmp/pg dbname=erp"); empty takes libpq's
     // environment (PGHOST, PGDATABASE, ...).

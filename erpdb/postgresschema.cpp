@@ -23,12 +23,20 @@ void createPostgresUser(PgLink& link, const std::string& user, const std::string
         name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string role = link.literal(name);
     link.execute("DO $$ BEGIN\n"
-                 "  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = " + role + ") THEN\n"
-                 "    EXECUTE format('CREATE ROLE %I LOGIN', " + role + ");\n"
-                 "  END IF;\n"
-                 "  EXECUTE format('ALTER ROLE %I PASSWORD %L', " + role + ", " + link.literal(password) + ");\n"
-                 "  EXECUTE format('GRANT norva_user TO %I', " + role + ");\n"
-                 "END $$");
+                 "  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
+                 + role
+                 + ") THEN\n"
+                   "    EXECUTE format('CREATE ROLE %I LOGIN', "
+                 + role
+                 + ");\n"
+                   "  END IF;\n"
+                   "  EXECUTE format('ALTER ROLE %I PASSWORD %L', "
+                 + role + ", " + link.literal(password)
+                 + ");\n"
+                   "  EXECUTE format('GRANT norva_user TO %I', "
+                 + role
+                 + ");\n"
+                   "END $$");
 }
 
 void createPostgresIndexes(PgLink& link)

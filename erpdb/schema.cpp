@@ -22,8 +22,8 @@ bool isAttached(sqlite3* db, const std::string& schema)
 
 const std::vector<std::string>& schemaNames()
 {
-    static const std::vector<std::string> names {"norva_fis", "norva_fin", "norva_ven", "norva_mat",
-                                                 "norva_pcp"};
+    static const std::vector<std::string> names{"norva_fis", "norva_fin", "norva_ven", "norva_mat",
+                                                "norva_pcp"};
     return names;
 }
 
@@ -89,7 +89,8 @@ std::string createDatabase(const std::string& dir)
     std::filesystem::create_directories(dir);
     const std::string mainPath = (std::filesystem::path(dir) / kMainFileName).string();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(mainPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(mainPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
     try {
         if (rc != SQLITE_OK)
             throw DatabaseError(db ? sqlite3_errmsg(db) : "out of memory");

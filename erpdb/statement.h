@@ -8,13 +8,15 @@
 namespace erpdb {
 
 // A failure of SQLite, with its own message text.
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // A prepared SQLite statement, finalized when it goes out of scope.
-class Statement {
+class Statement
+{
 public:
     Statement(sqlite3* db, const std::string& sql);
     ~Statement();

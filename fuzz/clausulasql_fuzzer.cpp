@@ -22,24 +22,25 @@ bool closedQuotes(const QString& quoted)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QStringList parts = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size))
-                                  .split(QChar(0x1f));
+    const QStringList parts =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)).split(QChar(0x1f));
     if (parts.size() < 4)
         return 0;
     const QString& sql = parts[0];
     const QString& column = parts[1];
     // The operator comes from the dialogs' fixed list, never from typing.
-    static const QString operadores[] = {QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
-                                         QStringLiteral("Finalizado"), QStringLiteral("="), QStringLiteral("<"),
-                                         QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
-                                         QStringLiteral("<>")};
+    static const QString operadores[] = {
+        QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+        QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+        QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
     const QString& operador = operadores[size_t(parts[2].size()) % std::size(operadores)];
     const QString& typed = parts[3];
     // Column names come from the grid's fields, never from typing; one holding a marker
     // would be a marker line of its own.
     if (column.contains(TClausulaSql::MarcadorWhere) || column.contains(TClausulaSql::MarcadorOrderBy))
         return 0;
-    const auto envelope = sql.size() % 2 ? TClausulaSql::TEnvelope::Relatorio : TClausulaSql::TEnvelope::Pesquisa;
+    const auto envelope = sql.size() % 2 ? TClausulaSql::TEnvelope::Relatorio
+                                         : TClausulaSql::TEnvelope::Pesquisa;
     QStringList lines = TClausulaSql::Envolve(sql, envelope);
     const int size0 = int(lines.size());
     for (int round = 0; round < 3; ++round) {

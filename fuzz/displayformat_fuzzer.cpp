@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     format.format(QVariant(qlonglong(number < 9e18 && number > -9e18 ? qlonglong(number) : 0)), settings);
     format.format(QVariant(pattern), settings);
-    const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(data[0] | data[1] << 8 | data[2] << 16) * 97, Qt::UTC);
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(data[0] | data[1] << 8 | data[2] << 16) * 97,
+                                                         Qt::UTC);
     format.format(QVariant(when), settings);
     report::DisplayFormat::formatDateTime(when, pattern);
     return 0;

@@ -8,19 +8,23 @@
 
 namespace {
 
-int number(const QString &option, const QString &value, int low, int high)
+int number(const QString& option, const QString& value, int low, int high)
 {
     bool isNumber = false;
     const int result = value.toInt(&isNumber);
     if (!isNumber || result < low || result > high)
         throw std::runtime_error(QStringLiteral("%1 takes a number from %2 to %3, not \"%4\"")
-                                     .arg(option).arg(low).arg(high).arg(value).toStdString());
+                                     .arg(option)
+                                     .arg(low)
+                                     .arg(high)
+                                     .arg(value)
+                                     .toStdString());
     return result;
 }
 
-}
+} // namespace
 
-HostOptions HostOptions::parse(int argc, char *argv[])
+HostOptions HostOptions::parse(int argc, char* argv[])
 {
     HostOptions options;
     options.plugin = QStringLiteral(VEN118_PLUGIN_PATH);
@@ -30,7 +34,7 @@ HostOptions HostOptions::parse(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
 
     for (int i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
+        const QString& argument = arguments[i];
         auto value = [&]() -> QString {
             if (i + 1 >= arguments.size())
                 throw std::runtime_error(argument.toStdString() + " needs a value");

@@ -2,15 +2,15 @@
 
 #include <QString>
 
-/// What erp-host was asked to do, from its command line and the installation settings.
+// What erp-host was asked to do, from its command line and the installation settings.
 struct HostOptions
 {
-    /// "SQLITE" unless the settings name a server's driver (QPSQL).
+    // "SQLITE" unless the settings name a server's driver (QPSQL).
     QString driver = QStringLiteral("SQLITE");
-    /// The main file of an SQLite database, or a server's database name.
+    // The main file of an SQLite database, or a server's database name.
     QString database;
     QString user;
-    /// A server's host (or socket folder), port and the user's password, from the settings.
+    // A server's host (or socket folder), port and the user's password, from the settings.
     QString hostName;
     QString port;
     QString password;
@@ -21,7 +21,7 @@ struct HostOptions
     bool modeless = false;
     bool help = false;
 
-    /// Reads the command line; throws std::runtime_error for a bad option or value.
-    static HostOptions parse(int argc, char *argv[]);
+    // Reads the command line; throws std::runtime_error for a bad option or value.
+    static HostOptions parse(int argc, char* argv[]);
     static QString usage();
 };

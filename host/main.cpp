@@ -20,7 +20,7 @@
 namespace {
 
 // The ERP writes its connection parameters into its own database session for the plug-in.
-void writeSessionParameters(const HostOptions &options)
+void writeSessionParameters(const HostOptions& options)
 {
     const std::pair<QString, QString> rows[] = {
         {QStringLiteral("SERVER NAME"), options.database},
@@ -33,7 +33,7 @@ void writeSessionParameters(const HostOptions &options)
     insert.setSql(QStringLiteral(
         "insert into norva.norva_session (name, c_value, n_value) values (:name, :value, :ordem)"));
     int order = 0;
-    for (const auto &[name, value] : rows) {
+    for (const auto& [name, value] : rows) {
         insert.param(QStringLiteral("name")).setText(QStringLiteral("*BDE*") + name);
         insert.param(QStringLiteral("value")).setText(value);
         insert.param(QStringLiteral("ordem")).setInteger(++order);
@@ -42,11 +42,11 @@ void writeSessionParameters(const HostOptions &options)
 }
 
 // Runs the event loop until no window of the process is visible any more.
-void waitForWindows(QApplication &application)
+void waitForWindows(QApplication& application)
 {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &application, [&application] {
-        for (const QWidget *window : QApplication::topLevelWidgets())
+        for (const QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible())
                 return;
         application.quit();
@@ -56,20 +56,21 @@ void waitForWindows(QApplication &application)
 }
 
 // Saves a picture of the first window the plug-in shows, then closes its windows.
-void snapshot(const QString &path)
+void snapshot(const QString& path)
 {
     QApplication::processEvents();
     const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto shown = std::find_if(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); });
+    const auto shown = std::find_if(windows.begin(), windows.end(),
+                                    [](QWidget* w) { return w->isVisible(); });
     if (shown == windows.end())
         throw std::runtime_error("the plug-in showed no window");
     saveSnapshot((*shown)->grab().toImage(), path);
     std::printf("erp-host: \"%s\" saved as %s\n", qPrintable((*shown)->windowTitle()), qPrintable(path));
-    for (QWidget *window : windows)
+    for (QWidget* window : windows)
         window->close();
 }
 
-int run(const HostOptions &options, QApplication &application)
+int run(const HostOptions& options, QApplication& application)
 {
     // SQLite would create an empty database for a mistyped name, and the report would then
     // fail on its first table with nobody told why. A server names its database itself.
@@ -80,11 +81,10 @@ int run(const HostOptions &options, QApplication &application)
     db::Connection connection;
     connection.setName(QStringLiteral("ERP"));
     connection.setDriver(options.driver);
-    connection.setParameters({QStringLiteral("DATABASE NAME=") + options.database,
-                              QStringLiteral("USER NAME=") + options.user,
-                              QStringLiteral("HOST NAME=") + options.hostName,
-                              QStringLiteral("PORT=") + options.port,
-                              QStringLiteral("PASSWORD=") + options.password});
+    connection.setParameters(
+        {QStringLiteral("DATABASE NAME=") + options.database, QStringLiteral("USER NAME=") + options.user,
+         QStringLiteral("HOST NAME=") + options.hostName, QStringLiteral("PORT=") + options.port,
+         QStringLiteral("PASSWORD=") + options.password});
     {
         // The plug-in prepares the connections it opens itself; this one is the host's.
         const db::SqliteHook erpDatabase(erpdb::install);
@@ -114,14 +114,14 @@ int run(const HostOptions &options, QApplication &application)
     return 0;
 }
 
-}
+} // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     HostOptions options;
     try {
         options = HostOptions::parse(argc, argv);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "erp-host: %s\n%s", error.what(), qPrintable(HostOptions::usage()));
         return 2;
     }
@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     try {
         return run(options, application);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "erp-host: %s\n", error.what());
         return 1;
     }

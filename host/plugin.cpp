@@ -8,16 +8,16 @@
 namespace {
 
 template <class Function>
-void resolve(void *library, const char *name, Function &entry)
+void resolve(void* library, const char* name, Function& entry)
 {
     entry = reinterpret_cast<Function>(dlsym(library, name));
     if (!entry)
         throw std::runtime_error(std::string("the plug-in does not export ") + name);
 }
 
-}
+} // namespace
 
-Plugin::Plugin(const QString &path)
+Plugin::Plugin(const QString& path)
 {
     m_library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_library)

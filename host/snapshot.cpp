@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-void saveSnapshot(const QImage &picture, const QString &path)
+void saveSnapshot(const QImage& picture, const QString& path)
 {
     // Encoded in memory first: the image writer reports a failed device write as nothing
     // more than "false", where the file's own writes give the system's reason.

@@ -13,9 +13,12 @@ namespace erpdb {
 namespace {
 
 // splitmix64: the same numbers on every platform, unlike the standard distributions.
-class Random {
+class Random
+{
 public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    explicit Random(std::uint64_t seed)
+        : m_state(seed)
+    {}
 
     std::uint64_t next()
     {
@@ -76,7 +79,8 @@ std::string digits(Random& random, int count)
     return text;
 }
 
-struct Company {
+struct Company
+{
     long long code;
     const char* name;
     const char* uf;
@@ -84,7 +88,7 @@ struct Company {
     int share;
 };
 
-const std::vector<Company> kCompanies {
+const std::vector<Company> kCompanies{
     {1, "Norva Alimentação Hospitalar Ltda", "SP", "Campinas", 55},
     {2, "Frigorífico Ação Sul S.A.", "RS", "Passo Fundo", 20},
     {3, "Nutrição Clínica do Nordeste Ltda", "PE", "Recife", 15},
@@ -92,30 +96,50 @@ const std::vector<Company> kCompanies {
     {120, "Norva Exportação e Logística S.A.", "PR", "Maringá", 10},
 };
 
-const std::vector<std::string> kClientKinds {
-    "Hospital", "Hospital Municipal de", "Santa Casa de", "Clínica", "Hospital São Lucas de",
-    "Instituto do Coração de", "Maternidade de", "Hospital Regional de", "Casa de Saúde de",
+const std::vector<std::string> kClientKinds{
+    "Hospital",       "Hospital Municipal de", "Santa Casa de",
+    "Clínica",        "Hospital São Lucas de", "Instituto do Coração de",
+    "Maternidade de", "Hospital Regional de",  "Casa de Saúde de",
     "Policlínica de"};
-const std::vector<std::string> kCities {
-    "Campinas", "Sorocaba", "Ribeirão Preto", "São José dos Campos", "Jundiaí", "Piracicaba",
-    "Bauru", "Franca", "Limeira", "Marília", "Curitiba", "Londrina", "Joinville", "Blumenau",
-    "Porto Alegre", "Caxias do Sul", "Recife", "Olinda", "Maceió", "João Pessoa", "Natal",
-    "Uberlândia", "Juiz de Fora", "Goiânia", "Anápolis", "Cuiabá", "Vitória", "Niterói"};
-const std::vector<std::string> kStates {"SP", "PR", "SC", "RS", "PE", "AL", "PB", "RN", "MG", "GO", "MT", "ES", "RJ"};
+const std::vector<std::string> kCities{"Campinas",  "Sorocaba",   "Ribeirão Preto", "São José dos Campos",
+                                       "Jundiaí",   "Piracicaba", "Bauru",          "Franca",
+                                       "Limeira",   "Marília",    "Curitiba",       "Londrina",
+                                       "Joinville", "Blumenau",   "Porto Alegre",   "Caxias do Sul",
+                                       "Recife",    "Olinda",     "Maceió",         "João Pessoa",
+                                       "Natal",     "Uberlândia", "Juiz de Fora",   "Goiânia",
+                                       "Anápolis",  "Cuiabá",     "Vitória",        "Niterói"};
+const std::vector<std::string> kStates{"SP", "PR", "SC", "RS", "PE", "AL", "PB",
+                                       "RN", "MG", "GO", "MT", "ES", "RJ"};
 
-const std::vector<std::string> kProductKinds {
-    "Peito de Frango Cozido em Cubos", "Filé de Frango Grelhado", "Carne Bovina Moída Cozida",
-    "Patinho em Tiras", "Filé de Tilápia", "Purê de Batata", "Arroz Branco Cozido",
-    "Feijão Carioca Cozido", "Legumes Cozidos no Vapor", "Sopa de Legumes", "Caldo de Carne",
-    "Dieta Enteral Padrão", "Dieta Enteral Hiperproteica", "Suplemento Proteico em Pó",
-    "Mingau de Aveia", "Creme de Abóbora", "Frango Desfiado", "Almôndegas ao Sugo",
-    "Iogurte Natural Desnatado", "Gelatina Diet", "Pudim Sem Lactose", "Pão de Forma Integral"};
-const std::vector<std::string> kPackings {"1 kg", "500 g", "2,5 kg", "200 ml", "1 L", "300 g", "5 kg"};
+const std::vector<std::string> kProductKinds{"Peito de Frango Cozido em Cubos",
+                                             "Filé de Frango Grelhado",
+                                             "Carne Bovina Moída Cozida",
+                                             "Patinho em Tiras",
+                                             "Filé de Tilápia",
+                                             "Purê de Batata",
+                                             "Arroz Branco Cozido",
+                                             "Feijão Carioca Cozido",
+                                             "Legumes Cozidos no Vapor",
+                                             "Sopa de Legumes",
+                                             "Caldo de Carne",
+                                             "Dieta Enteral Padrão",
+                                             "Dieta Enteral Hiperproteica",
+                                             "Suplemento Proteico em Pó",
+                                             "Mingau de Aveia",
+                                             "Creme de Abóbora",
+                                             "Frango Desfiado",
+                                             "Almôndegas ao Sugo",
+                                             "Iogurte Natural Desnatado",
+                                             "Gelatina Diet",
+                                             "Pudim Sem Lactose",
+                                             "Pão de Forma Integral"};
+const std::vector<std::string> kPackings{"1 kg", "500 g", "2,5 kg", "200 ml", "1 L", "300 g", "5 kg"};
 
-const std::vector<std::pair<const char*, const char*>> kErrorMessages {
+const std::vector<std::pair<const char*, const char*>> kErrorMessages{
     {"ORA-00001", "Registro já cadastrado."},
     {"ORA-01017", "Usuário ou senha inválidos."},
-    {"ORA-01031", "Você não tem permissão para executar esta operação.\nSolicite o acesso ao administrador do sistema."},
+    {"ORA-01031",
+     "Você não tem permissão para executar esta operação.\nSolicite o acesso ao administrador do sistema."},
     {"ORA-01722", "Valor numérico inválido. Verifique os números informados nos filtros."},
     {"ORA-01843", "Mês inválido na data informada."},
     {"ORA-01847", "Dia inválido na data informada."},
@@ -154,13 +178,18 @@ DemoCounts DemoGenerator::generate(long long today, const Progress& progress)
 void DemoGenerator::writeReferenceData()
 {
     Random random(m_seed);
-    Statement(m_db, "insert or replace into main.erp_config values ('default_user', ?1)").bind(1, m_userName).run();
+    Statement(m_db, "insert or replace into main.erp_config values ('default_user', ?1)")
+        .bind(1, m_userName)
+        .run();
 
     Statement permission(m_db, "insert or ignore into main.usuario_empresa values (?1, ?2)");
     Statement company(m_db, "insert into norva_fis.empresa values (?1, ?2, ?3, ?4, ?5, ?6)");
     const std::vector<unsigned char> logo = makeLogoBitmap(240, 64);
     for (const auto& c : kCompanies) {
-        company.bind(1, c.code).bind(2, std::string(c.name)).bind(3, std::string(c.uf)).bind(4, std::string(c.cidade));
+        company.bind(1, c.code)
+            .bind(2, std::string(c.name))
+            .bind(3, std::string(c.uf))
+            .bind(4, std::string(c.cidade));
         company.bind(5, digits(random, 14));
         if (c.code == 1)
             company.bindBlob(6, logo.data(), static_cast<int>(logo.size()));
@@ -179,7 +208,11 @@ void DemoGenerator::writeReferenceData()
     for (long long code = 1; code <= 300; ++code) {
         const std::string city = random.pick(kCities);
         const std::string name = random.pick(kClientKinds) + " " + city + (random.percent(30) ? " Ltda" : "");
-        client.bind(1, code).bind(2, name).bind(3, digits(random, 14)).bind(4, random.pick(kStates)).bind(5, city);
+        client.bind(1, code)
+            .bind(2, name)
+            .bind(3, digits(random, 14))
+            .bind(4, random.pick(kStates))
+            .bind(5, city);
         client.run();
         ++m_counts.clients;
     }
@@ -212,7 +245,9 @@ void DemoGenerator::writeShipments(long long today, const Progress& progress)
     Statement reception(m_db, "insert into norva_pcp.recepcao_item_rastreado values (?1, ?2, ?3)");
     for (long long id = 1; id <= receptions; ++id) {
         const long long day = today - kDays - 30 + random.between(0, kDays + 29);
-        reception.bind(1, id).bind(2, "L" + dateText(day).substr(2, 2) + digits(random, 5)).bind(3, dateText(day));
+        reception.bind(1, id)
+            .bind(2, "L" + dateText(day).substr(2, 2) + digits(random, 5))
+            .bind(3, dateText(day));
         reception.run();
         ++m_counts.receptions;
     }
@@ -222,7 +257,8 @@ void DemoGenerator::writeShipments(long long today, const Progress& progress)
     Statement invoice(m_db, "insert into norva_mat.nota_saida values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     Statement item(m_db, "insert into norva_ven.item_pedido values (?1, ?2, ?3, ?4, ?5)");
     Statement itemLot(m_db, "insert into norva_ven.item_pedido_lote values (?1, ?2)");
-    Statement box(m_db, "insert into norva_pcp.lote_entrada values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    Statement box(m_db,
+                  "insert into norva_pcp.lote_entrada values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
 
     long long boxId = 0, pallet = 5000, palletFill = 0;
     long long loadListId = 0, orderId = 0, itemId = 0, itemLotId = 0;
@@ -231,13 +267,14 @@ void DemoGenerator::writeShipments(long long today, const Progress& progress)
     for (int dayIndex = 0; dayIndex < kDays && boxId < m_boxes; ++dayIndex) {
         const long long day = today - kDays + 1 + dayIndex;
         const long long dayTarget = m_boxes * (dayIndex + 1) / kDays;
-        std::vector<std::pair<long long, long long>> dayLoadLists;  // (company, load list)
+        std::vector<std::pair<long long, long long>> dayLoadLists; // (company, load list)
         for (const auto& c : kCompanies) {
             for (int n = 0; c.share > 0 && n < 1 + c.share / 20; ++n) {
                 ++loadListId;
                 loadList.bind(1, loadListId).bind(2, c.code);
-                loadList.bind(3, dateText(day, random.percent(50) ? static_cast<int>(random.between(5, 18)) : 0,
-                                          random.percent(50) ? static_cast<int>(random.between(0, 59)) : 0));
+                loadList.bind(3,
+                              dateText(day, random.percent(50) ? static_cast<int>(random.between(5, 18)) : 0,
+                                       random.percent(50) ? static_cast<int>(random.between(0, 59)) : 0));
                 loadList.bind(4, "ABC" + digits(random, 4)).run();
                 dayLoadLists.emplace_back(c.code, loadListId);
                 ++m_counts.loadLists;
@@ -267,10 +304,13 @@ void DemoGenerator::writeShipments(long long today, const Progress& progress)
 
             // Most invoices carry the date only; some were issued late in the evening.
             const bool late = random.percent(6);
-            invoice.bind(1, orderId).bind(2, company->code).bind(3, ++invoiceNumber).bind(4, std::string("1"));
+            invoice.bind(1, orderId)
+                .bind(2, company->code)
+                .bind(3, ++invoiceNumber)
+                .bind(4, std::string("1"));
             invoice.bind(5, late ? dateText(day, static_cast<int>(random.between(20, 23)),
-                                           static_cast<int>(random.between(0, 59)),
-                                           static_cast<int>(random.between(0, 59)))
+                                            static_cast<int>(random.between(0, 59)),
+                                            static_cast<int>(random.between(0, 59)))
                                  : dateText(day));
             invoice.bind(6, client).bind(7, orderId).bind(8, loadListOfOrder).run();
             ++m_counts.invoices;
@@ -279,7 +319,10 @@ void DemoGenerator::writeShipments(long long today, const Progress& progress)
             for (long long i = 0; i < items && boxId < dayTarget; ++i) {
                 const long long productId = random.between(1, kProducts);
                 ++itemId;
-                item.bind(1, itemId).bind(2, orderId).bind(3, productId).bind(4, static_cast<double>(random.between(10, 400)));
+                item.bind(1, itemId)
+                    .bind(2, orderId)
+                    .bind(3, productId)
+                    .bind(4, static_cast<double>(random.between(10, 400)));
                 item.bind(5, std::string(random.percent(92) ? "L" : "G")).run();
                 ++m_counts.orderItems;
                 const long long lots = random.between(1, 2);
@@ -290,9 +333,9 @@ void DemoGenerator::writeShipments(long long today, const Progress& progress)
                     // Boxes of one item lot share their origin and expiry; a few have no
                     // origin or an origin without a traced reception.
                     const long long originRoll = random.between(1, 100);
-                    const long long origin = originRoll <= 3 ? 0
-                        : originRoll <= 6 ? receptions + random.between(1, 1000)
-                                          : random.between(1, receptions);
+                    const long long origin = originRoll <= 3   ? 0
+                                             : originRoll <= 6 ? receptions + random.between(1, 1000)
+                                                               : random.between(1, receptions);
                     const std::string expiry = dateText(day + random.between(60, 180));
                     const long long count = std::min(random.between(1, 19), dayTarget - boxId);
                     for (long long b = 0; b < count; ++b) {

@@ -9,14 +9,16 @@
 namespace erpdb {
 
 // What the demo database holds, for progress and the summary line.
-struct DemoCounts {
+struct DemoCounts
+{
     long long companies = 0, clients = 0, products = 0, receptions = 0, loadLists = 0;
     long long orders = 0, invoices = 0, orderItems = 0, itemLots = 0, boxes = 0;
 };
 
 // Fills an empty ERP database with the same data on every run of a given day: companies,
 // clients, products, load lists, orders and invoices of the last 60 days, boxes.
-class DemoGenerator {
+class DemoGenerator
+{
 public:
     using Progress = std::function<void(long long boxesDone, long long boxesTotal)>;
 

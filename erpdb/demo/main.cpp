@@ -53,9 +53,9 @@ bool parseBoxes(const std::string& text, long long& boxes)
 long long localToday()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
-    std::tm utcMidnight {};
+    std::tm utcMidnight{};
     utcMidnight.tm_year = local.tm_year;
     utcMidnight.tm_mon = local.tm_mon;
     utcMidnight.tm_mday = local.tm_mday;
@@ -85,7 +85,8 @@ void buildDatabase(const std::string& staging, long long boxes, const std::strin
 {
     const std::string mainPath = (std::filesystem::path(staging) / erpdb::kMainFileName).string();
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(mainPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(mainPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         throw std::runtime_error(message);
@@ -94,7 +95,8 @@ void buildDatabase(const std::string& staging, long long boxes, const std::strin
         erpdb::execute(db, "pragma journal_mode = off; pragma synchronous = off");
         erpdb::attachSchemas(db, staging);
         for (const auto& schema : erpdb::schemaNames())
-            erpdb::execute(db, "pragma " + schema + ".journal_mode = off; pragma " + schema + ".synchronous = off");
+            erpdb::execute(db, "pragma " + schema + ".journal_mode = off; pragma " + schema
+                                   + ".synchronous = off");
         erpdb::createTables(db);
         erpdb::DemoGenerator generator(db, boxes, user);
         const auto counts = generator.generate(localToday(), [&](long long done, long long total) {
@@ -103,8 +105,8 @@ void buildDatabase(const std::string& staging, long long boxes, const std::strin
         finish(db);
         std::printf("erp-demo-db: %lld companies, %lld clients, %lld products, %lld load lists, "
                     "%lld invoices, %lld order items, %lld boxes\n",
-                    counts.companies, counts.clients, counts.products, counts.loadLists,
-                    counts.invoices, counts.orderItems, counts.boxes);
+                    counts.companies, counts.clients, counts.products, counts.loadLists, counts.invoices,
+                    counts.orderItems, counts.boxes);
     } catch (...) {
         sqlite3_close(db);
         throw;
@@ -114,7 +116,8 @@ void buildDatabase(const std::string& staging, long long boxes, const std::strin
 }
 
 // A folder of its own under the system's temporary folder, removed with the object.
-class TemporaryFolder {
+class TemporaryFolder
+{
 public:
     TemporaryFolder()
     {
@@ -140,7 +143,8 @@ void loadIntoPostgres(sqlite3* db, const std::string& conninfo, const std::strin
                       const std::string& password, const std::string& rolePassword)
 {
     erpdb::PgLink link(conninfo);
-    link.execute("DROP SCHEMA IF EXISTS norva, norva_fis, norva_fin, norva_ven, norva_mat, norva_pcp CASCADE");
+    link.execute(
+        "DROP SCHEMA IF EXISTS norva, norva_fis, norva_fin, norva_ven, norva_mat, norva_pcp CASCADE");
     erpdb::createPostgresTables(link, rolePassword);
     erpdb::copyToPostgres(db, link);
     erpdb::createPostgresUser(link, user, password);
@@ -163,7 +167,8 @@ int runPostgres(const std::string& conninfo, long long boxes, const std::string&
         loadIntoPostgres(db, conninfo, user, userPassword, rolePassword);
     });
     erpdb::writePostgresSettingsFile(settings, conninfo, user, userPassword, rolePassword);
-    std::printf("erp-demo-db: loaded into the server in %.1f s; settings in %s\n", seconds(), settings.c_str());
+    std::printf("erp-demo-db: loaded into the server in %.1f s; settings in %s\n", seconds(),
+                settings.c_str());
     return 0;
 }
 
@@ -222,7 +227,8 @@ int run(int argc, char** argv)
 
     QTemporaryDir staging(QDir(QString::fromStdString(dir)).filePath(QStringLiteral(".erp-demo-db.XXXXXX")));
     if (!staging.isValid())
-        throw std::runtime_error("cannot create a folder in " + dir + ": " + staging.errorString().toStdString());
+        throw std::runtime_error("cannot create a folder in " + dir + ": "
+                                 + staging.errorString().toStdString());
     buildDatabase(staging.path().toStdString(), boxes, user, seconds, [&](sqlite3* db) {
         std::fprintf(stderr, "erp-demo-db: indexing and analysing (%.1f s)\n", seconds());
         erpdb::createIndexes(db);

@@ -18,10 +18,11 @@ constexpr std::size_t kBlockBytes = 16 << 20;
 std::vector<std::pair<std::string, std::string>> tables(sqlite3* db)
 {
     std::vector<std::pair<std::string, std::string>> names;
-    std::vector<std::string> schemas {"main"};
+    std::vector<std::string> schemas{"main"};
     schemas.insert(schemas.end(), schemaNames().begin(), schemaNames().end());
     for (const auto& schema : schemas) {
-        Statement list(db, "select name from " + schema + ".sqlite_master where type = 'table' order by name");
+        Statement list(db,
+                       "select name from " + schema + ".sqlite_master where type = 'table' order by name");
         while (list.step()) {
             const std::string table = list.text(0);
             names.emplace_back(schema + "." + table, (schema == "main" ? "norva" : schema) + "." + table);
@@ -35,11 +36,20 @@ void appendText(std::string& out, const unsigned char* text, int size)
     for (int i = 0; i < size; ++i) {
         const char c = static_cast<char>(text[i]);
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
 }

@@ -55,8 +55,9 @@ void writeSettingsFile(const std::string& path, const std::string& serverName, c
                                 {QStringLiteral("role_password"), randomPassword()}});
 }
 
-void writePostgresSettingsFile(const std::string& path, const std::string& conninfo, const std::string& userName,
-                               const std::string& password, const std::string& rolePassword)
+void writePostgresSettingsFile(const std::string& path, const std::string& conninfo,
+                               const std::string& userName, const std::string& password,
+                               const std::string& rolePassword)
 {
     char* error = nullptr;
     std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(

@@ -20,8 +20,9 @@ void writeSettingsFile(const std::string& path, const std::string& serverName, c
 // database_name as conninfo (libpq's form) or libpq's environment gives them, the user's
 // log-on role (lower case) and password, and the role password, which the database holds
 // as a digest.
-void writePostgresSettingsFile(const std::string& path, const std::string& conninfo, const std::string& userName,
-                               const std::string& password, const std::string& rolePassword);
+void writePostgresSettingsFile(const std::string& path, const std::string& conninfo,
+                               const std::string& userName, const std::string& password,
+                               const std::string& rolePassword);
 
 // 24 letters and digits drawn at random.
 std::string randomPassword();

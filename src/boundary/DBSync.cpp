@@ -10,21 +10,21 @@
 
 namespace {
 
-int languageOf(const db::Connection &connection)
+int languageOf(const db::Connection& connection)
 {
     bool isNumber = false;
     const int language = connection.parameter(QStringLiteral("LANGUAGE")).trimmed().toInt(&isNumber);
     return isNumber ? language : 1;
 }
 
-}
+} // namespace
 
 // No failure is caught here: what was done before it stays done, and the host sees the error.
 void VEN118_CALL DBSync(std::uint32_t, std::uintptr_t hDb, std::uint32_t)
 {
     ui::ExceptionHook::replace(F_Erro);
 
-    db::Connection &database = *DataModule_Library->Database1;
+    db::Connection& database = *DataModule_Library->Database1;
     database.close();
     database.adopt(hDb);
     const QString parameters = GetParametrosSessao();

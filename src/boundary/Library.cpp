@@ -19,7 +19,7 @@ namespace {
 
 // Clears the reference before freeing what it held, so nothing reaches a half-destroyed object.
 template <class T>
-void release(T *&reference)
+void release(T*& reference)
 {
     delete std::exchange(reference, nullptr);
 }
@@ -34,12 +34,12 @@ __attribute__((destructor)) void onUnload()
     delete std::exchange(Application, nullptr);
 }
 
-}
+} // namespace
 
 void LibInit()
 {
     Application = new ModuleApplication;
-    QWidget *owner = Application->mainWindow();
+    QWidget* owner = Application->mainWindow();
     F_PesquisaGlobal = new TF_PesquisaGlobal(owner);
     F_PesquisaGlobal2 = new TF_PesquisaGlobal2(owner);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5(owner);

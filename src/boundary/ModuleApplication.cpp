@@ -2,19 +2,19 @@
 
 #include <QApplication>
 
-ModuleApplication *Application = nullptr;
+ModuleApplication* Application = nullptr;
 
 namespace {
 
 int argumentCount = 1;
 char programName[] = "ven118";
-char *arguments[] = {programName, nullptr};
+char* arguments[] = {programName, nullptr};
 
-}
+} // namespace
 
 ModuleApplication::ModuleApplication()
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         m_ownApplication = std::make_unique<QApplication>(argumentCount, arguments);
     m_mainWindow = std::make_unique<QWidget>();
     m_mainWindow->setObjectName(QStringLiteral("Application"));

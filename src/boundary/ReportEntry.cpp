@@ -14,7 +14,7 @@ namespace {
 // Three hours, the largest gap between the server's and the local clock a modal report accepts.
 constexpr qint64 clockToleranceMs = 3 * 3600 * 1000;
 
-}
+} // namespace
 
 void VEN118_CALL Ex_F_RConferenciaExpedicaoRastreio(std::uint32_t, std::uint32_t modal)
 {
@@ -23,7 +23,7 @@ void VEN118_CALL Ex_F_RConferenciaExpedicaoRastreio(std::uint32_t, std::uint32_t
     ShowReportForm(F_RConferenciaExpedicaoRastreio, (modal & 0xFF) != 0);
 }
 
-void ShowReportForm(QDialog *form, bool modal)
+void ShowReportForm(QDialog* form, bool modal)
 {
     const QDateTime server = GetDataServidor();
     const QDateTime local = ui::now();

@@ -12,8 +12,7 @@
 #define VEN118_EXPORT extern "C" __attribute__((visibility("default")))
 
 // hDb is the host's open connection handle of the database client's default session.
-VEN118_EXPORT void VEN118_CALL DBSync(std::uint32_t reserved1, std::uintptr_t hDb,
-                                      std::uint32_t reserved2);
+VEN118_EXPORT void VEN118_CALL DBSync(std::uint32_t reserved1, std::uintptr_t hDb, std::uint32_t reserved2);
 // modal is read from the low 8 bits of its slot: 0 modeless, anything else modal.
 VEN118_EXPORT void VEN118_CALL Ex_F_RConferenciaExpedicaoRastreio(std::uint32_t reserved,
                                                                   std::uint32_t modal);

@@ -13,10 +13,10 @@ namespace {
 // statics are still being initialised.
 constexpr char kSection[] = "database";
 
-const char *const kKeys[] = {"driver",   "server_name", "user_name", "password",
-                             "role_password", "host_name", "port",   "database_name"};
+const char* const kKeys[] = {"driver",        "server_name", "user_name", "password",
+                             "role_password", "host_name",   "port",      "database_name"};
 
-QString required(const io::SettingsFile &file, const QString &key)
+QString required(const io::SettingsFile& file, const QString& key)
 {
     const QString section = QString::fromLatin1(kSection);
     const QString value = file.value(section, key).value_or(QString());
@@ -41,7 +41,7 @@ InstallationSettings InstallationSettings::load()
     return load(filePath());
 }
 
-InstallationSettings InstallationSettings::load(const QString &path)
+InstallationSettings InstallationSettings::load(const QString& path)
 {
     InstallationSettings settings;
     if (!QFileInfo::exists(path))
@@ -49,16 +49,18 @@ InstallationSettings InstallationSettings::load(const QString &path)
     const io::SettingsFile file = io::SettingsFile::read(path);
     const QString section = QString::fromLatin1(kSection);
     QStringList known;
-    for (const char *key : kKeys)
+    for (const char* key : kKeys)
         known << QString::fromLatin1(key);
-    for (const QString &key : file.keys(section)) {
+    for (const QString& key : file.keys(section)) {
         if (!known.contains(key))
-            file.fail(section, key, QStringLiteral("is not a setting of this file (%1 are)").arg(known.join(QStringLiteral(", "))));
+            file.fail(section, key,
+                      QStringLiteral("is not a setting of this file (%1 are)")
+                          .arg(known.join(QStringLiteral(", "))));
     }
     settings.driver = required(file, QStringLiteral("driver"));
     try {
         db::dialectForDriver(settings.driver);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         file.fail(section, QStringLiteral("driver"),
                   QStringLiteral("names no driver this module knows (QSQLITE, QPSQL, QOCI)"));
     }
@@ -76,8 +78,10 @@ InstallationSettings InstallationSettings::load(const QString &path)
     // Refused rather than warned about: a warning is read by nobody in a nightly job, and
     // ssh and libpq likewise ignore key and password files that others can read.
     if (file.readableByOthers() && !(settings.password.isEmpty() && settings.rolePassword.isEmpty()))
-        file.fail(section, settings.password.isEmpty() ? QStringLiteral("role_password") : QStringLiteral("password"),
-                  QStringLiteral("is in a file other users can read; make it readable by its owner only: chmod 600 %1")
+        file.fail(section,
+                  settings.password.isEmpty() ? QStringLiteral("role_password") : QStringLiteral("password"),
+                  QStringLiteral(
+                      "is in a file other users can read; make it readable by its owner only: chmod 600 %1")
                       .arg(path));
     return settings;
 }

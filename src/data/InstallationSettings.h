@@ -11,7 +11,7 @@
 // Path: the environment variable VEN118_SETTINGS, else <user config>/ven118/ven118.ini.
 struct InstallationSettings
 {
-    static constexpr const char *PathVariable = "VEN118_SETTINGS";
+    static constexpr const char* PathVariable = "VEN118_SETTINGS";
 
     QString driver;
     QString serverName;
@@ -28,5 +28,5 @@ struct InstallationSettings
     // the driver or server, holds an unknown setting, or holds a password others can read
     // throws io::SettingsError naming the file and the setting.
     static InstallationSettings load();
-    static InstallationSettings load(const QString &path);
+    static InstallationSettings load(const QString& path);
 };

@@ -2,7 +2,7 @@
 
 #include "platform/db/query.h"
 
-db::Catalogue &StatementCatalogue()
+db::Catalogue& StatementCatalogue()
 {
     static db::Catalogue catalogue = [] {
         db::Catalogue filled;
@@ -14,7 +14,7 @@ db::Catalogue &StatementCatalogue()
     return catalogue;
 }
 
-void SetCatalogueSql(db::Query &query, const QString &name)
+void SetCatalogueSql(db::Query& query, const QString& name)
 {
     query.setSql(StatementCatalogue().text(query.dialect(), name));
 }

@@ -4,24 +4,27 @@
 // session takes the role.
 #include "data/StatementCatalogue.h"
 
-void AddPostgresqlStatements(db::Catalogue &catalogue)
+void AddPostgresqlStatements(db::Catalogue& catalogue)
 {
     const db::Dialect postgresql = db::Dialect::PostgreSQL;
     catalogue.add(postgresql, QStringLiteral("DataModule.SetRole"),
                   QStringLiteral("select norva_set_role('NORVA_USER', :senha); set role norva_user"));
-    catalogue.add(postgresql, QStringLiteral("DataModule.SetNlsParameters"), QStringLiteral("select norva_set_nls_parameters()"));
+    catalogue.add(postgresql, QStringLiteral("DataModule.SetNlsParameters"),
+                  QStringLiteral("select norva_set_nls_parameters()"));
     catalogue.add(postgresql, QStringLiteral("DataModule.SetEmpresa"),
                   QStringLiteral("select norva_pkg_norva_set_empresa(:empresa)"));
     catalogue.add(postgresql, QStringLiteral("GetDataServidor"), QStringLiteral("select sysdate() \"Data\""));
-    catalogue.add(postgresql, QStringLiteral("GetNomeEmpresa"),
-                  QStringLiteral("select RAZAO_SOCIAL \"NOME\" from NORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    catalogue.add(
+        postgresql, QStringLiteral("GetNomeEmpresa"),
+        QStringLiteral("select RAZAO_SOCIAL \"NOME\" from NORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     catalogue.add(postgresql, QStringLiteral("GetLogotipoEmpresa"),
                   QStringLiteral("SELECT LOGOTIPO \"LOGOTIPO\" FROM NORVA_FIS.EMPRESA\n"
                                  " WHERE CODIGO_EMPRESA = norva_pkg_norva_get_empresa()"));
     catalogue.add(postgresql, QStringLiteral("GetEmpresaAtual"),
                   QStringLiteral("select norva_pkg_norva_get_empresa() \"EMPRESA\" from dual"));
-    catalogue.add(postgresql, QStringLiteral("GetParametrosSessao.Select"),
-                  QStringLiteral("select * from norva.norva_session where name like '*BDE*%' order by n_value"));
+    catalogue.add(
+        postgresql, QStringLiteral("GetParametrosSessao.Select"),
+        QStringLiteral("select * from norva.norva_session where name like '*BDE*%' order by n_value"));
     catalogue.add(postgresql, QStringLiteral("GetParametrosSessao.Delete"),
                   QStringLiteral("delete from norva.norva_session where name like '*BDE*%'"));
     catalogue.add(postgresql, QStringLiteral("Erro.MensagemErro"),

@@ -8,12 +8,12 @@
 
 namespace {
 
-QString key(const QString &context, const QString &sourceText)
+QString key(const QString& context, const QString& sourceText)
 {
     return context + QChar(0x1f) + sourceText;
 }
 
-QString unescaped(const QString &text)
+QString unescaped(const QString& text)
 {
     QString result;
     result.reserve(text.size());
@@ -28,25 +28,23 @@ QString unescaped(const QString &text)
     return result;
 }
 
-[[noreturn]] void malformed(const QString &path, int line, const QString &why)
+[[noreturn]] void malformed(const QString& path, int line, const QString& why)
 {
-    throw std::runtime_error(
-        QStringLiteral("%1, linha %2: %3").arg(path).arg(line).arg(why).toStdString());
+    throw std::runtime_error(QStringLiteral("%1, linha %2: %3").arg(path).arg(line).arg(why).toStdString());
 }
 
 } // namespace
 
-ToolkitLocalizer::ToolkitLocalizer(QObject *parent)
+ToolkitLocalizer::ToolkitLocalizer(QObject* parent)
     : QTranslator(parent)
-{
-}
+{}
 
 ToolkitLocalizer::~ToolkitLocalizer()
 {
     setActive(false);
 }
 
-void ToolkitLocalizer::loadFromFile(const QString &path)
+void ToolkitLocalizer::loadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -56,7 +54,7 @@ void ToolkitLocalizer::loadFromFile(const QString &path)
     QStringList languages;
     std::vector<Table> tables;
     enum class Section { None, Languages, Texts } section = Section::None;
-    Table *table = nullptr;
+    Table* table = nullptr;
     QString context;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (int number = 1; number <= lines.size(); ++number) {
@@ -120,8 +118,7 @@ void ToolkitLocalizer::setActive(bool active)
         QCoreApplication::removeTranslator(this);
 }
 
-QString ToolkitLocalizer::translate(const char *context, const char *sourceText, const char *,
-                                    int) const
+QString ToolkitLocalizer::translate(const char* context, const char* sourceText, const char*, int) const
 {
     if (m_tables.empty() || !context || !sourceText)
         return QString();

@@ -23,12 +23,12 @@ class ToolkitLocalizer : public QTranslator
     Q_OBJECT
 
 public:
-    explicit ToolkitLocalizer(QObject *parent = nullptr);
+    explicit ToolkitLocalizer(QObject* parent = nullptr);
     ~ToolkitLocalizer() override;
 
     // Replaces the table with the file's; throws std::runtime_error naming the file and
     // the line when it cannot be read or a line is malformed.
-    void loadFromFile(const QString &path);
+    void loadFromFile(const QString& path);
 
     QStringList languages() const { return m_languages; }
     // 0-based; a number beyond the file's languages selects the last one.
@@ -39,7 +39,7 @@ public:
     void setActive(bool active);
     bool isActive() const { return m_active; }
 
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
                       int n) const override;
     bool isEmpty() const override;
 

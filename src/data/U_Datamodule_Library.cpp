@@ -14,22 +14,22 @@
 #include <QFileInfo>
 #include <QLocale>
 
-TDataModule_Library *DataModule_Library = nullptr;
+TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
 
 // Every SQLite connection becomes a session of the ERP's development database.
-void installErpDatabase(sqlite3 *handle)
+void installErpDatabase(sqlite3* handle)
 {
     try {
         erpdb::install(handle);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         throw db::Error(QString::fromUtf8(e.what()));
     }
 }
 
 // The password as a quoted identifier, so that no character of it changes the statement.
-QString quotedPassword(const QString &password)
+QString quotedPassword(const QString& password)
 {
     QString inner = password;
     return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
@@ -37,7 +37,7 @@ QString quotedPassword(const QString &password)
 
 } // namespace
 
-TDataModule_Library::TDataModule_Library(QObject *parent, const InstallationSettings &settings)
+TDataModule_Library::TDataModule_Library(QObject* parent, const InstallationSettings& settings)
     : QObject(parent)
     , siLangDispatcher_Main(new lang::Dispatcher(
           {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, this))
@@ -54,7 +54,7 @@ TDataModule_Library::TDataModule_Library(QObject *parent, const InstallationSett
     Database1->setName(QString::fromLatin1(DataBaseName));
     Database1->setDriver(settings.driver.isEmpty() ? QStringLiteral("ORACLE") : settings.driver);
     Database1->setParameters(ConfiguredParameters(settings));
-    Database1->setAfterConnect([this](db::Connection &) { Database1AfterConnect(); });
+    Database1->setAfterConnect([this](db::Connection&) { Database1AfterConnect(); });
 
     DataModuleCreate();
 }
@@ -64,10 +64,10 @@ TDataModule_Library::~TDataModule_Library()
     Database1->close();
 }
 
-QStringList TDataModule_Library::ConfiguredParameters(const InstallationSettings &settings)
+QStringList TDataModule_Library::ConfiguredParameters(const InstallationSettings& settings)
 {
     const QString user = settings.userName.isEmpty() ? QStringLiteral("norva$admin") : settings.userName;
-    QStringList parameters {
+    QStringList parameters{
         QStringLiteral("SERVER NAME=") + settings.serverName,
         QStringLiteral("NET PROTOCOL=TNS"),
         QStringLiteral("OPEN MODE=READ/WRITE"),
@@ -90,9 +90,10 @@ QStringList TDataModule_Library::ConfiguredParameters(const InstallationSettings
         QStringLiteral("PASSWORD=") + settings.password,
         QStringLiteral("DEFAULT COMPANY=1"),
     };
-    const std::pair<const char *, QString> server[] = {
-        {"HOST NAME=", settings.hostName}, {"PORT=", settings.port}, {"DATABASE NAME=", settings.databaseName}};
-    for (const auto &[name, value] : server) {
+    const std::pair<const char*, QString> server[] = {{"HOST NAME=", settings.hostName},
+                                                      {"PORT=", settings.port},
+                                                      {"DATABASE NAME=", settings.databaseName}};
+    for (const auto& [name, value] : server) {
         if (!value.isEmpty())
             parameters.append(QLatin1String(name) + value);
     }
@@ -134,7 +135,8 @@ void TDataModule_Library::Database1AfterConnect()
     query.execute();
 
     bool ok = false;
-    const double empresa = QLocale().toDouble(Database1->parameter(QStringLiteral("DEFAULT COMPANY")).trimmed(), &ok);
+    const double empresa = QLocale().toDouble(
+        Database1->parameter(QStringLiteral("DEFAULT COMPANY")).trimmed(), &ok);
     SetCatalogueSql(query, QStringLiteral("DataModule.SetEmpresa"));
     query.param(QStringLiteral("empresa")).setFloat(ok ? empresa : 1.0);
     query.execute();

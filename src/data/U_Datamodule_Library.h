@@ -15,7 +15,7 @@ class Dispatcher;
 class ToolkitLocalizer;
 
 // Name every query of the module binds to, compared ignoring letter case.
-inline constexpr const char *DataBaseName = "Data_Base";
+inline constexpr const char* DataBaseName = "Data_Base";
 
 // The module's shared container: the one database connection, the language dispatcher
 // and the localizer of Qt's own texts.
@@ -25,13 +25,13 @@ class TDataModule_Library : public QObject
 
 public:
     // Runs DataModuleCreate; Database1 stays closed.
-    explicit TDataModule_Library(QObject *parent = nullptr,
-                                 const InstallationSettings &settings = InstallationSettings::load());
+    explicit TDataModule_Library(QObject* parent = nullptr,
+                                 const InstallationSettings& settings = InstallationSettings::load());
     ~TDataModule_Library() override;
 
-    lang::Dispatcher *siLangDispatcher_Main;
-    db::Connection *Database1;
-    ToolkitLocalizer *cxLocalizer;
+    lang::Dispatcher* siLangDispatcher_Main;
+    db::Connection* Database1;
+    ToolkitLocalizer* cxLocalizer;
 
     // Loads "traducaodevexpress.ini" from the executable's folder into cxLocalizer, when
     // there is one; a file that cannot be read goes to the exception hook.
@@ -42,7 +42,7 @@ public:
     void SetEmpresa(double codigo_empresa);
 
     // The parameters Database1 logs on with by itself, from the installation settings.
-    static QStringList ConfiguredParameters(const InstallationSettings &settings);
+    static QStringList ConfiguredParameters(const InstallationSettings& settings);
     static QString LocalizerFilePath();
 
 private:
@@ -51,4 +51,4 @@ private:
 };
 
 // The single instance, created at start-up and freed on release.
-extern TDataModule_Library *DataModule_Library;
+extern TDataModule_Library* DataModule_Library;

@@ -12,7 +12,7 @@ namespace {
 class RoutineQuery : public db::Query
 {
 public:
-    explicit RoutineQuery(const QString &statement = QString())
+    explicit RoutineQuery(const QString& statement = QString())
     {
         setDatabaseName(QString::fromLatin1(DataBaseName));
         if (!statement.isEmpty())
@@ -22,7 +22,7 @@ public:
 
 // The text a key value is bound as: a number in its shortest decimal form with the
 // process's decimal separator, a null as empty text.
-QString keyText(const QVariant &valor)
+QString keyText(const QVariant& valor)
 {
     if (valor.isNull() || !valor.isValid())
         return QString();
@@ -55,7 +55,7 @@ QString GetNomeEmpresa(double codigo)
     query.param(QStringLiteral("empresa")).setFloat(codigo);
     query.open();
     QString nome = query.isEmpty() ? QString() : query.fieldByName(QStringLiteral("NOME")).asString();
-    for (QChar &c : nome) {
+    for (QChar& c : nome) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = QChar(c.unicode() - 'a' + 'A');
     }
@@ -73,7 +73,7 @@ std::unique_ptr<QImage> GetLogotipoEmpresa()
         if (!picture->loadFromData(query.fieldByName(QStringLiteral("LOGOTIPO")).asBlob()))
             return nullptr;
         return picture;
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         return nullptr;
     }
 }
@@ -85,8 +85,8 @@ QVariant GetEmpresaAtual()
     return QVariant(static_cast<int>(query.fieldByName(QStringLiteral("EMPRESA")).asInteger()));
 }
 
-QVariant GetValorCampo(const QString &tabela, const QString &campo, const QString &chave,
-                       const QString &condicao, const QVariant &valor)
+QVariant GetValorCampo(const QString& tabela, const QString& campo, const QString& chave,
+                       const QString& condicao, const QVariant& valor)
 {
     RoutineQuery query;
     query.addSql(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela

@@ -28,8 +28,8 @@ QVariant GetEmpresaAtual();
 // First column of the first row of "SELECT campo FROM tabela WHERE chave = :1" (and
 // condicao when given), valor bound as its text; null when no row matches. tabela, campo,
 // chave and condicao come from the calling code, never from what a user typed.
-QVariant GetValorCampo(const QString &tabela, const QString &campo, const QString &chave,
-                       const QString &condicao, const QVariant &valor);
+QVariant GetValorCampo(const QString& tabela, const QString& campo, const QString& chave,
+                       const QString& condicao, const QVariant& valor);
 
 // The host's parameters from the session table as "name=value" lines, each ended by CR LF,
 // the "*BDE*" marker removed; then deletes those rows.

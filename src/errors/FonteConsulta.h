@@ -12,16 +12,16 @@ class TFonteConsulta : public report::DataSource
 {
 public:
     // dados: not owned; outlives this source.
-    explicit TFonteConsulta(const db::DataSet &dados);
+    explicit TFonteConsulta(const db::DataSet& dados);
 
     int rowCount() const override;
     void seek(int row) override { m_linha = row; }
     int row() const override { return m_linha; }
-    int fieldIndex(const QString &name) const override;
+    int fieldIndex(const QString& name) const override;
     QVariant value(int field) const override;
     using report::DataSource::value;
 
 private:
-    const db::DataSet &m_dados;
+    const db::DataSet& m_dados;
     int m_linha = 0;
 };

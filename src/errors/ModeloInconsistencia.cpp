@@ -3,17 +3,14 @@
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
 
-
-
-TModeloInconsistencia::TModeloInconsistencia(const db::DataSet &dados, std::vector<Coluna> colunas,
-                                             QObject *parent)
+TModeloInconsistencia::TModeloInconsistencia(const db::DataSet& dados, std::vector<Coluna> colunas,
+                                             QObject* parent)
     : QAbstractTableModel(parent)
     , m_dados(dados)
     , m_colunas(std::move(colunas))
-{
-}
+{}
 
-void TModeloInconsistencia::Recarrega(const std::function<void()> &abre)
+void TModeloInconsistencia::Recarrega(const std::function<void()>& abre)
 {
     beginResetModel();
     try {
@@ -32,17 +29,17 @@ int TModeloInconsistencia::ColunaFonte(int coluna) const
     return m_dados.fieldIndex(m_colunas[static_cast<size_t>(coluna)].campo);
 }
 
-int TModeloInconsistencia::rowCount(const QModelIndex &parent) const
+int TModeloInconsistencia::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_dados.recordCount();
 }
 
-int TModeloInconsistencia::columnCount(const QModelIndex &parent) const
+int TModeloInconsistencia::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_colunas.size());
 }
 
-QVariant TModeloInconsistencia::data(const QModelIndex &index, int role) const
+QVariant TModeloInconsistencia::data(const QModelIndex& index, int role) const
 {
     const int fonte = ColunaFonte(index.column());
     if (!index.isValid() || fonte < 0)

@@ -15,23 +15,23 @@ constexpr double kAltura14 = 5.821;
 constexpr double kLarguraRegua = 202.142;
 constexpr double kPesoRegua = 0.75;
 
-void Regua(report::Band *banda, const QString &nome, double esquerda, double topo)
+void Regua(report::Band* banda, const QString& nome, double esquerda, double topo)
 {
     banda->addLine(nome, QRectF(esquerda, topo, kLarguraRegua, 0.265))->setWeight(kPesoRegua);
 }
 
-report::Label *Texto(report::Band *banda, const QString &nome, const QString &texto, const QRectF &posicao,
+report::Label* Texto(report::Band* banda, const QString& nome, const QString& texto, const QRectF& posicao,
                      double pontos, bool italico = false)
 {
-    report::Label *label = banda->addLabel(nome, texto, posicao);
+    report::Label* label = banda->addLabel(nome, texto, posicao);
     label->setFont(QStringLiteral("Arial"), pontos, false, italico);
     return label;
 }
 
-report::DataText *Campo(report::Band *banda, const QString &campo, double esquerda, double largura,
+report::DataText* Campo(report::Band* banda, const QString& campo, double esquerda, double largura,
                         Qt::Alignment alinhamento = Qt::AlignLeft)
 {
-    report::DataText *texto = banda->addDataText(QStringLiteral("DB_") + campo, campo,
+    report::DataText* texto = banda->addDataText(QStringLiteral("DB_") + campo, campo,
                                                  QRectF(esquerda, 0.0, largura, kAltura8));
     texto->setFont(QStringLiteral("Arial"), 8.0);
     texto->setAlignment(alinhamento | Qt::AlignTop);
@@ -40,18 +40,18 @@ report::DataText *Campo(report::Band *banda, const QString &campo, double esquer
 
 } // namespace
 
-TRelatorioInconsistencia::TRelatorioInconsistencia(QObject *parent)
+TRelatorioInconsistencia::TRelatorioInconsistencia(QObject* parent)
     : report::Report(parent)
 {
     setObjectName(QStringLiteral("Relatorio"));
-    report::PageSetup &folha = pageSetup();
+    report::PageSetup& folha = pageSetup();
     folha.paperMm = QSizeF(210.079, 296.863);
     folha.orientation = report::PageSetup::Orientation::Portrait;
     folha.marginsMm = QMarginsF(6.35, 6.35, 6.35, 19.05);
 
-    report::Band *cabecalho = pageHeader();
+    report::Band* cabecalho = pageHeader();
     cabecalho->setHeight(38.100);
-    report::Label *titulo = cabecalho->addLabel(QStringLiteral("Label_Titulo"),
+    report::Label* titulo = cabecalho->addLabel(QStringLiteral("Label_Titulo"),
                                                 QStringLiteral("Relação Inconsistências Contabilização"),
                                                 QRectF(99.748, 11.377, 97.102, kAltura14));
     titulo->setFont(QStringLiteral("Arial"), 14.0, true);
@@ -68,8 +68,8 @@ TRelatorioInconsistencia::TRelatorioInconsistencia(QObject *parent)
     Regua(cabecalho, QStringLiteral("Line_Filtros"), 0.0, 32.808);
     const struct
     {
-        const char *nome;
-        const char *texto;
+        const char* nome;
+        const char* texto;
         double esquerda;
         double largura;
     } titulos[] = {
@@ -80,13 +80,13 @@ TRelatorioInconsistencia::TRelatorioInconsistencia(QObject *parent)
         {"Label_ColunaDocumento", "Documento", 86.519, 14.288},
         {"Label_ColunaDescricao", "Descrição", 107.950, 12.965},
     };
-    for (const auto &coluna : titulos) {
+    for (const auto& coluna : titulos) {
         Texto(cabecalho, QString::fromUtf8(coluna.nome), QString::fromUtf8(coluna.texto),
               QRectF(coluna.esquerda, 33.338, coluna.largura, kAltura8), 8.0);
     }
     Regua(cabecalho, QStringLiteral("Line_Colunas"), 0.0, 37.306);
 
-    report::Band *linha = detail();
+    report::Band* linha = detail();
     linha->setHeight(3.704);
     Campo(linha, QStringLiteral("CODIGO_EMPRESA"), 0.529, 11.113, Qt::AlignRight);
     Campo(linha, QStringLiteral("DATA"), 13.229, 16.933);
@@ -95,7 +95,7 @@ TRelatorioInconsistencia::TRelatorioInconsistencia(QObject *parent)
     Campo(linha, QStringLiteral("DOCUMENTO"), 86.519, 20.638);
     Campo(linha, QStringLiteral("DESCRICAO_ERRO"), 107.950, 85.461)->setWordWrap(true);
 
-    report::Band *rodape = pageFooter();
+    report::Band* rodape = pageFooter();
     rodape->setHeight(5.027);
     Regua(rodape, QStringLiteral("Line_Rodape"), 0.0, 0.0);
     const double topo = 0.529;
@@ -103,14 +103,14 @@ TRelatorioInconsistencia::TRelatorioInconsistencia(QObject *parent)
           QRectF(0.0, topo, 52.652, kAltura9), 9.0);
     Texto(rodape, QStringLiteral("Label_Emissao"), QStringLiteral("Emissão:"),
           QRectF(138.377, topo, 14.023, kAltura9), 9.0);
-    report::SystemText *emissao = rodape->addSystemText(QStringLiteral("SystemText_Emissao"),
+    report::SystemText* emissao = rodape->addSystemText(QStringLiteral("SystemText_Emissao"),
                                                         report::SystemText::Kind::PrintDateTime,
                                                         QRectF(153.723, topo, 16.404, kAltura9));
     emissao->setFont(QStringLiteral("Arial"), 9.0);
     emissao->setDisplayFormat(formatSettings().shortDateFormat);
     Texto(rodape, QStringLiteral("Label_Pagina"), QStringLiteral("Pag.:"),
           QRectF(178.859, topo, 7.408, kAltura9), 9.0);
-    report::SystemText *numero = rodape->addSystemText(QStringLiteral("SystemText_Pagina"),
+    report::SystemText* numero = rodape->addSystemText(QStringLiteral("SystemText_Pagina"),
                                                        report::SystemText::Kind::PageNumber,
                                                        QRectF(194.998, topo, 1.852, kAltura9));
     numero->setFont(QStringLiteral("Arial"), 9.0);

@@ -14,8 +14,8 @@ class TRelatorioInconsistencia : public report::Report
     Q_OBJECT
 
 public:
-    explicit TRelatorioInconsistencia(QObject *parent = nullptr);
+    explicit TRelatorioInconsistencia(QObject* parent = nullptr);
 
-    report::Label *Label_Empresa;
-    report::Label *Label_Periodo;
+    report::Label* Label_Empresa;
+    report::Label* Label_Periodo;
 };

@@ -20,7 +20,7 @@
 
 #include <memory>
 
-TF_Erro *F_Erro = nullptr;
+TF_Erro* F_Erro = nullptr;
 
 namespace {
 
@@ -28,7 +28,7 @@ namespace {
 constexpr QColor kMarinho(0, 0, 128);
 constexpr QLatin1String kMarcaContabilizacao{"CTB_ONLINE"};
 
-QPixmap Fundo(const QSize &tamanho)
+QPixmap Fundo(const QSize& tamanho)
 {
     QPixmap fundo(tamanho);
     fundo.fill(Qt::white);
@@ -47,7 +47,7 @@ QString FalhaAtual()
 {
     try {
         throw;
-    } catch (const std::exception &falha) {
+    } catch (const std::exception& falha) {
         return QString::fromUtf8(falha.what());
     } catch (...) {
         return QStringLiteral("erro desconhecido");
@@ -55,7 +55,7 @@ QString FalhaAtual()
 }
 
 // A query on "Data_Base" holding the catalogue's statement.
-std::unique_ptr<db::Query> Comando(const QString &nome)
+std::unique_ptr<db::Query> Comando(const QString& nome)
 {
     auto query = std::make_unique<db::Query>();
     query->setDatabaseName(QString::fromLatin1(DataBaseName));
@@ -65,7 +65,7 @@ std::unique_ptr<db::Query> Comando(const QString &nome)
 
 } // namespace
 
-TF_Erro::TF_Erro(QWidget *owner)
+TF_Erro::TF_Erro(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , Image_Fundo(new QLabel(this))
     , Image_Icone(new QLabel(this))
@@ -102,7 +102,7 @@ TF_Erro::TF_Erro(QWidget *owner)
     Memo1->setPalette(texto);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, PopupMenu1,
-            [this](const QPoint &posicao) { PopupMenu1->popup(Memo1->mapToGlobal(posicao)); });
+            [this](const QPoint& posicao) { PopupMenu1->popup(Memo1->mapToGlobal(posicao)); });
 
     B_OK->setObjectName(QStringLiteral("B_OK"));
     B_OK->setGeometry(270, 169, 100, 25);
@@ -139,12 +139,12 @@ TF_Erro::~TF_Erro()
         ui::ExceptionHook::replace(nullptr);
 }
 
-void TF_Erro::handle(QObject *sender, const std::exception &error)
+void TF_Erro::handle(QObject* sender, const std::exception& error)
 {
     Translate(sender, error);
 }
 
-void TF_Erro::Translate(QObject *, const std::exception &E)
+void TF_Erro::Translate(QObject*, const std::exception& E)
 {
     const QString texto = QString::fromUtf8(E.what());
     if (texto.contains(kMarcaContabilizacao, Qt::CaseSensitive)) {
@@ -169,7 +169,7 @@ void TF_Erro::Translate(QObject *, const std::exception &E)
     MostraMensagem(mensagem);
 }
 
-QString TF_Erro::MensagemErro(const QString &texto)
+QString TF_Erro::MensagemErro(const QString& texto)
 {
     const auto query = Comando(QStringLiteral("Erro.MensagemErro"));
     query->param(QStringLiteral("1")).setText(texto);
@@ -177,7 +177,7 @@ QString TF_Erro::MensagemErro(const QString &texto)
     return query->fieldByName(QStringLiteral("mensagem")).asString();
 }
 
-bool TF_Erro::ProcessaContabilizacao(QStringList &falhas)
+bool TF_Erro::ProcessaContabilizacao(QStringList& falhas)
 {
     try {
         ExecutaBloco(QStringLiteral("Erro.GravaInconsistencia"));
@@ -196,29 +196,29 @@ bool TF_Erro::ProcessaContabilizacao(QStringList &falhas)
     return falhas.isEmpty();
 }
 
-void TF_Erro::ExecutaBloco(const QString &comando)
+void TF_Erro::ExecutaBloco(const QString& comando)
 {
     Comando(comando)->execute();
 }
 
-void TF_Erro::MostraMensagem(const QString &mensagem)
+void TF_Erro::MostraMensagem(const QString& mensagem)
 {
     Memo1->setPlainText(mensagem);
     Memo1->moveCursor(QTextCursor::Start);
     exec();
 }
 
-void TF_Erro::B_OKClick(QObject *)
+void TF_Erro::B_OKClick(QObject*)
 {
     done(QDialog::Accepted);
 }
 
-void TF_Erro::Fechar1Click(QObject *)
+void TF_Erro::Fechar1Click(QObject*)
 {
     B_OK->click();
 }
 
-void TF_Erro::CopiarInformacoesTecnicas1Click(QObject *)
+void TF_Erro::CopiarInformacoesTecnicas1Click(QObject*)
 {
     const QString fimDeLinha = QStringLiteral("\r\n");
     QString exibida = Memo1->toPlainText();
@@ -228,14 +228,12 @@ void TF_Erro::CopiarInformacoesTecnicas1Click(QObject *)
                          + sMensagemTecnica + fimDeLinha);
 }
 
-void TF_Erro::reject()
-{
-}
+void TF_Erro::reject() {}
 
-void TF_Erro::showEvent(QShowEvent *event)
+void TF_Erro::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QScreen *tela = screen())
+    if (QScreen* tela = screen())
         move(tela->availableGeometry().center() - rect().center());
     Memo1->setFocus();
 }

@@ -19,45 +19,45 @@ class TF_Erro : public QDialog, public ui::ExceptionHook
     Q_OBJECT
 
 public:
-    explicit TF_Erro(QWidget *owner = nullptr);
+    explicit TF_Erro(QWidget* owner = nullptr);
     ~TF_Erro() override;
 
-    QLabel *Image_Fundo;
-    QLabel *Image_Icone;
-    QPlainTextEdit *Memo1;
-    QPushButton *B_OK;
-    QMenu *PopupMenu1;
-    QAction *CopiarInformacoesTecnicas1;
-    QAction *Fechar1;
+    QLabel* Image_Fundo;
+    QLabel* Image_Icone;
+    QPlainTextEdit* Memo1;
+    QPushButton* B_OK;
+    QMenu* PopupMenu1;
+    QAction* CopiarInformacoesTecnicas1;
+    QAction* Fechar1;
 
     // Raw text of the last error shown, with the failure of its message lookup if any.
     QString sMensagemTecnica;
 
     // The exception hook: presents the error E raised by an event of Sender. Raises nothing.
-    void Translate(QObject *Sender, const std::exception &E);
+    void Translate(QObject* Sender, const std::exception& E);
 
-    void handle(QObject *sender, const std::exception &error) override;
+    void handle(QObject* sender, const std::exception& error) override;
 
-    void B_OKClick(QObject *sender);
-    void Fechar1Click(QObject *sender);
+    void B_OKClick(QObject* sender);
+    void Fechar1Click(QObject* sender);
     // Puts the message shown and the technical text on the clipboard.
-    void CopiarInformacoesTecnicas1Click(QObject *sender);
+    void CopiarInformacoesTecnicas1Click(QObject* sender);
 
 public slots:
     // Only "&OK" and "Fechar" close the window.
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The user message the database gives for the raw error text.
-    QString MensagemErro(const QString &texto);
+    QString MensagemErro(const QString& texto);
     // Records the accounting's inconsistencies, lists them when there are any, then clears
     // them whatever happened; false (with the failures in falhas) when any step failed.
-    bool ProcessaContabilizacao(QStringList &falhas);
-    void ExecutaBloco(const QString &comando);
-    void MostraMensagem(const QString &mensagem);
+    bool ProcessaContabilizacao(QStringList& falhas);
+    void ExecutaBloco(const QString& comando);
+    void MostraMensagem(const QString& mensagem);
 };
 
-extern TF_Erro *F_Erro;
+extern TF_Erro* F_Erro;

@@ -40,14 +40,14 @@ std::vector<TModeloInconsistencia::Coluna> Colunas()
     };
 }
 
-QString DataCurta(const QDateTime &momento)
+QString DataCurta(const QDateTime& momento)
 {
     return momento.toString(db::Session::defaultSession().shortDateFormat());
 }
 
 } // namespace
 
-TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent)
     , ToolButton1(Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8))
     , B_Imprime(Panel_ToolBar->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
@@ -67,10 +67,11 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia->setDatabaseName(QString::fromLatin1(DataBaseName));
-    Q_Inconsistencia->setSql(StatementCatalogue()
-                                 .text(Q_Inconsistencia->dialect(),
-                                       QStringLiteral("ProcessarContabilizacaoInconsistencia.Q_Inconsistencia"))
-                                 .split(QLatin1Char('\n')));
+    Q_Inconsistencia->setSql(
+        StatementCatalogue()
+            .text(Q_Inconsistencia->dialect(),
+                  QStringLiteral("ProcessarContabilizacaoInconsistencia.Q_Inconsistencia"))
+            .split(QLatin1Char('\n')));
 
     Grade->setObjectName(QStringLiteral("Grade"));
     Grade->setModel(m_modelo);
@@ -81,7 +82,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     for (int coluna = 0; coluna < int(std::size(kLarguras)); ++coluna)
         Grade->setColumnWidth(coluna, kLarguras[coluna]);
 
-    auto *rodape = new QWidget(this);
+    auto* rodape = new QWidget(this);
     rodape->setObjectName(QStringLiteral("Grade_Rodape"));
     rodape->setFixedHeight(Grade->fontMetrics().height() + 6);
     Label_Total = new QLabel(rodape);
@@ -91,7 +92,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     connect(Grade->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PosicionaTotal(); });
     Grade->installEventFilter(this);
 
-    auto *corpo = static_cast<QVBoxLayout *>(layout());
+    auto* corpo = static_cast<QVBoxLayout*>(layout());
     corpo->setAlignment(Qt::Alignment());
     corpo->addWidget(Grade, 1);
     corpo->addWidget(rodape);
@@ -109,7 +110,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
 
-void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *)
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject*)
 {
     sEmpresaContabil = GetNomeEmpresa(GetEmpresaAtual().toDouble());
     sPeriodoContabil = DataCurta(GetDataServidor()) + QStringLiteral(" a ") + DataCurta(GetDataServidor());
@@ -126,7 +127,8 @@ void TF_ProcessarContabilizacaoInconsistencia::ReabreLista()
 
 void TF_ProcessarContabilizacaoInconsistencia::AtualizaTotal()
 {
-    Label_Total->setText(report::DisplayFormat(QStringLiteral("Total:,0")).format(QVariant(m_modelo->rowCount())));
+    Label_Total->setText(
+        report::DisplayFormat(QStringLiteral("Total:,0")).format(QVariant(m_modelo->rowCount())));
     PosicionaTotal();
 }
 
@@ -137,14 +139,14 @@ void TF_ProcessarContabilizacaoInconsistencia::PosicionaTotal()
     Label_Total->setGeometry(esquerda, 0, Grade->columnWidth(0) - 2, Label_Total->parentWidget()->height());
 }
 
-bool TF_ProcessarContabilizacaoInconsistencia::eventFilter(QObject *watched, QEvent *event)
+bool TF_ProcessarContabilizacaoInconsistencia::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Grade && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         PosicionaTotal();
     return TF_Single_Form5::eventFilter(watched, event);
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject *)
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
 {
     Relatorio->setDevice(report::Report::Device::Printer);
     report::Generator gerador(*Relatorio);
@@ -153,7 +155,7 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject *)
     impressora.print();
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(QObject *)
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(QObject*)
 {
     Relatorio->Label_Empresa->setCaption(sEmpresaContabil);
     Relatorio->Label_Periodo->setCaption(sPeriodoContabil);

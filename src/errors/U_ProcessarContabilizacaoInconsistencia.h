@@ -23,15 +23,15 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5
 
 public:
     // Opens the list and computes the header texts; their failures propagate.
-    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget *parent = nullptr);
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
     ~TF_ProcessarContabilizacaoInconsistencia() override;
 
-    QFrame *ToolButton1;
-    QToolButton *B_Imprime;
-    db::Query *Q_Inconsistencia;
-    QTableView *Grade;
-    QLabel *Label_Total;
-    TRelatorioInconsistencia *Relatorio;
+    QFrame* ToolButton1;
+    QToolButton* B_Imprime;
+    db::Query* Q_Inconsistencia;
+    QTableView* Grade;
+    QLabel* Label_Total;
+    TRelatorioInconsistencia* Relatorio;
 
     QString sEmpresaContabil;
     QString sPeriodoContabil;
@@ -39,19 +39,19 @@ public:
     // Closes and runs the list again; the grid and its total follow.
     void ReabreLista();
     // Prints the report on the printer.
-    void B_ImprimeClick(QObject *sender);
+    void B_ImprimeClick(QObject* sender);
     // Puts the company and the period into the report's header.
-    void RelatorioBeforePrint(QObject *sender);
+    void RelatorioBeforePrint(QObject* sender);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate(QObject *sender);
+    void FormCreate(QObject* sender);
     void AtualizaTotal();
     // Keeps the total under the first column as the grid's columns move.
     void PosicionaTotal();
 
-    TModeloInconsistencia *m_modelo;
+    TModeloInconsistencia* m_modelo;
     TFonteConsulta m_fonte;
 };

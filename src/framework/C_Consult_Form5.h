@@ -11,7 +11,8 @@ class PrintDialog;
 
 // Consult dialog: search, detail, print and chart buttons after B_Sair. Descendants give the
 // buttons their behaviour; B_LocalizaClick, called first by theirs, commits the focused control.
-class TF_Consult_Form5 : public TF_Single_Form5 {
+class TF_Consult_Form5 : public TF_Single_Form5
+{
     Q_OBJECT
 
 public:

@@ -12,15 +12,15 @@
 #include <QToolButton>
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent)
-    : TF_Global_Form5(parent),
-      B_Sair(Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                      QStringLiteral("Fechar a tela"))),
-      PopupMenu3(new QMenu(this)),
-      Sair1(new QAction(QStringLiteral("&Sair"), this)) {
+    : TF_Global_Form5(parent)
+    , B_Sair(Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                      QStringLiteral("Fechar a tela")))
+    , PopupMenu3(new QMenu(this))
+    , Sair1(new QAction(QStringLiteral("&Sair"), this))
+{
     setObjectName(QStringLiteral("F_Single_Form5"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(398, 210);
@@ -35,8 +35,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     connect(this, &QWidget::customContextMenuRequested, PopupMenu3,
             [this](const QPoint& position) { PopupMenu3->popup(mapToGlobal(position)); });
 
-    new framework::KeyPreview(
-        this, [this](QWidget* focused, QKeyEvent* key) { FormKeyPress(focused, key); });
+    new framework::KeyPreview(this, [this](QWidget* focused, QKeyEvent* key) { FormKeyPress(focused, key); });
     ui::connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
     ui::connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
 
@@ -45,23 +44,32 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
 
 TF_Single_Form5::~TF_Single_Form5() = default;
 
-void TF_Single_Form5::FormCreate(QObject*) {
+void TF_Single_Form5::FormCreate(QObject*)
+{
     // Lets the windows already on the screen repaint before this one builds.
     QCoreApplication::processEvents();
 }
 
-void TF_Single_Form5::FormKeyPress(QObject* sender, QKeyEvent* key) {
+void TF_Single_Form5::FormKeyPress(QObject* sender, QKeyEvent* key)
+{
     if (framework::EnterRule::apply(qobject_cast<QWidget*>(sender), *key)) {
         key->accept();
         focusNextChild();
     }
 }
 
-void TF_Single_Form5::B_SairClick(QObject*) { close(); }
+void TF_Single_Form5::B_SairClick(QObject*)
+{
+    close();
+}
 
-void TF_Single_Form5::Sair1Click(QObject*) { B_Sair->click(); }
+void TF_Single_Form5::Sair1Click(QObject*)
+{
+    B_Sair->click();
+}
 
-void TF_Single_Form5::keyPressEvent(QKeyEvent* event) {
+void TF_Single_Form5::keyPressEvent(QKeyEvent* event)
+{
     // Esc that a control let through closes through B_Sair too, never by the dialog's reject.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();

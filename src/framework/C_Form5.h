@@ -9,7 +9,8 @@ class QToolButton;
 
 // Single-record dialog: the close button B_Sair, Esc closing through it and Enter moving from
 // control to control.
-class TF_Single_Form5 : public TF_Global_Form5 {
+class TF_Single_Form5 : public TF_Global_Form5
+{
     Q_OBJECT
 
 public:

@@ -6,14 +6,14 @@
 #include <QVBoxLayout>
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                          | Qt::WindowCloseButtonHint),
-      Panel_ToolBar(new framework::ToolBarPanel(this)),
-      Panel_TopToolBar(Panel_ToolBar->topStrip()),
-      ToolBar1(Panel_ToolBar->toolBar()),
-      Panel_Separator_1(Panel_ToolBar->addSpacer(QStringLiteral("Panel_Separator_1"), 1, 26)),
-      Bevel_Panel(Panel_ToolBar->bevel()) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    , Panel_ToolBar(new framework::ToolBarPanel(this))
+    , Panel_TopToolBar(Panel_ToolBar->topStrip())
+    , ToolBar1(Panel_ToolBar->toolBar())
+    , Panel_Separator_1(Panel_ToolBar->addSpacer(QStringLiteral("Panel_Separator_1"), 1, 26))
+    , Bevel_Panel(Panel_ToolBar->bevel())
+{
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     framework::applyFormStyle(this);

@@ -10,7 +10,8 @@ class ToolBarPanel;
 
 // Root of the module's dialog family: the white tool bar frame across the top. Descendants add
 // their controls to layout(), a vertical box under the tool bar.
-class TF_Global_Form5 : public QDialog {
+class TF_Global_Form5 : public QDialog
+{
     Q_OBJECT
 
 public:

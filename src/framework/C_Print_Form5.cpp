@@ -44,7 +44,8 @@ namespace {
 
 constexpr int kLanguages = 3;
 
-struct TextRow {
+struct TextRow
+{
     const char* object;
     const char* property;
     const char* texts[kLanguages];
@@ -57,7 +58,8 @@ constexpr TextRow kTextRows[] = {
     {"B_Imprime", "text", {"&Imprime", "&Imprime", "&Print"}},
     {"B_Envia", "text", {"&Envia", "&Envia", "&Send"}},
     {"B_Sair", "text", {"&Sair", "&Salir", "E&xit"}},
-    {"B_Visualiza", "toolTip",
+    {"B_Visualiza",
+     "toolTip",
      {"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"}},
     {"B_Imprime", "toolTip", {"Imprimir o relatório", "Imprimir el informe", "Print the report"}},
     {"B_Envia", "toolTip", {"Enviar E-mail", "Enviar correo", "Send E-mail"}},
@@ -83,36 +85,37 @@ constexpr TextRow kDialogRows[] = {
     {"Help", nullptr, {"&Help", "&Ayudar", "&Help"}},
 };
 
-QStringList textsOf(const TextRow& row) {
+QStringList textsOf(const TextRow& row)
+{
     QStringList texts;
     for (const char* text : row.texts)
         texts << QString::fromUtf8(text);
     return texts;
 }
 
-}  // namespace
+} // namespace
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent, lang::Dispatcher* dispatcher)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      Panel_ToolBar(new framework::ToolBarPanel(this)),
-      Panel_TopToolBar(Panel_ToolBar->topStrip()),
-      ToolBar1(Panel_ToolBar->toolBar()),
-      Bevel_Panel(Panel_ToolBar->bevel()),
-      B_Visualiza(Panel_ToolBar->addButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
-                                           QStringLiteral("Exibir o relatório em vídeo"))),
-      B_Imprime(Panel_ToolBar->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                                         QStringLiteral("Imprimir o relatório"))),
-      B_Exportar(Panel_ToolBar->addButton(QStringLiteral("B_Exportar"),
-                                          QStringLiteral("E&xportar"), QStringLiteral("Exportar"))),
-      B_Envia(Panel_ToolBar->addButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"),
-                                       QStringLiteral("Enviar E-mail"))),
-      B_Sair(Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                      QStringLiteral("Fechar a janela"))),
-      ToolButton1(Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8)),
-      PrintDialog1(new framework::PrintDialog(QStringLiteral("PrintDialog1"), this)),
-      siLang_F_Print_Form5(new lang::Translator(this, kLanguages)) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+    , Panel_ToolBar(new framework::ToolBarPanel(this))
+    , Panel_TopToolBar(Panel_ToolBar->topStrip())
+    , ToolBar1(Panel_ToolBar->toolBar())
+    , Bevel_Panel(Panel_ToolBar->bevel())
+    , B_Visualiza(Panel_ToolBar->addButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+                                           QStringLiteral("Exibir o relatório em vídeo")))
+    , B_Imprime(Panel_ToolBar->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                                         QStringLiteral("Imprimir o relatório")))
+    , B_Exportar(Panel_ToolBar->addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
+                                          QStringLiteral("Exportar")))
+    , B_Envia(Panel_ToolBar->addButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"),
+                                       QStringLiteral("Enviar E-mail")))
+    , B_Sair(Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                      QStringLiteral("Fechar a janela")))
+    , ToolButton1(Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8))
+    , PrintDialog1(new framework::PrintDialog(QStringLiteral("PrintDialog1"), this))
+    , siLang_F_Print_Form5(new lang::Translator(this, kLanguages))
+{
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowTitle(QStringLiteral("Relatorio"));
     framework::applyFormStyle(this);
@@ -128,8 +131,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent, lang::Dispatcher* dispatcher)
     B_Exportar->setVisible(false);
     B_Envia->setVisible(false);
     PrintDialog1->setPageRange(true);
-    new framework::KeyPreview(
-        this, [this](QWidget* focused, QKeyEvent* key) { FormKeyPress(focused, key); });
+    new framework::KeyPreview(this, [this](QWidget* focused, QKeyEvent* key) { FormKeyPress(focused, key); });
 
     EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject* sender) { B_ImprimeClick(sender); };
@@ -149,14 +151,16 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent, lang::Dispatcher* dispatcher)
 
 TF_Print_Form5::~TF_Print_Form5() = default;
 
-void TF_Print_Form5::fillTranslations() {
+void TF_Print_Form5::fillTranslations()
+{
     for (const TextRow& row : kTextRows)
         siLang_F_Print_Form5->addText(QString::fromLatin1(row.object), row.property, textsOf(row));
     for (const TextRow& row : kDialogRows)
         siLang_F_Print_Form5->addMessage(QString::fromLatin1(row.object), textsOf(row));
 }
 
-void TF_Print_Form5::FormCreate(QObject*) {
+void TF_Print_Form5::FormCreate(QObject*)
+{
     // Lets the windows already on the screen repaint before this one builds.
     QCoreApplication::processEvents();
     // Reading the saved handler at click time lets a descendant assign its own in its
@@ -168,7 +172,8 @@ void TF_Print_Form5::FormCreate(QObject*) {
     BotaoClicado = false;
 }
 
-void TF_Print_Form5::ExecutaEventoFilho(ClickHandler handler, QObject* sender) {
+void TF_Print_Form5::ExecutaEventoFilho(ClickHandler handler, QObject* sender)
+{
     framework::leaveFocusedControl(this);
     if (BotaoClicado)
         throw ui::Abort();
@@ -189,20 +194,31 @@ void TF_Print_Form5::B_ImprimeClick(QObject*) {}
 
 void TF_Print_Form5::FormShow(QObject*) {}
 
-void TF_Print_Form5::FormKeyPress(QObject* sender, QKeyEvent* key) {
+void TF_Print_Form5::FormKeyPress(QObject* sender, QKeyEvent* key)
+{
     if (framework::EnterRule::apply(qobject_cast<QWidget*>(sender), *key)) {
         key->accept();
         focusNextChild();
     }
 }
 
-void TF_Print_Form5::B_SairClick(QObject*) { close(); }
+void TF_Print_Form5::B_SairClick(QObject*)
+{
+    close();
+}
 
-void TF_Print_Form5::B_ConfiguraClick(QObject*) { PrintDialog1->execute(); }
+void TF_Print_Form5::B_ConfiguraClick(QObject*)
+{
+    PrintDialog1->execute();
+}
 
-void TF_Print_Form5::Preview(QObject*, report::Report* Report) { TF_Preview::Run(nullptr, Report); }
+void TF_Print_Form5::Preview(QObject*, report::Report* Report)
+{
+    TF_Preview::Run(nullptr, Report);
+}
 
-void TF_Print_Form5::showEvent(QShowEvent* event) {
+void TF_Print_Form5::showEvent(QShowEvent* event)
+{
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -212,7 +228,8 @@ void TF_Print_Form5::showEvent(QShowEvent* event) {
     ui::runGuarded(this, [this] { FormShow(this); });
 }
 
-void TF_Print_Form5::keyPressEvent(QKeyEvent* event) {
+void TF_Print_Form5::keyPressEvent(QKeyEvent* event)
+{
     // A report window closes through B_Sair only, not by Esc as a dialog would.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
@@ -223,25 +240,28 @@ void TF_Print_Form5::keyPressEvent(QKeyEvent* event) {
 
 namespace {
 
-QString exportErrorText() {
+QString exportErrorText()
+{
     return QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
                           "Office ou OpenOffice.");
 }
 
 // False when the file exists and the user does not want it replaced.
-bool confirmaSobrescrever(const QString& caminho) {
+bool confirmaSobrescrever(const QString& caminho)
+{
     if (!QFileInfo::exists(caminho))
         return true;
     return ui::messageBox(QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o "
                                          "arquivo existente?"),
                           ui::Icon::Warning, ui::Button::Yes | ui::Button::No)
-        == ui::Button::Yes;
+           == ui::Button::Yes;
 }
 
-}  // namespace
+} // namespace
 
 void TF_Print_Form5::exportar_relatorio(db::DataSet* Q_Registro, report::Report* ppRelatorio,
-                                        int NumeroTotalColunas) {
+                                        int NumeroTotalColunas)
+{
     auto F_RelatorioExportar = std::make_unique<TF_RelatorioExportar>();
     F_RelatorioExportar->Q_Registro = Q_Registro;
     F_RelatorioExportar->ppRelatorio = ppRelatorio;
@@ -249,7 +269,8 @@ void TF_Print_Form5::exportar_relatorio(db::DataSet* Q_Registro, report::Report*
     F_RelatorioExportar->exec();
 }
 
-void TF_Print_Form5::exportar_excel2(db::DataSet& Q_Registro, const QString& caminho) {
+void TF_Print_Form5::exportar_excel2(db::DataSet& Q_Registro, const QString& caminho)
+{
     try {
         {
             ui::BusyCursor busy;
@@ -274,15 +295,15 @@ void TF_Print_Form5::exportar_excel2(db::DataSet& Q_Registro, const QString& cam
     } catch (const std::exception& error) {
         // The reason follows the usual text, so a full disk or a read-only folder can be told
         // from a missing office program.
-        ui::messageBox(QStringLiteral("%1\r\n\r\n%2").arg(exportErrorText(),
-                                                          QString::fromUtf8(error.what())),
+        ui::messageBox(QStringLiteral("%1\r\n\r\n%2").arg(exportErrorText(), QString::fromUtf8(error.what())),
                        ui::Icon::Information);
     } catch (...) {
         ui::messageBox(exportErrorText(), ui::Icon::Information);
     }
 }
 
-void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho) {
+void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho)
+{
     if (!confirmaSobrescrever(caminho))
         return;
     ppRelatorio.setDevice(report::Report::Device::PdfFile);
@@ -296,8 +317,8 @@ void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& ca
     ui::messageBox(QStringLiteral("Relatório exportado com sucesso"), ui::Icon::Information);
 }
 
-void TF_Print_Form5::exportar_excel(db::DataSet& Q_Registro, const QString& caminho,
-                                    int NumeroTotalColunas) {
+void TF_Print_Form5::exportar_excel(db::DataSet& Q_Registro, const QString& caminho, int NumeroTotalColunas)
+{
     if (!confirmaSobrescrever(caminho))
         return;
     // A workbook of one sheet, as a newly started spreadsheet application would give.
@@ -311,30 +332,31 @@ void TF_Print_Form5::exportar_excel(db::DataSet& Q_Registro, const QString& cami
     ui::messageBox(QStringLiteral("Relatório exportado com sucesso"), ui::Icon::Information);
 }
 
-void TF_Print_Form5::AbrirPlanilha(const QString& arquivo) {
+void TF_Print_Form5::AbrirPlanilha(const QString& arquivo)
+{
     // Each way that fails is simply passed over for the next one; the warning tells the user.
     try {
         AbrirPlanilhaExcel(arquivo);
         return;
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         AbrirPlanilhaOpenOffice(arquivo);
         return;
-    } catch (...) {
-    }
+    } catch (...) {}
     ui::messageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
                                   "Verifique se algum destes softwares estão instalado!"),
                    ui::Icon::Warning, ui::Button::Ok, QStringLiteral(".:: Advertência ::."));
 }
 
-void TF_Print_Form5::AbrirPlanilhaExcel(const QString& arquivo) {
+void TF_Print_Form5::AbrirPlanilhaExcel(const QString& arquivo)
+{
     if (!ui::openInViewer(arquivo))
         throw std::runtime_error(
             QStringLiteral("Nenhum aplicativo abriu o arquivo %1").arg(arquivo).toStdString());
 }
 
-void TF_Print_Form5::AbrirPlanilhaOpenOffice(const QString& arquivo) {
+void TF_Print_Form5::AbrirPlanilhaOpenOffice(const QString& arquivo)
+{
     if (!framework::ExportOfficeSuite::open(arquivo))
         throw std::runtime_error(QStringLiteral("Não foi possível iniciar %1")
                                      .arg(framework::ExportOfficeSuite::program())

@@ -21,22 +21,23 @@ class Report;
 namespace lang {
 class Dispatcher;
 class Translator;
-}  // namespace lang
+} // namespace lang
 
 namespace report {
 class Report;
-}  // namespace report
+} // namespace report
 
 namespace framework {
 class PrintDialog;
 class ToolBarPanel;
-}  // namespace framework
+} // namespace framework
 
 // Base window of every printable report: the report tool bar, the click guard around the two
 // report actions, the Enter rule, printer set-up and the tool bar's texts in the module's three
 // languages. Descendants add their controls to layout(), a vertical box under the tool bar, and
 // override B_VisualizaClick and B_ImprimeClick (or assign one handler to both saved handlers).
-class TF_Print_Form5 : public QDialog {
+class TF_Print_Form5 : public QDialog
+{
     Q_OBJECT
 
 public:
@@ -101,8 +102,7 @@ public:
     std::unique_ptr<xlsx::Workbook> XLS = std::make_unique<xlsx::Workbook>();
 
     // Opens the export dialog for these rows and this report; returns when it is closed.
-    void exportar_relatorio(db::DataSet* Q_Registro, report::Report* ppRelatorio,
-                            int NumeroTotalColunas);
+    void exportar_relatorio(db::DataSet* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas);
     // Writes the rows to caminho as the "Relatório" sheet of XLS, overwriting the file, then
     // offers to open it. Tells the user of success and failure itself and throws nothing.
     void exportar_excel2(db::DataSet& Q_Registro, const QString& caminho);

@@ -102,7 +102,8 @@ QString TNumEdit::DrawnText(long double value) const
 void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers()
-        & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier);
+                                            & ~(Qt::ShiftModifier | Qt::KeypadModifier
+                                                | Qt::GroupSwitchModifier);
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) {
         event->ignore(); // accelerators belong to the window; they never type
         return;
@@ -134,7 +135,8 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
     }
     if (state.Text != before.Text)
         setText(state.Text);
-    if (state.Text != before.Text || state.SelStart != before.SelStart || state.SelLength != before.SelLength) {
+    if (state.Text != before.Text || state.SelStart != before.SelStart
+        || state.SelLength != before.SelLength) {
         if (state.SelLength > 0)
             setSelection(state.SelStart, state.SelLength);
         else
@@ -258,7 +260,8 @@ bool TNumEdit::Fits(const QString& text) const
 
 int TNumEdit::WidthToFit(long double value) const
 {
-    return width() - TextArea().width() + 2 * kTextMargin + fontMetrics().horizontalAdvance(DrawnText(value)) + 1;
+    return width() - TextArea().width() + 2 * kTextMargin + fontMetrics().horizontalAdvance(DrawnText(value))
+           + 1;
 }
 
 void TNumEdit::SelectAllIfFocused()

@@ -14,7 +14,8 @@
 // the OnOutOfRange handler, run inside Qt's focus events: they must not throw.
 // Window-wide key rules (the Enter rule, F3, the preview's keys) see a key before the box
 // does when they are installed as event filters.
-class TNumEdit : public QLineEdit {
+class TNumEdit : public QLineEdit
+{
     Q_OBJECT
 
 public:

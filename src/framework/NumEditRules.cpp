@@ -36,7 +36,8 @@ bool WholeTextSelected(const TNumEditRules::TState& state)
 // The decimal digits of |value| rounded to `decimals` places, and how many of them stand
 // before the decimal point. The value is first taken to 18 significant digits, so a number
 // typed as 1,005 rounds to 1,01 although its binary value lies a little below.
-struct TDigits {
+struct TDigits
+{
     std::string Digits;
     int Point = 0;
 };
@@ -76,13 +77,11 @@ TDigits RoundedDigits(long double value, int decimals)
 TNumEditRules::TNumEditRules(QChar decimalSeparator, QChar thousandSeparator)
     : m_decimalSeparator(decimalSeparator)
     , m_thousandSeparator(thousandSeparator)
-{
-}
+{}
 
 TNumEditRules::TNumEditRules(const QLocale& locale)
     : TNumEditRules(FirstOf(locale.decimalPoint(), u'.'), FirstOf(locale.groupSeparator(), u','))
-{
-}
+{}
 
 long double TNumEditRules::TextToValue(const QString& text) const
 {
@@ -140,8 +139,8 @@ bool TNumEditRules::CheckKey(const TState& state, QChar& key, int decimals) cons
 {
     if (key == u',' || key == u'.')
         key = m_decimalSeparator;
-    const bool allowed = key == kCtrlC || key == kBackspace || key == kCtrlV || key == kCtrlX
-        || key == kMinus || key == m_decimalSeparator || IsDigit(key);
+    const bool allowed = key == kCtrlC || key == kBackspace || key == kCtrlV || key == kCtrlX || key == kMinus
+                         || key == m_decimalSeparator || IsDigit(key);
     if (!allowed)
         return false;
     // Nothing goes in front of the minus sign.
@@ -206,8 +205,8 @@ QString TNumEditRules::Format(long double value, int decimals, bool grouped) con
         throw std::invalid_argument("The numeric edit holds only finite numbers");
     const TDigits rounded = RoundedDigits(value, decimals);
     const auto digitAt = [&rounded](int index) {
-        return index >= 0 && index < static_cast<int>(rounded.Digits.size())
-            ? QChar(rounded.Digits[index]) : QChar(u'0');
+        return index >= 0 && index < static_cast<int>(rounded.Digits.size()) ? QChar(rounded.Digits[index])
+                                                                             : QChar(u'0');
     };
 
     QString integer;

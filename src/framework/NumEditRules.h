@@ -7,17 +7,20 @@ class QLocale;
 
 // The numeric edit's rules without a window: reading and formatting its number and the
 // key filter that lets through only what can form a number.
-class TNumEditRules {
+class TNumEditRules
+{
 public:
     // Text, caret and selection of the box; the caret is SelStart when nothing is selected.
-    struct TState {
+    struct TState
+    {
         QString Text;
         int SelStart = 0;
         int SelLength = 0;
     };
 
     // What is left of a key after the filter: Key is null when the key was cleared.
-    struct TKeyResult {
+    struct TKeyResult
+    {
         QChar Key;
         bool Beep = false;
     };

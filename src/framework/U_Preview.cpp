@@ -37,13 +37,15 @@ constexpr int kPageBoxWidth = 34;
 constexpr int kZoomBoxWidth = 124;
 constexpr QColor kNavy(0, 0, 128);
 
-void setColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+void setColor(QWidget* widget, QPalette::ColorRole role, const QColor& color)
+{
     QPalette palette = widget->palette();
     palette.setColor(role, color);
     widget->setPalette(palette);
 }
 
-void setBold(QWidget* widget, int pointSize = 0) {
+void setBold(QWidget* widget, int pointSize = 0)
+{
     QFont font = widget->font();
     font.setBold(true);
     if (pointSize > 0)
@@ -52,8 +54,8 @@ void setBold(QWidget* widget, int pointSize = 0) {
 }
 
 // Tool bar buttons never take the focus: it stays in the page box.
-QToolButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QString& hint) {
+QToolButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
+{
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(caption);
@@ -67,7 +69,8 @@ QToolButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 }
 
 QToolButton* makeSpeedButton(QWidget* parent, const QString& name, QStyle::StandardPixmap glyph,
-                             const QString& hint) {
+                             const QString& hint)
+{
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setIcon(parent->style()->standardIcon(glyph));
@@ -78,7 +81,8 @@ QToolButton* makeSpeedButton(QWidget* parent, const QString& name, QStyle::Stand
     return button;
 }
 
-QGroupBox* makePanel(QWidget* parent, const QString& name, const QString& label) {
+QGroupBox* makePanel(QWidget* parent, const QString& name, const QString& label)
+{
     auto* panel = new QGroupBox(label, parent);
     panel->setObjectName(name);
     // At its natural width however wide the window: the tool bar's stretch takes the rest.
@@ -90,45 +94,45 @@ QGroupBox* makePanel(QWidget* parent, const QString& name, const QString& label)
     return panel;
 }
 
-}  // namespace
+} // namespace
 
 TF_Preview::TF_Preview(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      ToolBar1(new QWidget(this)),
-      B_Sair(makeButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                        QStringLiteral("Fechar a janela"))),
-      B_Imprime(makeButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                           QStringLiteral("Imprimir o relatório"))),
-      ToolButton7(new QFrame(ToolBar1)),
-      Panel2(makePanel(ToolBar1, QStringLiteral("Panel2"), QStringLiteral("Paginação"))),
-      SpeedButton3(makeSpeedButton(Panel2, QStringLiteral("SpeedButton3"),
-                                   QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira página"))),
-      SpeedButton4(makeSpeedButton(Panel2, QStringLiteral("SpeedButton4"),
-                                   QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"))),
-      NumEdit1(new TNumEdit(Panel2)),
-      SpeedButton5(makeSpeedButton(Panel2, QStringLiteral("SpeedButton5"),
-                                   QStyle::SP_MediaSeekForward, QStringLiteral("Próxima página"))),
-      SpeedButton6(makeSpeedButton(Panel2, QStringLiteral("SpeedButton6"),
-                                   QStyle::SP_MediaSkipForward, QStringLiteral("Última página"))),
-      Panel3(makePanel(ToolBar1, QStringLiteral("Panel3"), QStringLiteral("Zoom"))),
-      AdrockComboBox1(new QComboBox(Panel3)),
-      ppViewer1(new report::Viewer(this)),
-      Localizar(new framework::PreviewFind(this, ppViewer1)),
-      PanelLocalizar(Localizar->PanelLocalizar),
-      EditLocalizar(Localizar->EditLocalizar),
-      Panel1(new QFrame(this)),
-      L_Status(new QLabel(QStringLiteral("..."), Panel1)),
-      PopupMenu1(new QMenu(this)),
-      Imprime1(addMenuItem(QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
-                           QKeySequence(Qt::CTRL | Qt::Key_P))),
-      N1(PopupMenu1->addSeparator()),
-      Irparapgina1(addMenuItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
-                               QKeySequence(Qt::CTRL | Qt::Key_G))),
-      Zoom1(addMenuItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"),
-                        QKeySequence(Qt::CTRL | Qt::Key_Z))),
-      N3(PopupMenu1->addSeparator()),
-      Sair1(addMenuItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape))) {
+                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    , ToolBar1(new QWidget(this))
+    , B_Sair(makeButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                        QStringLiteral("Fechar a janela")))
+    , B_Imprime(makeButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                           QStringLiteral("Imprimir o relatório")))
+    , ToolButton7(new QFrame(ToolBar1))
+    , Panel2(makePanel(ToolBar1, QStringLiteral("Panel2"), QStringLiteral("Paginação")))
+    , SpeedButton3(makeSpeedButton(Panel2, QStringLiteral("SpeedButton3"), QStyle::SP_MediaSkipBackward,
+                                   QStringLiteral("Primeira página")))
+    , SpeedButton4(makeSpeedButton(Panel2, QStringLiteral("SpeedButton4"), QStyle::SP_MediaSeekBackward,
+                                   QStringLiteral("Página anterior")))
+    , NumEdit1(new TNumEdit(Panel2))
+    , SpeedButton5(makeSpeedButton(Panel2, QStringLiteral("SpeedButton5"), QStyle::SP_MediaSeekForward,
+                                   QStringLiteral("Próxima página")))
+    , SpeedButton6(makeSpeedButton(Panel2, QStringLiteral("SpeedButton6"), QStyle::SP_MediaSkipForward,
+                                   QStringLiteral("Última página")))
+    , Panel3(makePanel(ToolBar1, QStringLiteral("Panel3"), QStringLiteral("Zoom")))
+    , AdrockComboBox1(new QComboBox(Panel3))
+    , ppViewer1(new report::Viewer(this))
+    , Localizar(new framework::PreviewFind(this, ppViewer1))
+    , PanelLocalizar(Localizar->PanelLocalizar)
+    , EditLocalizar(Localizar->EditLocalizar)
+    , Panel1(new QFrame(this))
+    , L_Status(new QLabel(QStringLiteral("..."), Panel1))
+    , PopupMenu1(new QMenu(this))
+    , Imprime1(addMenuItem(QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
+                           QKeySequence(Qt::CTRL | Qt::Key_P)))
+    , N1(PopupMenu1->addSeparator())
+    , Irparapgina1(addMenuItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+                               QKeySequence(Qt::CTRL | Qt::Key_G)))
+    , Zoom1(addMenuItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z)))
+    , N3(PopupMenu1->addSeparator())
+    , Sair1(addMenuItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape)))
+{
     setObjectName(QStringLiteral("F_Preview"));
     setWindowTitle(QStringLiteral("Visualização"));
     framework::applyFormStyle(this);
@@ -211,8 +215,8 @@ TF_Preview::TF_Preview(QWidget* parent)
 
 TF_Preview::~TF_Preview() = default;
 
-QAction* TF_Preview::addMenuItem(const QString& name, const QString& caption,
-                                 const QKeySequence& shortcut) {
+QAction* TF_Preview::addMenuItem(const QString& name, const QString& caption, const QKeySequence& shortcut)
+{
     auto* item = new QAction(caption, this);
     item->setObjectName(name);
     item->setShortcut(shortcut);
@@ -222,7 +226,8 @@ QAction* TF_Preview::addMenuItem(const QString& name, const QString& caption,
     return item;
 }
 
-void TF_Preview::connectControls() {
+void TF_Preview::connectControls()
+{
     using ui::connectGuarded;
     connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
     connectGuarded(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
@@ -234,8 +239,7 @@ void TF_Preview::connectControls() {
     connectGuarded(NumEdit1, &TNumEdit::Exit, this, [this] { NumEdit1Exit(NumEdit1); });
     connectGuarded(AdrockComboBox1, &QComboBox::activated, this,
                    [this] { AdrockComboBox1Change(AdrockComboBox1); });
-    connectGuarded(ppViewer1, &report::Viewer::pageChanged, this,
-                   [this] { ppViewer1PageChange(ppViewer1); });
+    connectGuarded(ppViewer1, &report::Viewer::pageChanged, this, [this] { ppViewer1PageChange(ppViewer1); });
     connectGuarded(ppViewer1, &report::Viewer::statusChanged, this,
                    [this] { ppViewer1StatusChange(ppViewer1); });
     connectGuarded(Imprime1, &QAction::triggered, this, [this] { B_Imprime->click(); });
@@ -250,7 +254,8 @@ void TF_Preview::connectControls() {
     connect(this, &QDialog::finished, Localizar, &framework::PreviewFind::stop);
 }
 
-void TF_Preview::Run(QWidget* owner, report::Report* Report, TF_Preview** held) {
+void TF_Preview::Run(QWidget* owner, report::Report* Report, TF_Preview** held)
+{
     // Deferred, as the release may run inside the window's own handlers.
     const auto release = [held](TF_Preview* window) {
         if (held)
@@ -263,12 +268,14 @@ void TF_Preview::Run(QWidget* owner, report::Report* Report, TF_Preview** held) 
     window->Execute(Report);
 }
 
-void TF_Preview::Execute(report::Report* Report) {
+void TF_Preview::Execute(report::Report* Report)
+{
     if (!Report)
         throw std::invalid_argument("Nenhum relatório para visualizar");
     ppViewer1->setReport(Report);
     // The report may go before this window's deferred release: let go of it on the way out.
-    struct Detach {
+    struct Detach
+    {
         report::Viewer* viewer;
         ~Detach() { viewer->setReport(nullptr); }
     } detach{ppViewer1};
@@ -283,14 +290,16 @@ void TF_Preview::Execute(report::Report* Report) {
         loop.exec(QEventLoop::DialogExec);
 }
 
-void TF_Preview::FormShow(QObject*) {
+void TF_Preview::FormShow(QObject*)
+{
     Executed = false;
     // The viewer starts at page width, the first item; setting the index runs no zoom.
     AdrockComboBox1->setCurrentIndex(0);
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_Preview::NumEdit1Enter(QObject*) {
+void TF_Preview::NumEdit1Enter(QObject*)
+{
     if (Executed)
         return;
     // Set first: the focus may come back while the count lets events through.
@@ -305,14 +314,16 @@ void TF_Preview::NumEdit1Enter(QObject*) {
     }
 }
 
-void TF_Preview::NumEdit1Exit(QObject*) {
+void TF_Preview::NumEdit1Exit(QObject*)
+{
     ppViewer1->gotoPage(framework::PreviewPageNumber::fromValue(NumEdit1->Value()));
     // A page outside the document leaves the viewer where it decided to go; the box follows.
     if (ppViewer1->currentPage() > 0)
         NumEdit1->SetValue(ppViewer1->currentPage());
 }
 
-bool TF_Preview::NumEdit1KeyDown(QObject* sender, QKeyEvent* key) {
+bool TF_Preview::NumEdit1KeyDown(QObject* sender, QKeyEvent* key)
+{
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         NumEdit1Exit(sender);
         return false;
@@ -320,35 +331,49 @@ bool TF_Preview::NumEdit1KeyDown(QObject* sender, QKeyEvent* key) {
     return framework::PreviewKeys::apply(*ppViewer1, *key);
 }
 
-void TF_Preview::fitPageBox() {
+void TF_Preview::fitPageBox()
+{
     // Wide enough for the page count, separators included, so every page can be typed.
     NumEdit1->setFixedWidth(std::max(kPageBoxWidth, NumEdit1->WidthToFit(ppViewer1->pageCount())));
 }
 
-void TF_Preview::AdrockComboBox1Change(QObject*) {
+void TF_Preview::AdrockComboBox1Change(QObject*)
+{
     framework::PreviewZoom::apply(*ppViewer1, AdrockComboBox1->currentText());
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_Preview::ppViewer1PageChange(QObject*) { NumEdit1->SetValue(ppViewer1->currentPage()); }
+void TF_Preview::ppViewer1PageChange(QObject*)
+{
+    NumEdit1->SetValue(ppViewer1->currentPage());
+}
 
-void TF_Preview::ppViewer1StatusChange(QObject*) {
+void TF_Preview::ppViewer1StatusChange(QObject*)
+{
     const QString found = Localizar->statusText();
     L_Status->setText(found.isEmpty() ? ppViewer1->statusText()
                                       : ppViewer1->statusText() + QStringLiteral("  -  ") + found);
 }
 
-void TF_Preview::B_ImprimeClick(QObject*) { ppViewer1->print(); }
+void TF_Preview::B_ImprimeClick(QObject*)
+{
+    ppViewer1->print();
+}
 
-void TF_Preview::B_SairClick(QObject*) { close(); }
+void TF_Preview::B_SairClick(QObject*)
+{
+    close();
+}
 
-void TF_Preview::showEvent(QShowEvent* event) {
+void TF_Preview::showEvent(QShowEvent* event)
+{
     QDialog::showEvent(event);
     if (!event->spontaneous())
         ui::runGuarded(this, [this] { FormShow(this); });
 }
 
-bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
+bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched != NumEdit1)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::ShortcutOverride) {

@@ -21,12 +21,13 @@ class PreviewFind;
 namespace report {
 class Report;
 class Viewer;
-}  // namespace report
+} // namespace report
 
 // The module's on-screen viewer of a report: shows it maximised and modal with page
 // navigation, a go-to-page box, a zoom list, a status line and printing. One window serves one
 // run: Run creates it, calls Execute once and releases it.
-class TF_Preview : public QDialog {
+class TF_Preview : public QDialog
+{
     Q_OBJECT
 
 public:

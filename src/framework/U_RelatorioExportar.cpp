@@ -15,12 +15,13 @@
 #include <stdexcept>
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
-    : TF_Consult_Form5(parent),
-      Label1(new QLabel(QStringLiteral("Formato"), this)),
-      cxComboFormaExportar(new QComboBox(this)),
-      Label11(new QLabel(QStringLiteral("Caminho"), this)),
-      caminho(new QLineEdit(this)),
-      b_arquivo(new QToolButton(this)) {
+    : TF_Consult_Form5(parent)
+    , Label1(new QLabel(QStringLiteral("Formato"), this))
+    , cxComboFormaExportar(new QComboBox(this))
+    , Label11(new QLabel(QStringLiteral("Caminho"), this))
+    , caminho(new QLineEdit(this))
+    , b_arquivo(new QToolButton(this))
+{
     setObjectName(QStringLiteral("F_RelatorioExportar"));
     setWindowTitle(QStringLiteral("Exportar"));
     resize(489, 168);
@@ -60,35 +61,47 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent)
     SaveDialog1.parent = this;
     SaveDialog1.defaultSuffix = QStringLiteral("xlsx");
 
-    ui::connectGuarded(b_arquivo, &QToolButton::clicked, this,
-                       [this] { b_arquivoClick(b_arquivo); });
+    ui::connectGuarded(b_arquivo, &QToolButton::clicked, this, [this] { b_arquivoClick(b_arquivo); });
 
     FormCreate(this);
 }
 
-TF_RelatorioExportar::~TF_RelatorioExportar() { FormDestroy(this); }
+TF_RelatorioExportar::~TF_RelatorioExportar()
+{
+    FormDestroy(this);
+}
 
-void TF_RelatorioExportar::FormCreate(QObject*) {
+void TF_RelatorioExportar::FormCreate(QObject*)
+{
     F_Print_Form5 = std::make_unique<TF_Print_Form5>();
 }
 
-void TF_RelatorioExportar::FormDestroy(QObject*) { F_Print_Form5.reset(); }
+void TF_RelatorioExportar::FormDestroy(QObject*)
+{
+    F_Print_Form5.reset();
+}
 
-void TF_RelatorioExportar::FormShow(QObject*) { cxComboFormaExportar->setCurrentIndex(0); }
+void TF_RelatorioExportar::FormShow(QObject*)
+{
+    cxComboFormaExportar->setCurrentIndex(0);
+}
 
-void TF_RelatorioExportar::showEvent(QShowEvent* event) {
+void TF_RelatorioExportar::showEvent(QShowEvent* event)
+{
     TF_Consult_Form5::showEvent(event);
     if (!event->spontaneous())
         ui::runGuarded(this, [this] { FormShow(this); });
 }
 
-void TF_RelatorioExportar::b_arquivoClick(QObject*) {
+void TF_RelatorioExportar::b_arquivoClick(QObject*)
+{
     const QString chosen = ui::saveFileName(SaveDialog1);
     if (!chosen.isEmpty())
         caminho->setText(chosen);
 }
 
-void TF_RelatorioExportar::B_LocalizaClick(QObject* sender) {
+void TF_RelatorioExportar::B_LocalizaClick(QObject* sender)
+{
     TF_Consult_Form5::B_LocalizaClick(sender);
     if (caminho->text().isEmpty()) {
         ui::messageBox(QStringLiteral("Não foi informado o caminho para salvar o arquivo. "

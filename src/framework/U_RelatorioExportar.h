@@ -22,7 +22,8 @@ class Report;
 
 // The export dialog: the user picks Excel or PDF and a file, and saves as often as wanted; the
 // exports run on a hidden print form whose workbook lives as long as the dialog.
-class TF_RelatorioExportar : public TF_Consult_Form5 {
+class TF_RelatorioExportar : public TF_Consult_Form5
+{
     Q_OBJECT
 
 public:

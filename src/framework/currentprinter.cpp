@@ -7,25 +7,37 @@ namespace framework {
 
 namespace {
 
-bool& chosen() {
+bool& chosen()
+{
     static bool chosen = false;
     return chosen;
 }
 
-}  // namespace
+} // namespace
 
-QPrinter& CurrentPrinter::printer() {
+QPrinter& CurrentPrinter::printer()
+{
     static QPrinter printer(QPrinter::HighResolution);
     return printer;
 }
 
-bool CurrentPrinter::isChosen() { return chosen(); }
+bool CurrentPrinter::isChosen()
+{
+    return chosen();
+}
 
-void CurrentPrinter::markChosen() { chosen() = true; }
+void CurrentPrinter::markChosen()
+{
+    chosen() = true;
+}
 
-void CurrentPrinter::forget() { chosen() = false; }
+void CurrentPrinter::forget()
+{
+    chosen() = false;
+}
 
-void CurrentPrinter::applyTo(QPrinter& target) {
+void CurrentPrinter::applyTo(QPrinter& target)
+{
     if (!chosen())
         return;
     const QPrinter& source = printer();
@@ -41,4 +53,4 @@ void CurrentPrinter::applyTo(QPrinter& target) {
     target.setCollateCopies(source.collateCopies());
 }
 
-}  // namespace framework
+} // namespace framework

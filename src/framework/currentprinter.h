@@ -7,7 +7,8 @@ namespace framework {
 // The printer the module prints on once the user has chosen one in the print set-up dialog;
 // until then every report prints on the default printer with its own page set-up.
 // Process-wide.
-class CurrentPrinter {
+class CurrentPrinter
+{
 public:
     CurrentPrinter() = delete;
 
@@ -22,4 +23,4 @@ public:
     static void applyTo(QPrinter& target);
 };
 
-}  // namespace framework
+} // namespace framework

@@ -8,13 +8,15 @@
 namespace framework {
 namespace {
 
-bool isEnter(const QKeyEvent& key) {
+bool isEnter(const QKeyEvent& key)
+{
     return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
            && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 // The grid a control belongs to: the grid itself or the cell editor it opened.
-QAbstractItemView* gridOf(QWidget* control) {
+QAbstractItemView* gridOf(QWidget* control)
+{
     for (QWidget* widget = control; widget; widget = widget->parentWidget()) {
         if (auto* grid = qobject_cast<QAbstractItemView*>(widget))
             return grid;
@@ -24,7 +26,8 @@ QAbstractItemView* gridOf(QWidget* control) {
     return nullptr;
 }
 
-void selectNextColumn(QAbstractItemView& grid) {
+void selectNextColumn(QAbstractItemView& grid)
+{
     const QModelIndex current = grid.currentIndex();
     if (!current.isValid() || !grid.model())
         return;
@@ -33,9 +36,10 @@ void selectNextColumn(QAbstractItemView& grid) {
     grid.setCurrentIndex(current.siblingAtColumn(next));
 }
 
-}  // namespace
+} // namespace
 
-bool EnterRule::apply(QWidget* focused, const QKeyEvent& key) {
+bool EnterRule::apply(QWidget* focused, const QKeyEvent& key)
+{
     if (!focused || !isEnter(key))
         return false;
     if (QAbstractItemView* grid = gridOf(focused)) {
@@ -45,4 +49,4 @@ bool EnterRule::apply(QWidget* focused, const QKeyEvent& key) {
     return !qobject_cast<QPlainTextEdit*>(focused) && !qobject_cast<QTextEdit*>(focused);
 }
 
-}  // namespace framework
+} // namespace framework

@@ -8,7 +8,8 @@ namespace framework {
 // Enter in the module's windows: in a data grid it selects the next column (wrapping to the
 // first) and the grid still gets the key; in a multi-line box it stays a new line; in any other
 // control it moves to the next control in tab order.
-class EnterRule {
+class EnterRule
+{
 public:
     EnterRule() = delete;
 
@@ -17,4 +18,4 @@ public:
     static bool apply(QWidget* focused, const QKeyEvent& key);
 };
 
-}  // namespace framework
+} // namespace framework

@@ -14,14 +14,16 @@ namespace {
 // Spreadsheets refuse wider columns.
 constexpr double maxWidth = 255;
 
-void widen(xlsx::Worksheet& sheet, int column, int length, int margin) {
+void widen(xlsx::Worksheet& sheet, int column, int length, int margin)
+{
     if (sheet.columnWidth(column) < length)
         sheet.setColumnWidth(column, std::min<double>(length + margin, maxWidth));
 }
 
-}  // namespace
+} // namespace
 
-void exportFittedRows(db::DataSet& rows, xlsx::Worksheet& sheet, int columns) {
+void exportFittedRows(db::DataSet& rows, xlsx::Worksheet& sheet, int columns)
+{
     const QLocale locale;
     const QString dateFormat = db::Session::defaultSession().shortDateFormat();
     rows.first();
@@ -52,4 +54,4 @@ void exportFittedRows(db::DataSet& rows, xlsx::Worksheet& sheet, int columns) {
     }
 }
 
-}  // namespace framework
+} // namespace framework

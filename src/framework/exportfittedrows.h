@@ -17,4 +17,4 @@ namespace framework {
 // width gets its length + 3, a value its length + 10. The data set is left past its last row.
 void exportFittedRows(db::DataSet& rows, xlsx::Worksheet& sheet, int columns);
 
-}  // namespace framework
+} // namespace framework

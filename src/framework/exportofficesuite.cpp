@@ -8,23 +8,29 @@
 namespace framework {
 namespace {
 
-QString& programName() {
+QString& programName()
+{
     static QString name = QStringLiteral("soffice");
     return name;
 }
 
-}  // namespace
+} // namespace
 
-bool ExportOfficeSuite::open(const QString& path) {
+bool ExportOfficeSuite::open(const QString& path)
+{
     // A URL, never a bare path: a file name starting with "-" must not read as an option.
     const QString url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString();
     return QProcess::startDetached(programName(), {url});
 }
 
-QString ExportOfficeSuite::program() { return programName(); }
+QString ExportOfficeSuite::program()
+{
+    return programName();
+}
 
-QString ExportOfficeSuite::setProgram(const QString& program) {
+QString ExportOfficeSuite::setProgram(const QString& program)
+{
     return std::exchange(programName(), program);
 }
 
-}  // namespace framework
+} // namespace framework

@@ -6,7 +6,8 @@ namespace framework {
 
 // Opens a spreadsheet in the office suite (LibreOffice's soffice), started as a program of its
 // own with the file's URL as its one argument; no shell sees the path.
-class ExportOfficeSuite {
+class ExportOfficeSuite
+{
 public:
     // False when the program could not be started.
     static bool open(const QString& path);
@@ -16,4 +17,4 @@ public:
     static QString setProgram(const QString& program);
 };
 
-}  // namespace framework
+} // namespace framework

@@ -12,14 +12,16 @@ namespace framework {
 namespace {
 
 // The zero date-time, 30/12/1899, is what a null date field gives.
-const QDateTime& zeroDateTime() {
+const QDateTime& zeroDateTime()
+{
     static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
     return zero;
 }
 
-}  // namespace
+} // namespace
 
-void ExportRowSource::writeRows(xlsx::RowWriter& rows) {
+void ExportRowSource::writeRows(xlsx::RowWriter& rows)
+{
     const int count = m_rows.fieldCount();
     std::vector<db::Field> fields;
     std::vector<db::DataType> types;
@@ -51,11 +53,12 @@ void ExportRowSource::writeRows(xlsx::RowWriter& rows) {
     }
 }
 
-void exportRows(db::DataSet& rows, xlsx::Worksheet& sheet) {
+void exportRows(db::DataSet& rows, xlsx::Worksheet& sheet)
+{
     const int count = rows.fieldCount();
     for (int c = 0; c < count; ++c)
         sheet.setText(0, c, rows.field(c).displayName());
     sheet.setRowSource(std::make_shared<ExportRowSource>(rows));
 }
 
-}  // namespace framework
+} // namespace framework

@@ -17,9 +17,12 @@ namespace framework {
 // The records of a data set as worksheet rows, read while the workbook is saved: float and
 // integer fields become numbers, date-times date-times (nulls 0); every other type its display
 // text. Each save walks the data set from its first record and leaves it past its last one.
-class ExportRowSource : public xlsx::RowSource {
+class ExportRowSource : public xlsx::RowSource
+{
 public:
-    explicit ExportRowSource(db::DataSet& rows) : m_rows(rows) {}
+    explicit ExportRowSource(db::DataSet& rows)
+        : m_rows(rows)
+    {}
 
     void writeRows(xlsx::RowWriter& rows) override;
 
@@ -32,4 +35,4 @@ private:
 // clearing the sheet lets go of it.
 void exportRows(db::DataSet& rows, xlsx::Worksheet& sheet);
 
-}  // namespace framework
+} // namespace framework

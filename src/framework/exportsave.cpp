@@ -7,7 +7,8 @@
 
 namespace framework {
 
-void saveWorkbookReplacing(const xlsx::Workbook& workbook, const QString& path) {
+void saveWorkbookReplacing(const xlsx::Workbook& workbook, const QString& path)
+{
     try {
         workbook.save(path);
     } catch (const xlsx::Error& error) {
@@ -17,4 +18,4 @@ void saveWorkbookReplacing(const xlsx::Workbook& workbook, const QString& path) 
     }
 }
 
-}  // namespace framework
+} // namespace framework

@@ -13,4 +13,4 @@ namespace framework {
 // Throws std::runtime_error naming the file and the system's reason.
 void saveWorkbookReplacing(const xlsx::Workbook& workbook, const QString& path);
 
-}  // namespace framework
+} // namespace framework

@@ -6,11 +6,12 @@
 
 namespace framework {
 
-void leaveFocusedControl(QWidget* window) {
+void leaveFocusedControl(QWidget* window)
+{
     ui::FailureRelay relay;
     if (QWidget* focused = window->focusWidget())
         focused->clearFocus();
     relay.rethrow();
 }
 
-}  // namespace framework
+} // namespace framework

@@ -9,4 +9,4 @@ namespace framework {
 // returned from the focus change.
 void leaveFocusedControl(QWidget* window);
 
-}  // namespace framework
+} // namespace framework

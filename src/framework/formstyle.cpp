@@ -6,7 +6,8 @@
 
 namespace framework {
 
-void applyFormStyle(QWidget* window) {
+void applyFormStyle(QWidget* window)
+{
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);
     window->setFont(font);
@@ -16,4 +17,4 @@ void applyFormStyle(QWidget* window) {
     window->setPalette(palette);
 }
 
-}  // namespace framework
+} // namespace framework

@@ -7,4 +7,4 @@ namespace framework {
 // The look every window of the module starts from: 8-point sans serif in black.
 void applyFormStyle(QWidget* window);
 
-}  // namespace framework
+} // namespace framework

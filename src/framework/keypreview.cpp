@@ -10,7 +10,10 @@
 namespace framework {
 
 KeyPreview::KeyPreview(QWidget* window, Handler handler)
-    : QObject(window), m_window(window), m_handler(std::move(handler)) {
+    : QObject(window)
+    , m_window(window)
+    , m_handler(std::move(handler))
+{
     // Key events go to the focus widget first, so watching that one widget sees each key
     // exactly once and before anyone inside the window.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -21,12 +24,14 @@ KeyPreview::KeyPreview(QWidget* window, Handler handler)
     watch(QApplication::focusWidget());
 }
 
-void KeyPreview::watch(QWidget* widget) {
+void KeyPreview::watch(QWidget* widget)
+{
     if (widget && widget->window() == m_window)
         widget->installEventFilter(this);
 }
 
-bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -39,4 +44,4 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-}  // namespace framework
+} // namespace framework

@@ -11,7 +11,8 @@ namespace framework {
 // Lets a window see every key press before the focused control inside it does. The handler
 // gets the focused control and the key; accepting the key swallows it, leaving it ignored
 // passes it on to the control. The handler runs inside the guard, with the window as sender.
-class KeyPreview : public QObject {
+class KeyPreview : public QObject
+{
     Q_OBJECT
 
 public:
@@ -30,4 +31,4 @@ private:
     Handler m_handler;
 };
 
-}  // namespace framework
+} // namespace framework

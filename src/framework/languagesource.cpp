@@ -8,19 +8,24 @@
 namespace framework {
 namespace {
 
-QPointer<lang::Dispatcher>& source() {
+QPointer<lang::Dispatcher>& source()
+{
     static QPointer<lang::Dispatcher> dispatcher;
     return dispatcher;
 }
 
-}  // namespace
+} // namespace
 
-lang::Dispatcher* LanguageSource::dispatcher() { return source().data(); }
+lang::Dispatcher* LanguageSource::dispatcher()
+{
+    return source().data();
+}
 
-void LanguageSource::setDispatcher(lang::Dispatcher* dispatcher) {
+void LanguageSource::setDispatcher(lang::Dispatcher* dispatcher)
+{
     source() = dispatcher;
     if (dispatcher)
         ui::DialogTexts::follow(*dispatcher);
 }
 
-}  // namespace framework
+} // namespace framework

@@ -8,7 +8,8 @@ namespace framework {
 
 // The module's language dispatcher, set at start-up by whoever owns it, so that windows created
 // without one of their own follow it, and so do the standard message boxes from then on.
-class LanguageSource {
+class LanguageSource
+{
 public:
     LanguageSource() = delete;
 
@@ -18,4 +19,4 @@ public:
     static void setDispatcher(lang::Dispatcher* dispatcher);
 };
 
-}  // namespace framework
+} // namespace framework

@@ -2,7 +2,8 @@
 
 namespace framework {
 
-QStringList orderByColumn(QStringList lines, const QString& fieldName) {
+QStringList orderByColumn(QStringList lines, const QString& fieldName)
+{
     const QString whereMarker = QStringLiteral("/* Clausula WHERE */");
     const QString orderMarker = QStringLiteral("/* Clausula ORDER BY */");
     qsizetype marker = lines.size() - 1;
@@ -18,4 +19,4 @@ QStringList orderByColumn(QStringList lines, const QString& fieldName) {
     return lines;
 }
 
-}  // namespace framework
+} // namespace framework

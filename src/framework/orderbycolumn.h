@@ -11,4 +11,4 @@ namespace framework {
 // identifier, so it must come from the code (a grid's column), never from what a user typed.
 QStringList orderByColumn(QStringList lines, const QString& fieldName);
 
-}  // namespace framework
+} // namespace framework

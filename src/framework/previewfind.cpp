@@ -21,7 +21,8 @@ namespace {
 constexpr int kLanguages = 3;
 const QColor kNavy(0, 0, 128);
 
-struct TextRow {
+struct TextRow
+{
     const char* object;
     const char* property;
     const char* texts[kLanguages];
@@ -29,31 +30,37 @@ struct TextRow {
 
 constexpr TextRow kTextRows[] = {
     {"PanelLocalizar", "title", {"Localizar", "Buscar", "Find"}},
-    {"EditLocalizar", "toolTip",
+    {"EditLocalizar",
+     "toolTip",
      {"Localizar um texto nas páginas do relatório (Ctrl+F; F3 próxima, Shift+F3 anterior)",
       "Buscar un texto en las páginas del informe (Ctrl+F; F3 siguiente, Mayús+F3 anterior)",
       "Find a text in the pages of the report (Ctrl+F; F3 next, Shift+F3 previous)"}},
-    {"B_LocalizarAnterior", "toolTip",
+    {"B_LocalizarAnterior",
+     "toolTip",
      {"Ocorrência anterior (Shift+F3)", "Ocurrencia anterior (Mayús+F3)", "Previous match (Shift+F3)"}},
-    {"B_LocalizarProxima", "toolTip",
+    {"B_LocalizarProxima",
+     "toolTip",
      {"Próxima ocorrência (F3)", "Siguiente ocurrencia (F3)", "Next match (F3)"}},
 };
 
 constexpr TextRow kMessages[] = {
-    {"Procurando", nullptr,
+    {"Procurando",
+     nullptr,
      {"Localizando ... página %1 de %2", "Buscando ... página %1 de %2", "Finding ... page %1 of %2"}},
     {"Ocorrencia", nullptr, {"Ocorrência %1 de %2", "Ocurrencia %1 de %2", "Match %1 of %2"}},
     {"NaoEncontrado", nullptr, {"Texto não encontrado", "Texto no encontrado", "Text not found"}},
 };
 
-QStringList textsOf(const TextRow& row) {
+QStringList textsOf(const TextRow& row)
+{
     QStringList texts;
     for (const char* text : row.texts)
         texts << QString::fromUtf8(text);
     return texts;
 }
 
-QToolButton* makeSpeedButton(QWidget* parent, const QString& name, QStyle::StandardPixmap glyph) {
+QToolButton* makeSpeedButton(QWidget* parent, const QString& name, QStyle::StandardPixmap glyph)
+{
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setIcon(parent->style()->standardIcon(glyph));
@@ -63,7 +70,8 @@ QToolButton* makeSpeedButton(QWidget* parent, const QString& name, QStyle::Stand
     return button;
 }
 
-QAction* makeShortcut(QWidget* window, const QString& name, const QKeySequence& keys) {
+QAction* makeShortcut(QWidget* window, const QString& name, const QKeySequence& keys)
+{
     auto* action = new QAction(window);
     action->setObjectName(name);
     action->setShortcut(keys);
@@ -71,22 +79,23 @@ QAction* makeShortcut(QWidget* window, const QString& name, const QKeySequence& 
     return action;
 }
 
-}  // namespace
+} // namespace
 
 PreviewFind::PreviewFind(QWidget* window, report::Viewer* viewer)
-    : QObject(window),
-      PanelLocalizar(new QGroupBox(QStringLiteral("Localizar"), window)),
-      EditLocalizar(new QLineEdit(PanelLocalizar)),
-      B_LocalizarAnterior(makeSpeedButton(PanelLocalizar, QStringLiteral("B_LocalizarAnterior"),
-                                          QStyle::SP_ArrowUp)),
-      B_LocalizarProxima(makeSpeedButton(PanelLocalizar, QStringLiteral("B_LocalizarProxima"),
-                                         QStyle::SP_ArrowDown)),
-      Localizar1(makeShortcut(window, QStringLiteral("Localizar1"), QKeySequence(Qt::CTRL | Qt::Key_F))),
-      LocalizarProxima1(makeShortcut(window, QStringLiteral("LocalizarProxima1"), QKeySequence(Qt::Key_F3))),
-      LocalizarAnterior1(makeShortcut(window, QStringLiteral("LocalizarAnterior1"),
-                                      QKeySequence(Qt::SHIFT | Qt::Key_F3))),
-      Localizador(new report::ViewerSearch(*viewer, this)),
-      siLang_PreviewFind(new lang::Translator(window, kLanguages)) {
+    : QObject(window)
+    , PanelLocalizar(new QGroupBox(QStringLiteral("Localizar"), window))
+    , EditLocalizar(new QLineEdit(PanelLocalizar))
+    , B_LocalizarAnterior(
+          makeSpeedButton(PanelLocalizar, QStringLiteral("B_LocalizarAnterior"), QStyle::SP_ArrowUp))
+    , B_LocalizarProxima(
+          makeSpeedButton(PanelLocalizar, QStringLiteral("B_LocalizarProxima"), QStyle::SP_ArrowDown))
+    , Localizar1(makeShortcut(window, QStringLiteral("Localizar1"), QKeySequence(Qt::CTRL | Qt::Key_F)))
+    , LocalizarProxima1(makeShortcut(window, QStringLiteral("LocalizarProxima1"), QKeySequence(Qt::Key_F3)))
+    , LocalizarAnterior1(
+          makeShortcut(window, QStringLiteral("LocalizarAnterior1"), QKeySequence(Qt::SHIFT | Qt::Key_F3)))
+    , Localizador(new report::ViewerSearch(*viewer, this))
+    , siLang_PreviewFind(new lang::Translator(window, kLanguages))
+{
     setObjectName(QStringLiteral("PreviewFind"));
     PanelLocalizar->setObjectName(QStringLiteral("PanelLocalizar"));
     QPalette palette = PanelLocalizar->palette();
@@ -110,14 +119,16 @@ PreviewFind::PreviewFind(QWidget* window, report::Viewer* viewer)
     connectControls(window);
 }
 
-void PreviewFind::fillTranslations() {
+void PreviewFind::fillTranslations()
+{
     for (const TextRow& row : kTextRows)
         siLang_PreviewFind->addText(QString::fromLatin1(row.object), row.property, textsOf(row));
     for (const TextRow& row : kMessages)
         siLang_PreviewFind->addMessage(QString::fromLatin1(row.object), textsOf(row));
 }
 
-void PreviewFind::connectControls(QWidget* window) {
+void PreviewFind::connectControls(QWidget* window)
+{
     using ui::connectGuarded;
     connectGuarded(EditLocalizar, &QLineEdit::textChanged, this,
                    [this](const QString& text) { Localizador->find(text); });
@@ -136,7 +147,8 @@ void PreviewFind::connectControls(QWidget* window) {
             [window](std::exception_ptr error) { ui::handleException(window, error); });
 }
 
-bool PreviewFind::eventFilter(QObject* watched, QEvent* event) {
+bool PreviewFind::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched != EditLocalizar || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -151,7 +163,8 @@ bool PreviewFind::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-QString PreviewFind::statusText() const {
+QString PreviewFind::statusText() const
+{
     const report::ViewerSearch& search = *Localizador;
     if (search.pageCount() == 0)
         return QString();
@@ -167,6 +180,9 @@ QString PreviewFind::statusText() const {
         .arg(locale.toString(search.pagesSearched()), locale.toString(search.pageCount()));
 }
 
-void PreviewFind::stop() { Localizador->stop(); }
+void PreviewFind::stop()
+{
+    Localizador->stop();
+}
 
-}  // namespace framework
+} // namespace framework

@@ -17,14 +17,15 @@ class Translator;
 namespace report {
 class Viewer;
 class ViewerSearch;
-}  // namespace report
+} // namespace report
 
 namespace framework {
 
 // The preview's find: the "Localizar" group of its tool bar (a text box and previous / next
 // buttons), Ctrl+F, F3 and Shift+F3 on the window, and the search of the viewer's pages
 // behind them, with its texts in the module's three languages.
-class PreviewFind : public QObject {
+class PreviewFind : public QObject
+{
     Q_OBJECT
 
 public:
@@ -55,4 +56,4 @@ private:
     void fillTranslations();
 };
 
-}  // namespace framework
+} // namespace framework

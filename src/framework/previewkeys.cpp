@@ -11,11 +11,15 @@ namespace {
 // The page keys move ten steps at a time within a page.
 constexpr int kPageSteps = 10;
 
-void toBottom(QScrollBar* bar) { bar->setValue(bar->maximum()); }
+void toBottom(QScrollBar* bar)
+{
+    bar->setValue(bar->maximum());
+}
 
-}  // namespace
+} // namespace
 
-bool PreviewKeys::apply(report::Viewer& viewer, const QKeyEvent& key) {
+bool PreviewKeys::apply(report::Viewer& viewer, const QKeyEvent& key)
+{
     QScrollBar* vertical = viewer.verticalScrollBar();
     QScrollBar* horizontal = viewer.horizontalScrollBar();
     // The keypad's Home and End count as the plain ones.
@@ -66,4 +70,4 @@ bool PreviewKeys::apply(report::Viewer& viewer, const QKeyEvent& key) {
     }
 }
 
-}  // namespace framework
+} // namespace framework

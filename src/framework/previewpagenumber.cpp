@@ -6,7 +6,8 @@
 
 namespace framework {
 
-int PreviewPageNumber::fromValue(long double value) {
+int PreviewPageNumber::fromValue(long double value)
+{
     // Fifteen significant digits, as the general number format writes a floating value.
     const QString text = QString::number(double(value), 'g', 15);
     bool ok = false;
@@ -17,4 +18,4 @@ int PreviewPageNumber::fromValue(long double value) {
     return page;
 }
 
-}  // namespace framework
+} // namespace framework

@@ -7,7 +7,8 @@ namespace {
 
 using Setting = report::Viewer::ZoomSetting;
 
-struct ZoomItem {
+struct ZoomItem
+{
     const char* text;
     Setting setting;
     int percentage;
@@ -25,16 +26,18 @@ constexpr ZoomItem kItems[] = {
     {"150%", Setting::Percentage, 150},
 };
 
-}  // namespace
+} // namespace
 
-QStringList PreviewZoom::items() {
+QStringList PreviewZoom::items()
+{
     QStringList texts;
     for (const ZoomItem& item : kItems)
         texts << QString::fromUtf8(item.text);
     return texts;
 }
 
-bool PreviewZoom::apply(report::Viewer& viewer, const QString& text) {
+bool PreviewZoom::apply(report::Viewer& viewer, const QString& text)
+{
     for (const ZoomItem& item : kItems) {
         if (text != QString::fromUtf8(item.text))
             continue;
@@ -47,4 +50,4 @@ bool PreviewZoom::apply(report::Viewer& viewer, const QString& text) {
     return false;
 }
 
-}  // namespace framework
+} // namespace framework

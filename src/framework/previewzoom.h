@@ -9,7 +9,8 @@ class Viewer;
 namespace framework {
 
 // The preview's zoom list: its items and the viewer change each one makes.
-class PreviewZoom {
+class PreviewZoom
+{
 public:
     // The items in list order, the first being the viewer's starting zoom.
     static QStringList items();
@@ -17,4 +18,4 @@ public:
     static bool apply(report::Viewer& viewer, const QString& item);
 };
 
-}  // namespace framework
+} // namespace framework

@@ -7,11 +7,15 @@
 
 namespace framework {
 
-PrintDialog::PrintDialog(const QString& name, QWidget* window) : QObject(window), m_window(window) {
+PrintDialog::PrintDialog(const QString& name, QWidget* window)
+    : QObject(window)
+    , m_window(window)
+{
     setObjectName(name);
 }
 
-bool PrintDialog::execute() {
+bool PrintDialog::execute()
+{
     ui::PrintSetup setup;
     setup.parent = m_window;
     setup.pageRange = m_pageRange;
@@ -24,7 +28,8 @@ bool PrintDialog::execute() {
     return true;
 }
 
-report::ReportPrinter::Dialog PrintDialog::forReport(QWidget* window) {
+report::ReportPrinter::Dialog PrintDialog::forReport(QWidget* window)
+{
     return [window](QPrinter& printer, int pageCount, bool) {
         CurrentPrinter::applyTo(printer);
         ui::PrintSetup setup;
@@ -35,4 +40,4 @@ report::ReportPrinter::Dialog PrintDialog::forReport(QWidget* window) {
     };
 }
 
-}  // namespace framework
+} // namespace framework

@@ -9,7 +9,8 @@ class QWidget;
 namespace framework {
 
 // A window's print set-up dialog: lets the user choose the current printer and its settings.
-class PrintDialog : public QObject {
+class PrintDialog : public QObject
+{
     Q_OBJECT
 
 public:
@@ -32,4 +33,4 @@ private:
     bool m_pageRange = false;
 };
 
-}  // namespace framework
+} // namespace framework

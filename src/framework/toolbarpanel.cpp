@@ -14,21 +14,23 @@ constexpr int kBevelHeight = 3;
 constexpr int kButtonWidth = 65;
 constexpr int kButtonHeight = 26;
 
-void paintWhite(QWidget* widget) {
+void paintWhite(QWidget* widget)
+{
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, Qt::white);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
 
-}  // namespace
+} // namespace
 
 ToolBarPanel::ToolBarPanel(QWidget* parent)
-    : QWidget(parent),
-      m_topStrip(new QWidget(this)),
-      m_toolBar(new QWidget(this)),
-      m_buttons(new QHBoxLayout(m_toolBar)),
-      m_bevel(new QFrame(this)) {
+    : QWidget(parent)
+    , m_topStrip(new QWidget(this))
+    , m_toolBar(new QWidget(this))
+    , m_buttons(new QHBoxLayout(m_toolBar))
+    , m_bevel(new QFrame(this))
+{
     setObjectName(QStringLiteral("Panel_ToolBar"));
     m_topStrip->setObjectName(QStringLiteral("Panel_TopToolBar"));
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
@@ -48,7 +50,8 @@ ToolBarPanel::ToolBarPanel(QWidget* parent)
     m_bevel->setLineWidth(1);
 }
 
-void ToolBarPanel::resizeEvent(QResizeEvent* event) {
+void ToolBarPanel::resizeEvent(QResizeEvent* event)
+{
     // The bevel overlaps the tool bar's last pixel row, as the panel is 37 pixels high.
     const int width = event->size().width();
     m_topStrip->setGeometry(0, 0, width, kStripHeight);
@@ -58,10 +61,13 @@ void ToolBarPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-void ToolBarPanel::append(QWidget* widget) { m_buttons->insertWidget(m_buttons->count() - 1, widget); }
+void ToolBarPanel::append(QWidget* widget)
+{
+    m_buttons->insertWidget(m_buttons->count() - 1, widget);
+}
 
-QToolButton* ToolBarPanel::addButton(const QString& name, const QString& caption,
-                                     const QString& hint) {
+QToolButton* ToolBarPanel::addButton(const QString& name, const QString& caption, const QString& hint)
+{
     auto* button = new QToolButton(m_toolBar);
     button->setObjectName(name);
     button->setText(caption);
@@ -80,7 +86,8 @@ QToolButton* ToolBarPanel::addButton(const QString& name, const QString& caption
     return button;
 }
 
-QFrame* ToolBarPanel::addDivider(const QString& name, int width) {
+QFrame* ToolBarPanel::addDivider(const QString& name, int width)
+{
     auto* divider = new QFrame(m_toolBar);
     divider->setObjectName(name);
     divider->setFrameShape(QFrame::VLine);
@@ -90,7 +97,8 @@ QFrame* ToolBarPanel::addDivider(const QString& name, int width) {
     return divider;
 }
 
-QWidget* ToolBarPanel::addSpacer(const QString& name, int width, int height) {
+QWidget* ToolBarPanel::addSpacer(const QString& name, int width, int height)
+{
     auto* spacer = new QWidget(m_toolBar);
     spacer->setObjectName(name);
     paintWhite(spacer);
@@ -99,4 +107,4 @@ QWidget* ToolBarPanel::addSpacer(const QString& name, int width, int height) {
     return spacer;
 }
 
-}  // namespace framework
+} // namespace framework

@@ -10,7 +10,8 @@ namespace framework {
 
 // The white band across the top of the module's windows: a 5-pixel strip, the tool bar and a
 // bevel line along the bottom. Its parts carry the names the windows refer to.
-class ToolBarPanel : public QWidget {
+class ToolBarPanel : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -43,4 +44,4 @@ private:
     QFrame* m_bevel;
 };
 
-}  // namespace framework
+} // namespace framework

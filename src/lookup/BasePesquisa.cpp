@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TBasePesquisa::TBasePesquisa(QWidget *owner, const QString &nome, TModeloConsulta *modelo)
+TBasePesquisa::TBasePesquisa(QWidget* owner, const QString& nome, TModeloConsulta* modelo)
     : QDialog(owner)
     , m_query(std::make_unique<db::Query>())
 {
@@ -30,7 +30,7 @@ TBasePesquisa::TBasePesquisa(QWidget *owner, const QString &nome, TModeloConsult
     QPalette branco = m_barra->palette();
     branco.setColor(QPalette::Window, Qt::white);
     m_barra->setPalette(branco);
-    auto *linha = new QHBoxLayout(m_barra);
+    auto* linha = new QHBoxLayout(m_barra);
     linha->setContentsMargins(2, 2, 2, 2);
     linha->addStretch();
     m_layout->addWidget(m_barra);
@@ -56,39 +56,39 @@ TBasePesquisa::~TBasePesquisa()
     m_modelo->SetDataSet(nullptr);
 }
 
-QToolButton *TBasePesquisa::AdicionaBotao(const char *nome, const QString &texto, const QString &dica)
+QToolButton* TBasePesquisa::AdicionaBotao(const char* nome, const QString& texto, const QString& dica)
 {
-    auto *botao = new QToolButton(m_barra);
+    auto* botao = new QToolButton(m_barra);
     botao->setObjectName(QString::fromLatin1(nome));
     botao->setText(texto);
     botao->setToolTip(dica);
     botao->setAutoRaise(true);
     botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto *linha = static_cast<QHBoxLayout *>(m_barra->layout());
+    auto* linha = static_cast<QHBoxLayout*>(m_barra->layout());
     linha->insertWidget(linha->count() - 1, botao);
     return botao;
 }
 
-QAction *TBasePesquisa::CriaAcao(const char *nome, const QString &texto, std::function<void()> acao)
+QAction* TBasePesquisa::CriaAcao(const char* nome, const QString& texto, std::function<void()> acao)
 {
-    auto *entrada = new QAction(texto, this);
+    auto* entrada = new QAction(texto, this);
     entrada->setObjectName(QString::fromLatin1(nome));
     ui::connectGuarded(entrada, &QAction::triggered, this, [acao = std::move(acao)] { acao(); });
     return entrada;
 }
 
-void TBasePesquisa::InserePainel(QWidget *painel)
+void TBasePesquisa::InserePainel(QWidget* painel)
 {
     m_layout->insertWidget(1, painel);
 }
 
-QAction *TBasePesquisa::LigaAcoes(QWidget *escopo, QWidget *campo, const TBusca &busca,
-                                  const std::function<void()> &acao)
+QAction* TBasePesquisa::LigaAcoes(QWidget* escopo, QWidget* campo, const TBusca& busca,
+                                  const std::function<void()>& acao)
 {
-    QAction *ok = CriaAcao("OK1", QStringLiteral("OK"), [this] { B_OK->click(); });
-    QAction *cancela = CriaAcao("Cancela1", QStringLiteral("Cancela"), [this] { B_Cancela->click(); });
-    QAction *buscaF3 = CriaAcao(busca.nome, busca.texto, acao);
-    QAction *buscaEnter = CriaAcao(busca.nomeEnter, busca.textoEnter, [this, acao] {
+    QAction* ok = CriaAcao("OK1", QStringLiteral("OK"), [this] { B_OK->click(); });
+    QAction* cancela = CriaAcao("Cancela1", QStringLiteral("Cancela"), [this] { B_Cancela->click(); });
+    QAction* buscaF3 = CriaAcao(busca.nome, busca.texto, acao);
+    QAction* buscaEnter = CriaAcao(busca.nomeEnter, busca.textoEnter, [this, acao] {
         acao();
         m_grade->setFocus();
     });
@@ -102,7 +102,7 @@ QAction *TBasePesquisa::LigaAcoes(QWidget *escopo, QWidget *campo, const TBusca 
     return buscaF3;
 }
 
-QVariant TBasePesquisa::Executa(int coluna, const std::function<void()> &confirmado)
+QVariant TBasePesquisa::Executa(int coluna, const std::function<void()>& confirmado)
 {
     QVariant resultado;
     try {
@@ -126,7 +126,7 @@ void TBasePesquisa::FechaConsulta()
 
 QVariant TBasePesquisa::ValorAtual(int coluna) const
 {
-    const db::DataSet *dados = m_modelo->DataSet();
+    const db::DataSet* dados = m_modelo->DataSet();
     const int linha = m_grade->LinhaAtual();
     if (dados == nullptr || !dados->isActive() || linha < 0)
         return QVariant();

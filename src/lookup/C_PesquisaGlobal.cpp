@@ -24,13 +24,13 @@
 
 #include <stdexcept>
 
-TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 namespace {
 
-QRadioButton *criaModo(QWidget *pai, const char *nome, const QString &texto, const QString &dica)
+QRadioButton* criaModo(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
 {
-    auto *modo = new QRadioButton(texto, pai);
+    auto* modo = new QRadioButton(texto, pai);
     modo->setObjectName(QString::fromLatin1(nome));
     modo->setToolTip(dica);
     return modo;
@@ -38,18 +38,18 @@ QRadioButton *criaModo(QWidget *pai, const char *nome, const QString &texto, con
 
 } // namespace
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner)
     : TBasePesquisa(owner, QStringLiteral("F_PesquisaGlobal"))
 {
     m_painel = new QWidget(this);
     m_painel->setObjectName(QStringLiteral("Panel_Pesquisa"));
-    auto *grade = new QGridLayout(m_painel);
+    auto* grade = new QGridLayout(m_painel);
     E_Pesquisa = new QLineEdit(QStringLiteral("%"), m_painel);
     E_Pesquisa->setObjectName(QStringLiteral("E_Pesquisa"));
     B_Pesquisar = new QPushButton(QStringLiteral("&Pesquisar"), m_painel);
     B_Pesquisar->setObjectName(QStringLiteral("B_Pesquisar"));
     B_Pesquisar->setAutoDefault(false);
-    auto *rotulo = new QLabel(QStringLiteral("Modo de Pesquisa:"), m_painel);
+    auto* rotulo = new QLabel(QStringLiteral("Modo de Pesquisa:"), m_painel);
     RB_Conteudo = criaModo(m_painel, "RB_Conteudo", QStringLiteral("Conteúdo"),
                            QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
     RB_Iniciado = criaModo(m_painel, "RB_Iniciado", QStringLiteral("Iniciado por"),
@@ -66,7 +66,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     InserePainel(m_painel);
 
     // This generation's keys act on the grid only; the panel keeps Esc and F3 to itself.
-    const TBusca busca{"Pesquisar1", QStringLiteral("&Pesquisar"), "Localizar1", QStringLiteral("&Localizar")};
+    const TBusca busca{"Pesquisar1", QStringLiteral("&Pesquisar"), "Localizar1",
+                       QStringLiteral("&Localizar")};
     m_pesquisarF3 = LigaAcoes(m_grade, m_painel, busca, [this] { Pesquisar(); });
     m_teclas->Liga(m_painel, Qt::Key_Escape, nullptr);
     m_teclas->Liga(m_painel, Qt::Key_F3, nullptr);
@@ -81,7 +82,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
 
 QVariant TF_PesquisaGlobal::Open()
 {
-    if (const QScreen *tela = QGuiApplication::primaryScreen())
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
 
     return Executa(ResultField - 1, [this] {
@@ -99,7 +100,7 @@ QVariant TF_PesquisaGlobal::GetResults(int index) const
     return Results[static_cast<std::size_t>(index - 1)];
 }
 
-void TF_PesquisaGlobal::showEvent(QShowEvent *event)
+void TF_PesquisaGlobal::showEvent(QShowEvent* event)
 {
     TBasePesquisa::showEvent(event);
     ui::runGuarded(this, [this] {
@@ -138,9 +139,9 @@ void TF_PesquisaGlobal::Pesquisar()
     });
 }
 
-void OrdenaPorColuna(TGradePesquisa *grid, int coluna)
+void OrdenaPorColuna(TGradePesquisa* grid, int coluna)
 {
-    auto *query = dynamic_cast<db::Query *>(grid->Modelo()->DataSet());
+    auto* query = dynamic_cast<db::Query*>(grid->Modelo()->DataSet());
     if (query == nullptr || !query->isActive() || coluna < 0 || coluna >= query->fieldCount())
         return;
     const QStringList anterior = query->sql();
@@ -156,8 +157,7 @@ void OrdenaPorColuna(TGradePesquisa *grid, int coluna)
                 query->open();
             });
             return;
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception&) {}
     }
     ui::messageBox(QStringLiteral("Erro no filtro!"), ui::Icon::Error, ui::Button::Ok);
     ui::BusyCursor ocupado;

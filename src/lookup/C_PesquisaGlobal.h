@@ -11,15 +11,15 @@ class QPushButton;
 class QRadioButton;
 class TGradePesquisa;
 
-/// Lookup dialog of the first generation: runs the caller's own statement unchanged,
-/// fills its WordSearch parameter with the search pattern and orders by rewriting the
-/// statement's own where and order by.
+// Lookup dialog of the first generation: runs the caller's own statement unchanged,
+// fills its WordSearch parameter with the search pattern and orders by rewriting the
+// statement's own where and order by.
 class TF_PesquisaGlobal : public TBasePesquisa
 {
     Q_OBJECT
 
 public:
-    explicit TF_PesquisaGlobal(QWidget *owner = nullptr);
+    explicit TF_PesquisaGlobal(QWidget* owner = nullptr);
 
     // 1-based position of the column whose value Open gives.
     int ResultField = 1;
@@ -39,24 +39,24 @@ public:
     void Pesquisar();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void PreencheWordSearch();
 
-    QWidget *m_painel;
-    QLineEdit *E_Pesquisa;
-    QRadioButton *RB_Conteudo;
-    QRadioButton *RB_Iniciado;
-    QRadioButton *RB_Finalizado;
-    QPushButton *B_Pesquisar;
-    QAction *m_pesquisarF3;
+    QWidget* m_painel;
+    QLineEdit* E_Pesquisa;
+    QRadioButton* RB_Conteudo;
+    QRadioButton* RB_Iniciado;
+    QRadioButton* RB_Finalizado;
+    QPushButton* B_Pesquisar;
+    QAction* m_pesquisarF3;
 };
 
 // Re-orders grid's query by the column at grid position coluna, ascending and
 // descending in turn, by rewriting the statement text. Does nothing when the grid shows
 // no query. A rewritten statement the database rejects is reported as "Erro no filtro!",
 // the previous statement runs again and the action ends with the silent abort.
-void OrdenaPorColuna(TGradePesquisa *grid, int coluna);
+void OrdenaPorColuna(TGradePesquisa* grid, int coluna);
 
-extern TF_PesquisaGlobal *F_PesquisaGlobal;
+extern TF_PesquisaGlobal* F_PesquisaGlobal;

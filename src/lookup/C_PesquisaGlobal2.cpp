@@ -18,27 +18,27 @@
 #include <QScreen>
 #include <QToolButton>
 
-TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
 namespace {
 
 // A constant expression, not a QStringList: the dialog is built while the library loads,
 // before the dynamically initialised objects of this file are sure to exist.
-constexpr const char *operadores2[] = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
+constexpr const char* operadores2[] = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
 
 } // namespace
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner)
     : TBasePesquisa(owner, QStringLiteral("F_PesquisaGlobal2"))
 {
     m_painel = new QWidget(this);
     m_painel->setObjectName(QStringLiteral("Panel_Pesquisa"));
-    auto *grade = new QGridLayout(m_painel);
+    auto* grade = new QGridLayout(m_painel);
     CB_Campo = new QComboBox(m_painel);
     CB_Campo->setObjectName(QStringLiteral("CB_Campo"));
     CB_Operador = new QComboBox(m_painel);
     CB_Operador->setObjectName(QStringLiteral("CB_Operador"));
-    for (const char *operador : operadores2)
+    for (const char* operador : operadores2)
         CB_Operador->addItem(QString::fromLatin1(operador));
     E_Pesquisa = new QLineEdit(m_painel);
     E_Pesquisa->setObjectName(QStringLiteral("E_Pesquisa"));
@@ -55,7 +55,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     grade->setColumnStretch(1, 1);
     InserePainel(m_painel);
 
-    const TBusca busca{"Pesquisar1", QStringLiteral("&Pesquisar"), "Localizar1", QStringLiteral("&Localizar")};
+    const TBusca busca{"Pesquisar1", QStringLiteral("&Pesquisar"), "Localizar1",
+                       QStringLiteral("&Localizar")};
 
     m_pesquisarF3 = LigaAcoes(this, m_painel, busca, [this] { Pesquisar(); });
 
@@ -67,8 +68,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     resize(705, 440);
 }
 
-QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField,
-                                  int DefaultOperator, pgStyle Style)
+QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style)
 {
     m_grade->Recarrega([&] {
         m_query->setSql(TClausulaSql::Envolve(SQL, TClausulaSql::TEnvelope::Pesquisa));
@@ -87,13 +88,13 @@ QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Defau
         CB_Operador->setCurrentIndex(DefaultOperator - 1);
     }
 
-    if (const QScreen *tela = QGuiApplication::primaryScreen())
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
 
     return Executa(ResultField - 1);
 }
 
-void TF_PesquisaGlobal2::showEvent(QShowEvent *event)
+void TF_PesquisaGlobal2::showEvent(QShowEvent* event)
 {
     TBasePesquisa::showEvent(event);
     if (E_Pesquisa->isVisibleTo(this) && E_Pesquisa->isEnabled())

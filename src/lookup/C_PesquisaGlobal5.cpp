@@ -16,21 +16,21 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 namespace {
 
 // A constant expression: the dialog is built while the library loads.
-constexpr const char *operadores5[] = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
+constexpr const char* operadores5[] = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
 
-bool ehRowId(const QString &nome)
+bool ehRowId(const QString& nome)
 {
     return nome.toUpper() == QStringLiteral("ROWID");
 }
 
 } // namespace
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
     : TBasePesquisa(owner, QStringLiteral("F_PesquisaGlobal5"))
 {
     B_Localizar = AdicionaBotao("B_Localizar", QStringLiteral("&Localizar"),
@@ -39,12 +39,12 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
 
     m_painel = new QWidget(this);
     m_painel->setObjectName(QStringLiteral("Panel_Pesquisa"));
-    auto *grade = new QGridLayout(m_painel);
+    auto* grade = new QGridLayout(m_painel);
     CB_Campo = new QComboBox(m_painel);
     CB_Campo->setObjectName(QStringLiteral("CB_Campo"));
     CB_Operador = new QComboBox(m_painel);
     CB_Operador->setObjectName(QStringLiteral("CB_Operador"));
-    for (const char *operador : operadores5)
+    for (const char* operador : operadores5)
         CB_Operador->addItem(QString::fromLatin1(operador));
     E_Pesquisa = new QLineEdit(m_painel);
     E_Pesquisa->setObjectName(QStringLiteral("E_Pesquisa"));
@@ -63,7 +63,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
 
     ui::connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { Localizar(); });
     ui::connectGuarded(E_Pesquisa, &QLineEdit::textChanged, this,
-                       [this](const QString &texto) { B_Localizar->setEnabled(!texto.isEmpty()); });
+                       [this](const QString& texto) { B_Localizar->setEnabled(!texto.isEmpty()); });
     ui::connectGuarded(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        [this](int coluna) { OrdenaPorTitulo(coluna); });
     ui::connectGuarded(m_grade, &QTableView::doubleClicked, this, [this] { B_OK->click(); });
@@ -71,8 +71,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
     resize(540, 438);
 }
 
-QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField,
-                                  int DefaultOperator, pgStyle Style, const QString &OrderField)
+QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style, const QString& OrderField)
 {
     m_grade->Recarrega([&] {
         QStringList linhas = TClausulaSql::Envolve(SQL, TClausulaSql::TEnvelope::Pesquisa);
@@ -106,7 +106,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
     return Executa(ResultField - 1);
 }
 
-void TF_PesquisaGlobal5::showEvent(QShowEvent *event)
+void TF_PesquisaGlobal5::showEvent(QShowEvent* event)
 {
     TBasePesquisa::showEvent(event);
     if (m_estiloPesquisa == 1) {

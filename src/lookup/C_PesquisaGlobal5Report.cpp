@@ -21,20 +21,20 @@
 #include <QStyle>
 #include <QToolButton>
 
-TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
 // A constant expression: the dialog is built while the library loads.
-constexpr const char *operadores[] = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
+constexpr const char* operadores[] = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
 
 constexpr int larguraMarca = 41;
 constexpr int larguraMinimaPrimeira = 50;
 
-QToolButton *criaBotaoPlano(QWidget *pai, const char *nome, QStyle::StandardPixmap figura,
-                            const QString &dica)
+QToolButton* criaBotaoPlano(QWidget* pai, const char* nome, QStyle::StandardPixmap figura,
+                            const QString& dica)
 {
-    auto *botao = new QToolButton(pai);
+    auto* botao = new QToolButton(pai);
     botao->setObjectName(QString::fromLatin1(nome));
     botao->setIcon(pai->style()->standardIcon(figura));
     botao->setToolTip(dica);
@@ -45,12 +45,12 @@ QToolButton *criaBotaoPlano(QWidget *pai, const char *nome, QStyle::StandardPixm
 
 } // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     : TBasePesquisa(owner, QStringLiteral("F_PesquisaGlobal5Report"), new TModeloSelecao)
     , m_copia(std::make_unique<db::LocalCopy>())
 {
     m_copia->setObjectName(QStringLiteral("Copia"));
-    m_selecao = static_cast<TModeloSelecao *>(m_modelo);
+    m_selecao = static_cast<TModeloSelecao*>(m_modelo);
     m_selecao->SetCopia(m_copia.get());
 
     B_Localizar = AdicionaBotao("B_Localizar", QStringLiteral("&Localizar"),
@@ -59,18 +59,18 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
 
     m_painel = new QWidget(this);
     m_painel->setObjectName(QStringLiteral("Panel_Pesquisa"));
-    auto *grade = new QGridLayout(m_painel);
+    auto* grade = new QGridLayout(m_painel);
     CB_Campo = new QComboBox(m_painel);
     CB_Campo->setObjectName(QStringLiteral("CB_Campo"));
     CB_Operador = new QComboBox(m_painel);
     CB_Operador->setObjectName(QStringLiteral("CB_Operador"));
-    for (const char *operador : operadores)
+    for (const char* operador : operadores)
         CB_Operador->addItem(QString::fromLatin1(operador));
     E_Pesquisa = new QLineEdit(m_painel);
     E_Pesquisa->setObjectName(QStringLiteral("E_Pesquisa"));
     Panel_Ativo = new QWidget(m_painel);
     Panel_Ativo->setObjectName(QStringLiteral("Panel_Ativo"));
-    auto *ativos = new QHBoxLayout(Panel_Ativo);
+    auto* ativos = new QHBoxLayout(Panel_Ativo);
     ativos->setContentsMargins(0, 0, 0, 0);
     CK_Ativos = new QCheckBox(QStringLiteral("Ativos"), Panel_Ativo);
     CK_Ativos->setObjectName(QStringLiteral("CK_Ativos"));
@@ -92,13 +92,13 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
 
     Panel_Selecao = new QWidget(this);
     Panel_Selecao->setObjectName(QStringLiteral("Panel_Selecao"));
-    auto *selecao = new QHBoxLayout(Panel_Selecao);
+    auto* selecao = new QHBoxLayout(Panel_Selecao);
     selecao->setContentsMargins(2, 2, 2, 2);
-    QToolButton *todos = criaBotaoPlano(Panel_Selecao, "B_SelecionarTodos", QStyle::SP_DialogYesButton,
+    QToolButton* todos = criaBotaoPlano(Panel_Selecao, "B_SelecionarTodos", QStyle::SP_DialogYesButton,
                                         QStringLiteral("Selecionar Todos"));
-    QToolButton *nenhum = criaBotaoPlano(Panel_Selecao, "B_DesmarcarTodos", QStyle::SP_DialogNoButton,
+    QToolButton* nenhum = criaBotaoPlano(Panel_Selecao, "B_DesmarcarTodos", QStyle::SP_DialogNoButton,
                                          QStringLiteral("Desmarcar Todos"));
-    QToolButton *inverte = criaBotaoPlano(Panel_Selecao, "B_InverterSelecao", QStyle::SP_BrowserReload,
+    QToolButton* inverte = criaBotaoPlano(Panel_Selecao, "B_InverterSelecao", QStyle::SP_BrowserReload,
                                           QStringLiteral("Inverter Seleção"));
     selecao->addStretch();
     m_layout->addWidget(Panel_Selecao);
@@ -117,7 +117,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
 
     ui::connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { Localizar(); });
     ui::connectGuarded(E_Pesquisa, &QLineEdit::textChanged, this,
-                       [this](const QString &texto) { B_Localizar->setEnabled(!texto.isEmpty()); });
+                       [this](const QString& texto) { B_Localizar->setEnabled(!texto.isEmpty()); });
     ui::connectGuarded(CK_Ativos, &QCheckBox::clicked, this, [this] { Localizar(); });
     ui::connectGuarded(CK_Inativos, &QCheckBox::clicked, this, [this] { Localizar(); });
     ui::connectGuarded(m_grade, &QTableView::doubleClicked, this, [this] { Confirma(); });
@@ -143,7 +143,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
 {
     std::optional<QStringList> escolhidos;
     try {
-        TParametrosPesquisa &p = parametrosPesquisa;
+        TParametrosPesquisa& p = parametrosPesquisa;
         Panel_Selecao->setVisible(p.utilizaMultiplasSelecao);
         m_selecao->SetMarcacao(p.utilizaMultiplasSelecao);
         if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(QStringLiteral("ATIVO")))
@@ -164,14 +164,14 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
             PreencheEscolhidos(*escolhidos);
             LimpaParametros();
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         LimpaParametros();
     }
     FechaConsulta();
     return escolhidos;
 }
 
-void TF_PesquisaGlobal5Report::PreencheEscolhidos(QStringList &lista)
+void TF_PesquisaGlobal5Report::PreencheEscolhidos(QStringList& lista)
 {
     const int coluna = parametrosPesquisa.ResultField.toInt();
     if (!parametrosPesquisa.utilizaMultiplasSelecao) {
@@ -192,7 +192,7 @@ void TF_PesquisaGlobal5Report::PreencheEscolhidos(QStringList &lista)
     }
 }
 
-void TF_PesquisaGlobal5Report::MontaConsulta(const QStringList &linhas)
+void TF_PesquisaGlobal5Report::MontaConsulta(const QStringList& linhas)
 {
     m_grade->Recarrega([&] {
         m_copia->close();
@@ -204,7 +204,7 @@ void TF_PesquisaGlobal5Report::MontaConsulta(const QStringList &linhas)
 
 void TF_PesquisaGlobal5Report::LigaColunas()
 {
-    const TParametrosPesquisa &p = parametrosPesquisa;
+    const TParametrosPesquisa& p = parametrosPesquisa;
     const bool multi = p.utilizaMultiplasSelecao;
     m_selecao->LimpaLigacoes();
     if (m_filtroAtivo)
@@ -235,11 +235,11 @@ void TF_PesquisaGlobal5Report::AjustaGrade()
 {
     if (m_modelo->columnCount() == 0)
         return;
-    QHeaderView *titulos = m_grade->horizontalHeader();
+    QHeaderView* titulos = m_grade->horizontalHeader();
     const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
     for (int posicao = 0; posicao < TModeloSelecao::Posicoes; ++posicao) {
-        const bool oculta = (posicao == TModeloSelecao::PosicaoSel && !multi)
-                            || posicao >= m_primeiraOculta || posicao == TModeloSelecao::PosicaoAtivo;
+        const bool oculta = (posicao == TModeloSelecao::PosicaoSel && !multi) || posicao >= m_primeiraOculta
+                            || posicao == TModeloSelecao::PosicaoAtivo;
         m_grade->setColumnHidden(posicao, oculta);
     }
     titulos->setSectionResizeMode(m_preenche ? QHeaderView::Stretch : QHeaderView::Interactive);
@@ -255,7 +255,7 @@ void TF_PesquisaGlobal5Report::AjustaGrade()
     m_grade->VaiParaLinha(m_grade->LinhaAtual());
 }
 
-void TF_PesquisaGlobal5Report::showEvent(QShowEvent *event)
+void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event)
 {
     TBasePesquisa::showEvent(event);
     E_Pesquisa->setFocus();
@@ -283,7 +283,7 @@ void TF_PesquisaGlobal5Report::Localizar()
     }
     {
         ui::BusyCursor ocupado;
-        const TParametrosPesquisa &p = parametrosPesquisa;
+        const TParametrosPesquisa& p = parametrosPesquisa;
         m_grade->Recarrega([&] {
             m_copia->close();
             m_query->setSql(TClausulaSql::Envolve(p.Sql, TClausulaSql::TEnvelope::Relatorio));

@@ -19,7 +19,7 @@ namespace db {
 class LocalCopy;
 }
 
-/// What the caller of the multi-select lookup fills before each Open.
+// What the caller of the multi-select lookup fills before each Open.
 struct TParametrosPesquisa
 {
     QString Sql;
@@ -36,14 +36,14 @@ struct TParametrosPesquisa
     bool utilizaMultiplasSelecao = false;
 };
 
-/// Multi-select lookup for report filters: rows marked in a check-box column (marks kept
-/// in a local copy, never written back) and an optional filter on an active flag.
+// Multi-select lookup for report filters: rows marked in a check-box column (marks kept
+// in a local copy, never written back) and an optional filter on an active flag.
 class TF_PesquisaGlobal5Report : public TBasePesquisa
 {
     Q_OBJECT
 
 public:
-    explicit TF_PesquisaGlobal5Report(QWidget *owner = nullptr);
+    explicit TF_PesquisaGlobal5Report(QWidget* owner = nullptr);
     ~TF_PesquisaGlobal5Report() override;
 
     TParametrosPesquisa parametrosPesquisa;
@@ -64,35 +64,35 @@ public:
     void InverteSelecao();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
-    void MontaConsulta(const QStringList &linhas);
+    void MontaConsulta(const QStringList& linhas);
     void LigaColunas();
-    void PreencheEscolhidos(QStringList &lista);
+    void PreencheEscolhidos(QStringList& lista);
     void AjustaGrade();
     void AplicaUmaLinha();
     void MarcaTodas(qint64 (*novo)(qint64));
     void Confirma();
 
     std::unique_ptr<db::LocalCopy> m_copia;
-    TModeloSelecao *m_selecao;
-    QToolButton *B_Localizar;
-    QWidget *m_painel;
-    QComboBox *CB_Campo;
-    QComboBox *CB_Operador;
-    QLineEdit *E_Pesquisa;
-    TEscolhaCaixa *RG_Caixa;
-    QWidget *Panel_Ativo;
-    QCheckBox *CK_Ativos;
-    QCheckBox *CK_Inativos;
-    QWidget *Panel_Selecao;
-    QAction *m_localizarF3;
+    TModeloSelecao* m_selecao;
+    QToolButton* B_Localizar;
+    QWidget* m_painel;
+    QComboBox* CB_Campo;
+    QComboBox* CB_Operador;
+    QLineEdit* E_Pesquisa;
+    TEscolhaCaixa* RG_Caixa;
+    QWidget* Panel_Ativo;
+    QCheckBox* CK_Ativos;
+    QCheckBox* CK_Inativos;
+    QWidget* Panel_Selecao;
+    QAction* m_localizarF3;
     bool m_filtroAtivo = false;
     // First data position hidden, and whether the shown columns fill the grid's width.
     int m_primeiraOculta = 11;
     bool m_preenche = true;
 };
 
-extern TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;
+extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;

@@ -2,15 +2,16 @@
 
 #include "platform/db/query.h"
 
-QStringList TClausulaSql::Envolve(const QString &sql, TEnvelope envelope)
+QStringList TClausulaSql::Envolve(const QString& sql, TEnvelope envelope)
 {
     if (envelope == TEnvelope::Relatorio)
-        return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), MarcadorWhere, MarcadorOrderBy};
+        return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), MarcadorWhere,
+                MarcadorOrderBy};
     // A server (PostgreSQL) takes a sub-select only with a name.
     return {QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") P"), MarcadorWhere, MarcadorOrderBy};
 }
 
-TClausulaSql::TMarcadores TClausulaSql::LocalizaMarcadores(const QStringList &linhas)
+TClausulaSql::TMarcadores TClausulaSql::LocalizaMarcadores(const QStringList& linhas)
 {
     TMarcadores marcadores;
     for (int i = 0; i < linhas.size(); ++i) {
@@ -22,7 +23,7 @@ TClausulaSql::TMarcadores TClausulaSql::LocalizaMarcadores(const QStringList &li
     return marcadores;
 }
 
-void TClausulaSql::TrocaCondicao(QStringList &linhas, const QString &linhaCondicao)
+void TClausulaSql::TrocaCondicao(QStringList& linhas, const QString& linhaCondicao)
 {
     const TMarcadores marcadores = LocalizaMarcadores(linhas);
     if (marcadores.OrderBy > marcadores.Where)
@@ -31,7 +32,7 @@ void TClausulaSql::TrocaCondicao(QStringList &linhas, const QString &linhaCondic
     linhas.insert(marcadores.Where + 1, linhaCondicao);
 }
 
-void TClausulaSql::TrocaOrdenacao(QStringList &linhas, const QString &coluna)
+void TClausulaSql::TrocaOrdenacao(QStringList& linhas, const QString& coluna)
 {
     const int ordem = LocalizaMarcadores(linhas).OrderBy;
     linhas.remove(ordem, linhas.size() - ordem);
@@ -39,12 +40,12 @@ void TClausulaSql::TrocaOrdenacao(QStringList &linhas, const QString &coluna)
     linhas.append(LinhaOrdenacao(coluna));
 }
 
-QString TClausulaSql::LinhaOrdenacao(const QString &coluna)
+QString TClausulaSql::LinhaOrdenacao(const QString& coluna)
 {
     return QStringLiteral("ORDER BY ") + Aspas(coluna);
 }
 
-QString TClausulaSql::LinhaAtivo(const QString &campoAtivo, bool ativos, bool inativos)
+QString TClausulaSql::LinhaAtivo(const QString& campoAtivo, bool ativos, bool inativos)
 {
     if (ativos && !inativos)
         return QStringLiteral(" AND ") + campoAtivo + QStringLiteral(" = 1 ");
@@ -53,13 +54,14 @@ QString TClausulaSql::LinhaAtivo(const QString &campoAtivo, bool ativos, bool in
     return QString();
 }
 
-QString TClausulaSql::LinhaCondicao(const QString &coluna, TCaixa caixa, const QString &comparacao)
+QString TClausulaSql::LinhaCondicao(const QString& coluna, TCaixa caixa, const QString& comparacao)
 {
-    const QString linha = QStringLiteral("WHERE %1 %2 :%3").arg(ExpressaoColuna(coluna, caixa), comparacao, ParametroValor);
+    const QString linha =
+        QStringLiteral("WHERE %1 %2 :%3").arg(ExpressaoColuna(coluna, caixa), comparacao, ParametroValor);
     return comparacao == QLatin1String("LIKE") ? linha + QStringLiteral(" ESCAPE '\\'") : linha;
 }
 
-QString TClausulaSql::ExpressaoColuna(const QString &coluna, TCaixa caixa)
+QString TClausulaSql::ExpressaoColuna(const QString& coluna, TCaixa caixa)
 {
     switch (caixa) {
     case TCaixa::Maiusculas:
@@ -72,21 +74,21 @@ QString TClausulaSql::ExpressaoColuna(const QString &coluna, TCaixa caixa)
     return Aspas(coluna);
 }
 
-QString TClausulaSql::AplicaCaixa(const QString &texto, TCaixa caixa)
+QString TClausulaSql::AplicaCaixa(const QString& texto, TCaixa caixa)
 {
     if (caixa == TCaixa::Identico)
         return texto;
     const char16_t de = caixa == TCaixa::Maiusculas ? u'a' : u'A';
     const char16_t para = caixa == TCaixa::Maiusculas ? u'A' : u'a';
     QString resultado = texto;
-    for (QChar &c : resultado) {
+    for (QChar& c : resultado) {
         if (c.unicode() >= de && c.unicode() <= de + 25)
             c = QChar(char16_t(c.unicode() - de + para));
     }
     return resultado;
 }
 
-TClausulaSql::TPredicado TClausulaSql::Predicado(const QString &operador, const QString &valor)
+TClausulaSql::TPredicado TClausulaSql::Predicado(const QString& operador, const QString& valor)
 {
     const QString aparado = Apara(valor);
     // A percent sign or underscore the user typed is looked for as such, not as a wildcard.
@@ -105,7 +107,7 @@ TClausulaSql::TPredicado TClausulaSql::Predicado(const QString &operador, const 
     return {operador, aparado};
 }
 
-QString TClausulaSql::Apara(const QString &texto)
+QString TClausulaSql::Apara(const QString& texto)
 {
     qsizetype inicio = 0;
     qsizetype fim = texto.size();
@@ -116,15 +118,15 @@ QString TClausulaSql::Apara(const QString &texto)
     return texto.mid(inicio, fim - inicio);
 }
 
-QString TClausulaSql::Aspas(const QString &identificador)
+QString TClausulaSql::Aspas(const QString& identificador)
 {
     QString dobrado = identificador;
     dobrado.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + dobrado + QLatin1Char('"');
 }
 
-void TClausulaSql::AplicaCondicao(db::Query &query, const QString &coluna, const QString &operador,
-                                  TCaixa caixa, const QString &texto)
+void TClausulaSql::AplicaCondicao(db::Query& query, const QString& coluna, const QString& operador,
+                                  TCaixa caixa, const QString& texto)
 {
     const TPredicado predicado = Predicado(operador, AplicaCaixa(texto, caixa));
     QStringList linhas = query.sql();

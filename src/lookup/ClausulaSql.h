@@ -39,36 +39,36 @@ public:
     };
 
     // Opening line, the caller's statement as one line, closing line, then both markers.
-    static QStringList Envolve(const QString &sql, TEnvelope envelope);
-    static TMarcadores LocalizaMarcadores(const QStringList &linhas);
+    static QStringList Envolve(const QString& sql, TEnvelope envelope);
+    static TMarcadores LocalizaMarcadores(const QStringList& linhas);
 
     // Replaces the condition region by its marker and linhaCondicao; the ordering region
     // stays as it was.
-    static void TrocaCondicao(QStringList &linhas, const QString &linhaCondicao);
+    static void TrocaCondicao(QStringList& linhas, const QString& linhaCondicao);
     // Replaces the ordering region by its marker and an ascending order on coluna.
-    static void TrocaOrdenacao(QStringList &linhas, const QString &coluna);
+    static void TrocaOrdenacao(QStringList& linhas, const QString& coluna);
     // "ORDER BY" and the quoted name.
-    static QString LinhaOrdenacao(const QString &coluna);
+    static QString LinhaOrdenacao(const QString& coluna);
     // The line that restricts rows to active, inactive or all of them; it follows the
     // ordering marker, a comment, so it continues the condition.
-    static QString LinhaAtivo(const QString &campoAtivo, bool ativos, bool inativos);
+    static QString LinhaAtivo(const QString& campoAtivo, bool ativos, bool inativos);
 
     // The condition line on coluna, with the value as the bind parameter; a LIKE takes the
     // backslash as its escape character.
-    static QString LinhaCondicao(const QString &coluna, TCaixa caixa, const QString &comparacao);
+    static QString LinhaCondicao(const QString& coluna, TCaixa caixa, const QString& comparacao);
     // Wraps coluna in Upper or Lower as the case choice asks.
-    static QString ExpressaoColuna(const QString &coluna, TCaixa caixa);
+    static QString ExpressaoColuna(const QString& coluna, TCaixa caixa);
     // Only the letters a to z (or A to Z) change case; accented letters stay as typed.
-    static QString AplicaCaixa(const QString &texto, TCaixa caixa);
+    static QString AplicaCaixa(const QString& texto, TCaixa caixa);
     // The comparison for an operator of the lists and the trimmed value with its wildcards;
     // for a LIKE, the value's own backslashes, percent signs and underscores are escaped.
-    static TPredicado Predicado(const QString &operador, const QString &valor);
+    static TPredicado Predicado(const QString& operador, const QString& valor);
     // Removes leading and trailing blanks and control characters.
-    static QString Apara(const QString &texto);
+    static QString Apara(const QString& texto);
     // An identifier between double quotes, inner double quotes doubled.
-    static QString Aspas(const QString &identificador);
+    static QString Aspas(const QString& identificador);
 
     // Writes the condition on coluna into query's statement and binds texto to it.
-    static void AplicaCondicao(db::Query &query, const QString &coluna, const QString &operador,
-                               TCaixa caixa, const QString &texto);
+    static void AplicaCondicao(db::Query& query, const QString& coluna, const QString& operador, TCaixa caixa,
+                               const QString& texto);
 };

@@ -5,9 +5,9 @@
 
 namespace {
 
-QRadioButton *criaOpcao(QWidget *pai, const char *nome, const QString &texto)
+QRadioButton* criaOpcao(QWidget* pai, const char* nome, const QString& texto)
 {
-    auto *opcao = new QRadioButton(texto, pai);
+    auto* opcao = new QRadioButton(texto, pai);
     opcao->setObjectName(QString::fromLatin1(nome));
     pai->layout()->addWidget(opcao);
     return opcao;
@@ -15,11 +15,11 @@ QRadioButton *criaOpcao(QWidget *pai, const char *nome, const QString &texto)
 
 } // namespace
 
-TEscolhaCaixa::TEscolhaCaixa(QWidget *parent)
+TEscolhaCaixa::TEscolhaCaixa(QWidget* parent)
     : QGroupBox(parent)
 {
     setObjectName(QStringLiteral("RG_Caixa"));
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(0);
     m_maiusculas = criaOpcao(this, "RB_Maiusculas", QStringLiteral("&Maiúsculas"));

@@ -13,13 +13,13 @@ class TEscolhaCaixa : public QGroupBox
     Q_OBJECT
 
 public:
-    explicit TEscolhaCaixa(QWidget *parent = nullptr);
+    explicit TEscolhaCaixa(QWidget* parent = nullptr);
 
     TClausulaSql::TCaixa Caixa() const;
     void SetCaixa(TClausulaSql::TCaixa caixa);
 
 private:
-    QRadioButton *m_maiusculas;
-    QRadioButton *m_minusculas;
-    QRadioButton *m_identico;
+    QRadioButton* m_maiusculas;
+    QRadioButton* m_minusculas;
+    QRadioButton* m_identico;
 };

@@ -6,7 +6,7 @@
 
 #include <QHeaderView>
 
-TGradePesquisa::TGradePesquisa(TModeloConsulta *modelo, QWidget *parent)
+TGradePesquisa::TGradePesquisa(TModeloConsulta* modelo, QWidget* parent)
     : QTableView(parent)
     , m_modelo(modelo)
 {
@@ -22,14 +22,14 @@ TGradePesquisa::TGradePesquisa(TModeloConsulta *modelo, QWidget *parent)
     verticalHeader()->setResizeContentsPrecision(100);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     ui::connectGuarded(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                       [this](const QModelIndex &atual) {
-                           db::DataSet *dados = m_modelo->DataSet();
+                       [this](const QModelIndex& atual) {
+                           db::DataSet* dados = m_modelo->DataSet();
                            if (atual.isValid() && dados != nullptr && dados->isActive())
                                dados->setRow(atual.row());
                        });
 }
 
-void TGradePesquisa::Recarrega(const std::function<void()> &abre)
+void TGradePesquisa::Recarrega(const std::function<void()>& abre)
 {
     m_modelo->IniciaRecarga();
     try {
@@ -82,7 +82,7 @@ void TGradePesquisa::AjustaColunas()
         setColumnWidth(ultimaTexto, columnWidth(ultimaTexto) + sobra);
 }
 
-void TGradePesquisa::showEvent(QShowEvent *event)
+void TGradePesquisa::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
     // The grid's width is only known once the window is laid out.

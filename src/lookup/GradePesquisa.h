@@ -14,14 +14,14 @@ class TGradePesquisa : public QTableView
 
 public:
     // modelo: owned by the caller, outlives the grid or is its child.
-    TGradePesquisa(TModeloConsulta *modelo, QWidget *parent = nullptr);
+    TGradePesquisa(TModeloConsulta* modelo, QWidget* parent = nullptr);
 
-    TModeloConsulta *Modelo() const { return m_modelo; }
+    TModeloConsulta* Modelo() const { return m_modelo; }
 
     // Runs abre (which closes and reopens the data set) inside a reset of the model, so
     // the grid never reads a closed set, then puts the cursor on the first row. abre's
     // failure propagates after the reset has ended.
-    void Recarrega(const std::function<void()> &abre);
+    void Recarrega(const std::function<void()>& abre);
     // -1 when the grid shows no row.
     int LinhaAtual() const;
     void VaiParaLinha(int linha);
@@ -30,8 +30,8 @@ public:
     void AjustaColunas();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    TModeloConsulta *m_modelo;
+    TModeloConsulta* m_modelo;
 };

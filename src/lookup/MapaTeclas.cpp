@@ -4,13 +4,12 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-TMapaTeclas::TMapaTeclas(QWidget *janela)
+TMapaTeclas::TMapaTeclas(QWidget* janela)
     : QObject(janela)
     , m_janela(janela)
-{
-}
+{}
 
-void TMapaTeclas::Liga(QWidget *escopo, int tecla, QAction *acao)
+void TMapaTeclas::Liga(QWidget* escopo, int tecla, QAction* acao)
 {
     m_ligacoes.push_back({escopo, tecla, acao});
 }
@@ -18,14 +17,14 @@ void TMapaTeclas::Liga(QWidget *escopo, int tecla, QAction *acao)
 void TMapaTeclas::Instala()
 {
     m_janela->installEventFilter(this);
-    for (QWidget *filho : m_janela->findChildren<QWidget *>())
+    for (QWidget* filho : m_janela->findChildren<QWidget*>())
         filho->installEventFilter(this);
 }
 
-const TMapaTeclas::TLigacao *TMapaTeclas::Procura(QWidget *origem, int tecla) const
+const TMapaTeclas::TLigacao* TMapaTeclas::Procura(QWidget* origem, int tecla) const
 {
-    for (QWidget *escopo = origem; escopo != nullptr; escopo = escopo->parentWidget()) {
-        for (const TLigacao &ligacao : m_ligacoes) {
+    for (QWidget* escopo = origem; escopo != nullptr; escopo = escopo->parentWidget()) {
+        for (const TLigacao& ligacao : m_ligacoes) {
             if (ligacao.Escopo == escopo && ligacao.Tecla == tecla)
                 return &ligacao;
         }
@@ -35,15 +34,15 @@ const TMapaTeclas::TLigacao *TMapaTeclas::Procura(QWidget *origem, int tecla) co
     return nullptr;
 }
 
-bool TMapaTeclas::eventFilter(QObject *objeto, QEvent *evento)
+bool TMapaTeclas::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() != QEvent::KeyPress || !objeto->isWidgetType())
         return false;
-    const auto *tecla = static_cast<QKeyEvent *>(evento);
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
         return false;
     const int codigo = tecla->key() == Qt::Key_Enter ? Qt::Key_Return : tecla->key();
-    const TLigacao *ligacao = Procura(static_cast<QWidget *>(objeto), codigo);
+    const TLigacao* ligacao = Procura(static_cast<QWidget*>(objeto), codigo);
     if (ligacao == nullptr)
         return false;
     if (ligacao->Acao != nullptr && ligacao->Acao->isEnabled())

@@ -15,27 +15,27 @@ class TMapaTeclas : public QObject
     Q_OBJECT
 
 public:
-    explicit TMapaTeclas(QWidget *janela);
+    explicit TMapaTeclas(QWidget* janela);
 
     // Binds key (Qt::Key_Return also stands for Qt::Key_Enter) in escopo to acao; a null
     // acao takes the key and does nothing.
-    void Liga(QWidget *escopo, int tecla, QAction *acao);
+    void Liga(QWidget* escopo, int tecla, QAction* acao);
     // Watches the window's controls; call once they all exist.
     void Instala();
 
 protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     struct TLigacao
     {
-        QWidget *Escopo;
+        QWidget* Escopo;
         int Tecla;
-        QAction *Acao;
+        QAction* Acao;
     };
 
-    const TLigacao *Procura(QWidget *origem, int tecla) const;
+    const TLigacao* Procura(QWidget* origem, int tecla) const;
 
-    QWidget *m_janela;
+    QWidget* m_janela;
     std::vector<TLigacao> m_ligacoes;
 };

@@ -6,10 +6,9 @@
 
 #include <QFont>
 
-TModeloConsulta::TModeloConsulta(QObject *parent)
+TModeloConsulta::TModeloConsulta(QObject* parent)
     : QAbstractTableModel(parent)
-{
-}
+{}
 
 bool TModeloConsulta::TemColuna(int coluna) const
 {
@@ -42,14 +41,14 @@ void TModeloConsulta::ValoresMudaram(int colunaFonte)
     }
 }
 
-int TModeloConsulta::rowCount(const QModelIndex &parent) const
+int TModeloConsulta::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || m_dataSet == nullptr)
         return 0;
     return m_dataSet->recordCount();
 }
 
-int TModeloConsulta::columnCount(const QModelIndex &parent) const
+int TModeloConsulta::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || m_dataSet == nullptr || !m_dataSet->isActive())
         return 0;
@@ -66,7 +65,7 @@ QVariant TModeloConsulta::Texto(int linha, int coluna) const
     return db::Session::defaultSession().dateTimeText(valor.toDateTime());
 }
 
-QVariant TModeloConsulta::data(const QModelIndex &index, int role) const
+QVariant TModeloConsulta::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();

@@ -13,11 +13,11 @@ class TModeloConsulta : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    explicit TModeloConsulta(QObject *parent = nullptr);
+    explicit TModeloConsulta(QObject* parent = nullptr);
 
-    db::DataSet *DataSet() const { return m_dataSet; }
+    db::DataSet* DataSet() const { return m_dataSet; }
     // Not owned; call inside a reset (TGradePesquisa::Recarrega) when the set changes.
-    void SetDataSet(db::DataSet *dataSet) { m_dataSet = dataSet; }
+    void SetDataSet(db::DataSet* dataSet) { m_dataSet = dataSet; }
     // The data set is open and column coluna of the view shows one of its columns.
     bool TemColuna(int coluna) const;
     // Column of the data set shown at column coluna of the view; -1 for none.
@@ -30,9 +30,9 @@ public:
     // Tells the views that every value of the data set's column may have changed.
     void ValoresMudaram(int colunaFonte);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 protected:
@@ -40,5 +40,5 @@ protected:
     QVariant Texto(int linha, int coluna) const;
 
 private:
-    db::DataSet *m_dataSet = nullptr;
+    db::DataSet* m_dataSet = nullptr;
 };

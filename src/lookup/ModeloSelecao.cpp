@@ -7,13 +7,13 @@
 
 #include <stdexcept>
 
-TModeloSelecao::TModeloSelecao(QObject *parent)
+TModeloSelecao::TModeloSelecao(QObject* parent)
     : TModeloConsulta(parent)
 {
     LimpaLigacoes();
 }
 
-void TModeloSelecao::SetCopia(db::LocalCopy *copia)
+void TModeloSelecao::SetCopia(db::LocalCopy* copia)
 {
     m_copia = copia;
     SetDataSet(copia);
@@ -55,7 +55,7 @@ qint64 TModeloSelecao::Marcacao(int linha) const
     return m_copia->value(linha, sel).toLongLong();
 }
 
-int TModeloSelecao::columnCount(const QModelIndex &parent) const
+int TModeloSelecao::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || DataSet() == nullptr || !DataSet()->isActive())
         return 0;
@@ -67,7 +67,7 @@ bool TModeloSelecao::Inativa(int linha) const
     return m_filtroAtivo && Texto(linha, PosicaoAtivo).toString() != QStringLiteral("1");
 }
 
-QVariant TModeloSelecao::data(const QModelIndex &index, int role) const
+QVariant TModeloSelecao::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();
@@ -88,14 +88,14 @@ QVariant TModeloSelecao::data(const QModelIndex &index, int role) const
     }
 }
 
-bool TModeloSelecao::setData(const QModelIndex &index, const QVariant &value, int role)
+bool TModeloSelecao::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || !m_marcacao || index.column() != PosicaoSel || role != Qt::CheckStateRole)
         return false;
     return ui::runGuarded(this, [&] { Marca(index.row(), value.toInt() == Qt::Checked ? 1 : 0); });
 }
 
-Qt::ItemFlags TModeloSelecao::flags(const QModelIndex &index) const
+Qt::ItemFlags TModeloSelecao::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags comuns = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_marcacao && index.column() == PosicaoSel)

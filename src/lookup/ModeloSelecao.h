@@ -20,9 +20,9 @@ public:
     static constexpr int PosicaoSel = 0;
     static constexpr int PosicaoAtivo = 10;
 
-    explicit TModeloSelecao(QObject *parent = nullptr);
+    explicit TModeloSelecao(QObject* parent = nullptr);
 
-    void SetCopia(db::LocalCopy *copia);
+    void SetCopia(db::LocalCopy* copia);
     // Unbinds every position.
     void LimpaLigacoes();
     // Binds a position to a column of the copy; throws std::out_of_range beyond the grid.
@@ -36,16 +36,16 @@ public:
     void Marca(int linha, qint64 valor);
     qint64 Marcacao(int linha) const;
 
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     bool Inativa(int linha) const;
 
-    db::LocalCopy *m_copia = nullptr;
+    db::LocalCopy* m_copia = nullptr;
     std::array<int, Posicoes> m_ligacoes;
     bool m_marcacao = false;
     bool m_filtroAtivo = false;

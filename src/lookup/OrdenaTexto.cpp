@@ -2,14 +2,14 @@
 
 #include "lookup/ClausulaSql.h"
 
-QString TOrdenaTexto::Trecho(const QString &texto, qsizetype inicio, qsizetype fim)
+QString TOrdenaTexto::Trecho(const QString& texto, qsizetype inicio, qsizetype fim)
 {
     inicio = qBound<qsizetype>(0, inicio, texto.size());
     fim = qBound<qsizetype>(0, fim, texto.size());
     return fim > inicio ? texto.mid(inicio, fim - inicio) : QString();
 }
 
-QString TOrdenaTexto::Reescreve(const QString &texto, const QString &campo)
+QString TOrdenaTexto::Reescreve(const QString& texto, const QString& campo)
 {
     const QString minusculo = TClausulaSql::AplicaCaixa(texto, TClausulaSql::TCaixa::Minusculas);
     const qsizetype where = minusculo.indexOf(QLatin1String("where"));

@@ -13,9 +13,9 @@ public:
 
     // texto: the statement with a line break after its last line; campo: the field name
     // of the clicked column. Gives the new statement as one line.
-    static QString Reescreve(const QString &texto, const QString &campo);
+    static QString Reescreve(const QString& texto, const QString& campo);
 
 private:
     // Characters [inicio, fim) of texto; empty when the range is empty or reversed.
-    static QString Trecho(const QString &texto, qsizetype inicio, qsizetype fim);
+    static QString Trecho(const QString& texto, qsizetype inicio, qsizetype fim);
 };

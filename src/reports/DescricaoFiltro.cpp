@@ -10,7 +10,7 @@ namespace {
 
 // The value as a description: a date in the session's short date format, followed by the
 // time of day when it has one; a number in its shortest form.
-QString TextoDescricao(const QVariant &valor)
+QString TextoDescricao(const QVariant& valor)
 {
     if (valor.isNull())
         return QString();
@@ -26,24 +26,24 @@ QString TextoDescricao(const QVariant &valor)
 
 } // namespace
 
-const DescricaoFiltro &DescricaoFiltro::de(CampoFiltro campo)
+const DescricaoFiltro& DescricaoFiltro::de(CampoFiltro campo)
 {
     static const DescricaoFiltro descricoes[] = {
-        {QStringLiteral("NORVA_FIN.CLIENTE"), QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("CODIGO_CLIENTE"),
-         QStringLiteral("< Todos >")},
-        {QStringLiteral("NORVA_VEN.ROMANEIO"), QStringLiteral("DATA_SAIDA"), QStringLiteral("SEQUENCIAL_ROMANEIO"),
-         QStringLiteral("< Todos >")},
+        {QStringLiteral("NORVA_FIN.CLIENTE"), QStringLiteral("RAZAO_SOCIAL"),
+         QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("< Todos >")},
+        {QStringLiteral("NORVA_VEN.ROMANEIO"), QStringLiteral("DATA_SAIDA"),
+         QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("< Todos >")},
         {QStringLiteral("NORVA_MAT.NOTA_SAIDA"), QStringLiteral("DATA_EMISSAO"), QStringLiteral("NOTA_SAIDA"),
          QStringLiteral("< Todas >")},
-        {QStringLiteral("NORVA_VEN.PRODUTO P"), QStringLiteral("P.DESCRICAO"), QStringLiteral("P.CODIGO_PRODUTO"),
-         QStringLiteral("< Todos >")},
+        {QStringLiteral("NORVA_VEN.PRODUTO P"), QStringLiteral("P.DESCRICAO"),
+         QStringLiteral("P.CODIGO_PRODUTO"), QStringLiteral("< Todos >")},
     };
     return descricoes[static_cast<int>(campo)];
 }
 
 QString DescricaoFiltro::busca(CampoFiltro campo, long double valor)
 {
-    const DescricaoFiltro &d = de(campo);
+    const DescricaoFiltro& d = de(campo);
     const double codigo = static_cast<double>(valor);
     if (codigo == 0)
         return d.todos;

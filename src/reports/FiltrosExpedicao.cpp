@@ -9,7 +9,7 @@ namespace {
 
 constexpr QLatin1String kMascaraData{"dd/MM/yyyy"};
 
-QString CodigoEDescricao(const FiltroOpcional &filtro)
+QString CodigoEDescricao(const FiltroOpcional& filtro)
 {
     return filtro.texto + QStringLiteral(" - ") + filtro.descricao;
 }
@@ -21,7 +21,7 @@ QString Digitos(long double valor)
     return TNumEditRules(QLocale()).FixedText(valor, 0);
 }
 
-double ParaNumero(const QVariant &valor)
+double ParaNumero(const QVariant& valor)
 {
     switch (valor.typeId()) {
     case QMetaType::LongLong:
@@ -49,7 +49,7 @@ ParametrosExpedicao FiltrosExpedicao::parametros() const
     p.codigoEmpresa = ParaNumero(codigoEmpresa.isNull() ? QVariant(QString()) : codigoEmpresa);
     p.dataInicial = dataInicial;
     p.dataFinal = dataFinal;
-    const auto valor = [](const FiltroOpcional &f) { return f.ligado ? static_cast<double>(f.valor) : 0.0; };
+    const auto valor = [](const FiltroOpcional& f) { return f.ligado ? static_cast<double>(f.valor) : 0.0; };
     p.codigoCliente = valor(cliente);
     p.sequencialRomaneio = valor(romaneio);
     p.notaSaida = valor(notaSaida);

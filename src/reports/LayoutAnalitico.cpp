@@ -38,7 +38,7 @@ LayoutDefinicao definicao()
 
 } // namespace
 
-LayoutAnalitico::LayoutAnalitico(LayoutBandas &bandas, QObject *parent)
+LayoutAnalitico::LayoutAnalitico(LayoutBandas& bandas, QObject* parent)
     : LayoutConferencia(definicao(), bandas, parent)
 {
     setBeforePrint([this] { ppReportAnaliticoBeforePrint(); });

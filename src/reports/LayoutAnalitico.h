@@ -7,7 +7,7 @@ class LayoutAnalitico : public LayoutConferencia
 {
     Q_OBJECT
 public:
-    explicit LayoutAnalitico(LayoutBandas &bandas, QObject *parent = nullptr);
+    explicit LayoutAnalitico(LayoutBandas& bandas, QObject* parent = nullptr);
 
     void ppReportAnaliticoBeforePrint() { iniciaRelatorio(); }
     void ppGroupHeaderBand1BeforePrint() { iniciaNota(); }

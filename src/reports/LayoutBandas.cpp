@@ -8,13 +8,13 @@ void LayoutBandas::iniciaNota()
     exibirTotalizacaoRecepcao = false;
 }
 
-bool LayoutBandas::iniciaProduto(const QString &romaneio)
+bool LayoutBandas::iniciaProduto(const QString& romaneio)
 {
     exibirTotalizacaoRecepcao = vRecepcaoAnterior == romaneio;
     return exibirTotalizacaoRecepcao;
 }
 
-bool LayoutBandas::imprimeLinha(const QString &romaneio, const QString &produto)
+bool LayoutBandas::imprimeLinha(const QString& romaneio, const QString& produto)
 {
     const QString chave = romaneio + produto;
     const bool repetida = chave == vprodutoAnterior;

@@ -16,8 +16,8 @@ struct LayoutBandas
     // An invoice header prints (reprints included): forget the lines before it.
     void iniciaNota();
     // A product group starts; returns whether the invoice total band prints.
-    bool iniciaProduto(const QString &romaneio);
+    bool iniciaProduto(const QString& romaneio);
     // A detail line is about to print; returns whether it shows the product's code and
     // description. exibirTotalizacaoProduto then says whether the product total prints.
-    bool imprimeLinha(const QString &romaneio, const QString &produto);
+    bool imprimeLinha(const QString& romaneio, const QString& produto);
 };

@@ -30,9 +30,9 @@ struct LayoutColuna
 // What sets the two VEN118 layouts apart: names, header measures and detail columns.
 struct LayoutDefinicao
 {
-    QString nome;    // the report's objectName
-    QString sufixo;  // ends the objectName of each of its components
-    QString titulo;  // layout name printed in the header
+    QString nome; // the report's objectName
+    QString sufixo; // ends the objectName of each of its components
+    QString titulo; // layout name printed in the header
     QString bandaCabecalhoNota;
     QString bandaCabecalhoProduto;
     QString bandaDetalhe;
@@ -55,25 +55,25 @@ public:
     using CarregadorLogo = std::function<std::unique_ptr<QImage>()>;
 
     // bandas outlives the layout; the other layout may share it.
-    LayoutConferencia(const LayoutDefinicao &definicao, LayoutBandas &bandas, QObject *parent);
+    LayoutConferencia(const LayoutDefinicao& definicao, LayoutBandas& bandas, QObject* parent);
 
     // The filter summary's value texts, written by the run flow.
-    void setFiltro(Filtro filtro, const QString &texto);
+    void setFiltro(Filtro filtro, const QString& texto);
     QString filtro(Filtro filtro) const;
     // The caption printed before a filter's value ("Empresa:", ..., "Etiqueta").
     static QString rotuloFiltro(Filtro filtro);
     // The title and layout name of the page header.
     static QString titulo();
-    const QString &nomeLayout() const { return m_nomeLayout; }
+    const QString& nomeLayout() const { return m_nomeLayout; }
     // The detail line's columns, left to right.
-    const std::vector<LayoutColuna> &colunas() const { return m_colunas; }
+    const std::vector<LayoutColuna>& colunas() const { return m_colunas; }
 
     // GetLogotipoEmpresa unless replaced (tests).
     void setCarregadorLogo(CarregadorLogo carregador) { m_carregadorLogo = std::move(carregador); }
     bool logoCarregado() const { return m_logoCarregado; }
 
-    report::Group *grupoNota() const { return m_grupoNota; }
-    report::Group *grupoProduto() const { return m_grupoProduto; }
+    report::Group* grupoNota() const { return m_grupoNota; }
+    report::Group* grupoProduto() const { return m_grupoProduto; }
 
 protected:
     // Fetches the logo once for the life of the layout (a failure leaves it blank) and
@@ -84,27 +84,27 @@ protected:
     void imprimeLinha();
 
 private:
-    void montaCabecalho(const LayoutDefinicao &definicao);
-    void montaCabecalhoNota(const LayoutDefinicao &definicao);
-    void montaDetalhe(const LayoutDefinicao &definicao);
-    void montaTotais(const LayoutDefinicao &definicao);
+    void montaCabecalho(const LayoutDefinicao& definicao);
+    void montaCabecalhoNota(const LayoutDefinicao& definicao);
+    void montaDetalhe(const LayoutDefinicao& definicao);
+    void montaTotais(const LayoutDefinicao& definicao);
     void montaRodape();
-    QString nome(const QString &base) const { return base + m_sufixo; }
+    QString nome(const QString& base) const { return base + m_sufixo; }
     // The current row's field as the report prints it without a display format.
     QString texto(int campo) const;
 
     QString m_sufixo;
     QString m_nomeLayout;
     std::vector<LayoutColuna> m_colunas;
-    LayoutBandas &m_bandas;
+    LayoutBandas& m_bandas;
     CarregadorLogo m_carregadorLogo;
     bool m_logoCarregado = false;
-    report::Picture *m_logo = nullptr;
-    std::vector<report::Label *> m_filtros;
-    report::Group *m_grupoNota = nullptr;
-    report::Group *m_grupoProduto = nullptr;
-    report::DataText *m_codigoProduto = nullptr;
-    report::DataText *m_descricaoProduto = nullptr;
+    report::Picture* m_logo = nullptr;
+    std::vector<report::Label*> m_filtros;
+    report::Group* m_grupoNota = nullptr;
+    report::Group* m_grupoProduto = nullptr;
+    report::DataText* m_codigoProduto = nullptr;
+    report::DataText* m_descricaoProduto = nullptr;
     report::DisplayFormat m_textoPadrao;
     int m_campoRomaneio = -1;
     int m_campoProduto = -1;

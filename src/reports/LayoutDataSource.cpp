@@ -5,10 +5,9 @@
 
 #include <algorithm>
 
-LayoutDataSource::LayoutDataSource(const db::DataSet &dataSet)
+LayoutDataSource::LayoutDataSource(const db::DataSet& dataSet)
     : m_dataSet(dataSet)
-{
-}
+{}
 
 int LayoutDataSource::rowCount() const
 {
@@ -23,7 +22,7 @@ void LayoutDataSource::seek(int row)
     m_row = std::clamp(row, 0, rowCount());
 }
 
-int LayoutDataSource::fieldIndex(const QString &name) const
+int LayoutDataSource::fieldIndex(const QString& name) const
 {
     return m_dataSet.fieldIndex(name);
 }

@@ -37,7 +37,7 @@ LayoutDefinicao definicao()
 
 } // namespace
 
-LayoutSintetico::LayoutSintetico(LayoutBandas &bandas, QObject *parent)
+LayoutSintetico::LayoutSintetico(LayoutBandas& bandas, QObject* parent)
     : LayoutConferencia(definicao(), bandas, parent)
 {
     setBeforePrint([this] { ppReportSinteticoBeforePrint(); });

@@ -8,7 +8,7 @@ class LayoutSintetico : public LayoutConferencia
 {
     Q_OBJECT
 public:
-    explicit LayoutSintetico(LayoutBandas &bandas, QObject *parent = nullptr);
+    explicit LayoutSintetico(LayoutBandas& bandas, QObject* parent = nullptr);
 
     void ppReportSinteticoBeforePrint() { iniciaRelatorio(); }
     void ppGroupHeaderBand3BeforePrint() { iniciaNota(); }

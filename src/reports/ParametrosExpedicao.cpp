@@ -2,7 +2,7 @@
 
 #include "platform/db/query.h"
 
-void ParametrosExpedicao::bindTo(db::Query &query) const
+void ParametrosExpedicao::bindTo(db::Query& query) const
 {
     query.param(QStringLiteral("codigo_empresa")).setFloat(codigoEmpresa);
     query.param(QStringLiteral("data_inicial")).setDate(dataInicial);

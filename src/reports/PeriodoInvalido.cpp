@@ -4,5 +4,4 @@
 
 PeriodoInvalido::PeriodoInvalido()
     : std::invalid_argument(FiltrosExpedicao::MensagemPeriodo)
-{
-}
+{}

@@ -28,7 +28,7 @@ const LayoutColuna kCamposNota[] = {
 const QString kCamposTotal[] = {QStringLiteral("VOLUMES"), QStringLiteral("PECAS"), QStringLiteral("PESO"),
                                 QStringLiteral("PESO_BRUTO")};
 
-void escreve(xlsx::RowWriter &rows, int coluna, const QVariant &valor)
+void escreve(xlsx::RowWriter& rows, int coluna, const QVariant& valor)
 {
     if (valor.isNull())
         return;
@@ -60,41 +60,40 @@ void escreve(xlsx::RowWriter &rows, int coluna, const QVariant &valor)
 
 } // namespace
 
-PlanilhaExpedicao::PlanilhaExpedicao(const LayoutConferencia &layout, Progresso progresso)
+PlanilhaExpedicao::PlanilhaExpedicao(const LayoutConferencia& layout, Progresso progresso)
     : m_layout(layout)
     , m_progresso(std::move(progresso))
-{
-}
+{}
 
-void PlanilhaExpedicao::writeRows(xlsx::RowWriter &rows)
+void PlanilhaExpedicao::writeRows(xlsx::RowWriter& rows)
 {
     using Filtro = LayoutConferencia::Filtro;
     rows.setText(0, LayoutConferencia::titulo());
     rows.setText(1, m_layout.nomeLayout());
     rows.nextRow();
-    for (Filtro filtro : {Filtro::Empresa, Filtro::Periodo, Filtro::Cliente, Filtro::Etiqueta, Filtro::Romaneio,
-                          Filtro::Nota, Filtro::Produto}) {
+    for (Filtro filtro : {Filtro::Empresa, Filtro::Periodo, Filtro::Cliente, Filtro::Etiqueta,
+                          Filtro::Romaneio, Filtro::Nota, Filtro::Produto}) {
         rows.setText(0, LayoutConferencia::rotuloFiltro(filtro));
         rows.setText(1, m_layout.filtro(filtro));
         rows.nextRow();
     }
     rows.nextRow();
 
-    report::DataSource &dados = *m_layout.dataSource();
+    report::DataSource& dados = *m_layout.dataSource();
     std::vector<int> campos;
     std::vector<int> totais;
     int coluna = 0;
-    const auto cabecalho = [&](const LayoutColuna &c) {
+    const auto cabecalho = [&](const LayoutColuna& c) {
         rows.setText(coluna, c.titulo);
         campos.push_back(dados.requireField(c.campo));
-        for (const QString &total : kCamposTotal)
+        for (const QString& total : kCamposTotal)
             if (c.campo == total)
                 totais.push_back(coluna);
         ++coluna;
     };
-    for (const LayoutColuna &c : kCamposNota)
+    for (const LayoutColuna& c : kCamposNota)
         cabecalho(c);
-    for (const LayoutColuna &c : m_layout.colunas())
+    for (const LayoutColuna& c : m_layout.colunas())
         cabecalho(c);
     rows.nextRow();
 
@@ -114,10 +113,10 @@ void PlanilhaExpedicao::writeRows(xlsx::RowWriter &rows)
     rows.nextRow();
 }
 
-void PlanilhaExpedicao::grava(const LayoutConferencia &layout, const QString &caminho, Progresso progresso)
+void PlanilhaExpedicao::grava(const LayoutConferencia& layout, const QString& caminho, Progresso progresso)
 {
     xlsx::Workbook planilha;
-    xlsx::Worksheet &folha = planilha.sheet(0);
+    xlsx::Worksheet& folha = planilha.sheet(0);
     folha.setName(QStringLiteral("Relatório"));
     folha.setRowSource(std::make_shared<PlanilhaExpedicao>(layout, std::move(progresso)));
     framework::saveWorkbookReplacing(planilha, caminho);

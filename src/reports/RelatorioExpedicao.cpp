@@ -12,10 +12,10 @@
 #include "reports/PeriodoInvalido.h"
 #include "reports/ReportStatements.h"
 
-void SetReportCatalogueSql(db::Query &query, const QString &name)
+void SetReportCatalogueSql(db::Query& query, const QString& name)
 {
     [[maybe_unused]] static const bool registrados = [] {
-        db::Catalogue &catalogue = StatementCatalogue();
+        db::Catalogue& catalogue = StatementCatalogue();
         if (!catalogue.contains(db::Dialect::Oracle, QStringLiteral("Q_Analitico")))
             AddReportStatements(catalogue);
         return true;
@@ -23,7 +23,7 @@ void SetReportCatalogueSql(db::Query &query, const QString &name)
     SetCatalogueSql(query, name);
 }
 
-RelatorioExpedicao::RelatorioExpedicao(QObject *parent)
+RelatorioExpedicao::RelatorioExpedicao(QObject* parent)
     : QObject(parent)
     , Q_Analitico(new db::Query(this))
     , Q_Sintetico(new db::Query(this))
@@ -32,14 +32,15 @@ RelatorioExpedicao::RelatorioExpedicao(QObject *parent)
     , m_dadosSintetico(std::make_unique<LayoutDataSource>(*Q_Sintetico))
 {
     setObjectName(QStringLiteral("RelatorioExpedicao"));
-    for (auto [query, nome] : {std::pair{Q_Analitico, "Q_Analitico"}, std::pair{Q_Sintetico, "Q_Sintetico"}}) {
+    for (auto [query, nome] :
+         {std::pair{Q_Analitico, "Q_Analitico"}, std::pair{Q_Sintetico, "Q_Sintetico"}}) {
         query->setObjectName(QString::fromLatin1(nome));
         query->setDatabaseName(QString::fromLatin1(DataBaseName));
     }
     ppReportAnalitico = new LayoutAnalitico(*m_bandas, this);
     ppReportSintetico = new LayoutSintetico(*m_bandas, this);
-    for (LayoutConferencia *l : {static_cast<LayoutConferencia *>(ppReportAnalitico),
-                                 static_cast<LayoutConferencia *>(ppReportSintetico)})
+    for (LayoutConferencia* l : {static_cast<LayoutConferencia*>(ppReportAnalitico),
+                                 static_cast<LayoutConferencia*>(ppReportSintetico)})
         // The footer's print time follows the module's clock, as the period defaults do.
         l->setClock([] { return ui::now(); });
     ppReportAnalitico->setDataSource(m_dadosAnalitico.get());
@@ -53,19 +54,19 @@ RelatorioExpedicao::~RelatorioExpedicao()
     delete ppReportSintetico;
 }
 
-db::Query &RelatorioExpedicao::dados(OpcaoVisualizacao opcao) const
+db::Query& RelatorioExpedicao::dados(OpcaoVisualizacao opcao) const
 {
     return opcao == OpcaoVisualizacao::Analitico ? *Q_Analitico : *Q_Sintetico;
 }
 
-LayoutConferencia &RelatorioExpedicao::layout(OpcaoVisualizacao opcao) const
+LayoutConferencia& RelatorioExpedicao::layout(OpcaoVisualizacao opcao) const
 {
     if (opcao == OpcaoVisualizacao::Analitico)
         return *ppReportAnalitico;
     return *ppReportSintetico;
 }
 
-void RelatorioExpedicao::abre(db::Query &dataSet, const FiltrosExpedicao &filtros)
+void RelatorioExpedicao::abre(db::Query& dataSet, const FiltrosExpedicao& filtros)
 {
     dataSet.close();
     if (!filtros.periodoValido())
@@ -76,20 +77,20 @@ void RelatorioExpedicao::abre(db::Query &dataSet, const FiltrosExpedicao &filtro
     dataSet.open();
 }
 
-void RelatorioExpedicao::escreveCabecalhos(const FiltrosExpedicao &filtros)
+void RelatorioExpedicao::escreveCabecalhos(const FiltrosExpedicao& filtros)
 {
     using Filtro = LayoutConferencia::Filtro;
-    const Filtro ordem[] = {Filtro::Empresa, Filtro::Periodo, Filtro::Cliente, Filtro::Etiqueta,
+    const Filtro ordem[] = {Filtro::Empresa,  Filtro::Periodo, Filtro::Cliente, Filtro::Etiqueta,
                             Filtro::Romaneio, Filtro::Nota,    Filtro::Produto};
     const std::array<QString, 7> textos = filtros.cabecalho();
-    for (LayoutConferencia *l : {static_cast<LayoutConferencia *>(ppReportAnalitico),
-                                 static_cast<LayoutConferencia *>(ppReportSintetico)}) {
+    for (LayoutConferencia* l : {static_cast<LayoutConferencia*>(ppReportAnalitico),
+                                 static_cast<LayoutConferencia*>(ppReportSintetico)}) {
         for (std::size_t i = 0; i < textos.size(); ++i)
             l->setFiltro(ordem[i], textos[i]);
     }
 }
 
-LayoutConferencia &RelatorioExpedicao::prepara(const FiltrosExpedicao &filtros)
+LayoutConferencia& RelatorioExpedicao::prepara(const FiltrosExpedicao& filtros)
 {
     abre(dados(filtros.opcao), filtros);
     escreveCabecalhos(filtros);

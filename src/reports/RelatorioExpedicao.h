@@ -16,35 +16,35 @@ namespace db {
 class Query;
 }
 
-/// The report without its window: the two shipping data sets on "Data_Base", the two
-/// layouts over them with their shared band state, and the steps of a run that the window
-/// and ven118-pdf both take: choose the layout, bind and open its data set, write the
-/// filter summary.
+// The report without its window: the two shipping data sets on "Data_Base", the two
+// layouts over them with their shared band state, and the steps of a run that the window
+// and ven118-pdf both take: choose the layout, bind and open its data set, write the
+// filter summary.
 class RelatorioExpedicao : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit RelatorioExpedicao(QObject *parent = nullptr);
+    explicit RelatorioExpedicao(QObject* parent = nullptr);
     ~RelatorioExpedicao() override;
 
-    db::Query *const Q_Analitico;
-    db::Query *const Q_Sintetico;
-    LayoutAnalitico *ppReportAnalitico = nullptr;
-    LayoutSintetico *ppReportSintetico = nullptr;
+    db::Query* const Q_Analitico;
+    db::Query* const Q_Sintetico;
+    LayoutAnalitico* ppReportAnalitico = nullptr;
+    LayoutSintetico* ppReportSintetico = nullptr;
 
-    /// Q_Analitico for "Analítico", else Q_Sintetico; likewise the layout.
-    db::Query &dados(OpcaoVisualizacao opcao) const;
-    LayoutConferencia &layout(OpcaoVisualizacao opcao) const;
+    // Q_Analitico for "Analítico", else Q_Sintetico; likewise the layout.
+    db::Query& dados(OpcaoVisualizacao opcao) const;
+    LayoutConferencia& layout(OpcaoVisualizacao opcao) const;
 
-    /// Closes dataSet, refuses an invalid period (PeriodoInvalido, dataSet left closed), binds
-    /// the filters (throws when no company is chosen) and opens it.
-    static void abre(db::Query &dataSet, const FiltrosExpedicao &filtros);
-    /// Writes the filter summary into the headers of both layouts, whichever runs.
-    void escreveCabecalhos(const FiltrosExpedicao &filtros);
-    /// A whole run up to the pages, for the window and ven118-pdf alike: opens the chosen
-    /// data set as abre does, writes the headers and gives the chosen layout.
-    LayoutConferencia &prepara(const FiltrosExpedicao &filtros);
+    // Closes dataSet, refuses an invalid period (PeriodoInvalido, dataSet left closed), binds
+    // the filters (throws when no company is chosen) and opens it.
+    static void abre(db::Query& dataSet, const FiltrosExpedicao& filtros);
+    // Writes the filter summary into the headers of both layouts, whichever runs.
+    void escreveCabecalhos(const FiltrosExpedicao& filtros);
+    // A whole run up to the pages, for the window and ven118-pdf alike: opens the chosen
+    // data set as abre does, writes the headers and gives the chosen layout.
+    LayoutConferencia& prepara(const FiltrosExpedicao& filtros);
 
 private:
     std::unique_ptr<LayoutBandas> m_bandas;
@@ -52,7 +52,7 @@ private:
     std::unique_ptr<LayoutDataSource> m_dadosSintetico;
 };
 
-/// Sets query's text to the report statement name ("Q_Empresa", "Q_Analitico",
-/// "Q_Sintetico") in the dialect of its connection; the report statements join the module's
-/// catalogue on the first call.
-void SetReportCatalogueSql(db::Query &query, const QString &name);
+// Sets query's text to the report statement name ("Q_Empresa", "Q_Analitico",
+// "Q_Sintetico") in the dialect of its connection; the report statements join the module's
+// catalogue on the first call.
+void SetReportCatalogueSql(db::Query& query, const QString& name);

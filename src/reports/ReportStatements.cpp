@@ -1,6 +1,6 @@
 #include "reports/ReportStatements.h"
 
-void AddReportStatements(db::Catalogue &catalogue)
+void AddReportStatements(db::Catalogue& catalogue)
 {
     AddReportOracleStatements(catalogue);
     AddReportSqliteStatements(catalogue);

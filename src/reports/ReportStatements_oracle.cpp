@@ -7,7 +7,7 @@
 
 namespace {
 
-const char *const kEmpresa =
+const char* const kEmpresa =
     "select *\n"
     "  from (select empresa.codigo_empresa,\n"
     "               '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social,\n"
@@ -19,22 +19,21 @@ const char *const kEmpresa =
     " order by razao_social";
 
 // The first thirteen columns, as both shipping statements select them.
-const char *const kCommonColumns =
-    "select p.sequencial_romaneio,\n"
-    "       ns.data_emissao,\n"
-    "       ns.nota_saida,\n"
-    "       ns.serie,\n"
-    "       c.codigo_cliente,\n"
-    "       c.razao_social,\n"
-    "       pr.codigo_produto,\n"
-    "       pr.descricao descricao_produto,\n"
-    "       l.id_rastreio_origem,\n"
-    "       rir.lote,\n"
-    "       pr.codigo_anvisa,\n"
-    "       l.id_pallet,\n"
-    "       l.data_validade,\n";
+const char* const kCommonColumns = "select p.sequencial_romaneio,\n"
+                                   "       ns.data_emissao,\n"
+                                   "       ns.nota_saida,\n"
+                                   "       ns.serie,\n"
+                                   "       c.codigo_cliente,\n"
+                                   "       c.razao_social,\n"
+                                   "       pr.codigo_produto,\n"
+                                   "       pr.descricao descricao_produto,\n"
+                                   "       l.id_rastreio_origem,\n"
+                                   "       rir.lote,\n"
+                                   "       pr.codigo_anvisa,\n"
+                                   "       l.id_pallet,\n"
+                                   "       l.data_validade,\n";
 
-const char *const kFromWhere =
+const char* const kFromWhere =
     "  from norva_pcp.lote_entrada l,\n"
     "       norva_ven.produto pr,\n"
     "       norva_ven.item_pedido_lote ipl,\n"
@@ -58,7 +57,7 @@ const char *const kFromWhere =
     "   and pr.codigo_produto = decode(:codigo_produto,0,pr.codigo_produto, :codigo_produto)\n"
     "   and l.numero_caixa = decode(:numero_caixa,0,l.numero_caixa, :numero_caixa)\n";
 
-const char *const kAnaliticoColumns =
+const char* const kAnaliticoColumns =
     "       case when pr.apuracao_quantidade_expedida = 1 then l.quantidade else 1 end volumes,\n"
     "       l.quantidade pecas,\n"
     "       l.numero_caixa,\n"
@@ -66,34 +65,34 @@ const char *const kAnaliticoColumns =
     "       l.peso,\n"
     "       user usuario\n";
 
-const char *const kAnaliticoOrderBy =
+const char* const kAnaliticoOrderBy =
     " order by p.sequencial_romaneio, ns.nota_saida, to_number(pr.codigo_produto), l.id_rastreio_origem,\n"
     "          l.numero_caixa";
 
-const char *const kSinteticoColumns =
+const char* const kSinteticoColumns =
     "       sum(case when pr.apuracao_quantidade_expedida = 1 then l.quantidade else 1 end) volumes,\n"
     "       sum(l.quantidade) pecas,\n"
     "       sum(l.peso + l.tara_total) peso_bruto,\n"
     "       sum(l.peso) peso,\n"
     "       user usuario\n";
 
-const char *const kSinteticoGroupOrderBy =
+const char* const kSinteticoGroupOrderBy =
     " group by p.sequencial_romaneio, ns.data_emissao, ns.nota_saida, ns.serie, c.codigo_cliente,\n"
     "          c.razao_social, pr.codigo_produto, pr.descricao, l.id_rastreio_origem, rir.lote,\n"
     "          pr.codigo_anvisa, l.id_pallet, l.data_validade\n"
     " order by p.sequencial_romaneio, ns.nota_saida, to_number(pr.codigo_produto), l.id_rastreio_origem";
 
-QString joined(std::initializer_list<const char *> pieces)
+QString joined(std::initializer_list<const char*> pieces)
 {
     QString text;
-    for (const char *piece : pieces)
+    for (const char* piece : pieces)
         text += QString::fromUtf8(piece);
     return text;
 }
 
 } // namespace
 
-void AddReportOracleStatements(db::Catalogue &catalogue)
+void AddReportOracleStatements(db::Catalogue& catalogue)
 {
     const db::Dialect oracle = db::Dialect::Oracle;
     catalogue.add(oracle, QStringLiteral("Q_Empresa"), QString::fromUtf8(kEmpresa));

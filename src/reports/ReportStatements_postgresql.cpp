@@ -14,7 +14,7 @@ namespace {
 
 // Concatenating a null gives a null here but not on the firm's database; a code too wide
 // for the mask is "###" there, the mask's width with its sign, as here it is not.
-const char *const kEmpresa =
+const char* const kEmpresa =
     "select *\n"
     "  from (select empresa.codigo_empresa \"CODIGO_EMPRESA\",\n"
     "               '(' || case when abs(empresa.codigo_empresa) < 100 then to_char(empresa.codigo_empresa, '09')\n"
@@ -26,7 +26,7 @@ const char *const kEmpresa =
     "         where norva_permissao_empresa(empresa.codigo_empresa) = 1) empresas\n"
     " order by \"RAZAO_SOCIAL\"";
 
-const char *const kFromWhere =
+const char* const kFromWhere =
     "  from norva_pcp.lote_entrada l\n"
     "       join norva_ven.produto pr on l.sequencial_produto = pr.sequencial_produto\n"
     "       join norva_ven.item_pedido_lote ipl on l.id_item_pedido_lote = ipl.id_item_pedido_lote\n"
@@ -50,22 +50,21 @@ const char *const kFromWhere =
     "                             else to_number(cast(:numero_caixa as text)) end\n";
 
 // The first thirteen columns, as both shipping statements select them.
-const char *const kCommonColumns =
-    "select p.sequencial_romaneio \"SEQUENCIAL_ROMANEIO\",\n"
-    "       ns.data_emissao \"DATA_EMISSAO\",\n"
-    "       ns.nota_saida \"NOTA_SAIDA\",\n"
-    "       ns.serie \"SERIE\",\n"
-    "       c.codigo_cliente \"CODIGO_CLIENTE\",\n"
-    "       c.razao_social \"RAZAO_SOCIAL\",\n"
-    "       pr.codigo_produto \"CODIGO_PRODUTO\",\n"
-    "       pr.descricao \"DESCRICAO_PRODUTO\",\n"
-    "       l.id_rastreio_origem \"ID_RASTREIO_ORIGEM\",\n"
-    "       rir.lote \"LOTE\",\n"
-    "       pr.codigo_anvisa \"CODIGO_ANVISA\",\n"
-    "       l.id_pallet \"ID_PALLET\",\n"
-    "       l.data_validade \"DATA_VALIDADE\",\n";
+const char* const kCommonColumns = "select p.sequencial_romaneio \"SEQUENCIAL_ROMANEIO\",\n"
+                                   "       ns.data_emissao \"DATA_EMISSAO\",\n"
+                                   "       ns.nota_saida \"NOTA_SAIDA\",\n"
+                                   "       ns.serie \"SERIE\",\n"
+                                   "       c.codigo_cliente \"CODIGO_CLIENTE\",\n"
+                                   "       c.razao_social \"RAZAO_SOCIAL\",\n"
+                                   "       pr.codigo_produto \"CODIGO_PRODUTO\",\n"
+                                   "       pr.descricao \"DESCRICAO_PRODUTO\",\n"
+                                   "       l.id_rastreio_origem \"ID_RASTREIO_ORIGEM\",\n"
+                                   "       rir.lote \"LOTE\",\n"
+                                   "       pr.codigo_anvisa \"CODIGO_ANVISA\",\n"
+                                   "       l.id_pallet \"ID_PALLET\",\n"
+                                   "       l.data_validade \"DATA_VALIDADE\",\n";
 
-const char *const kAnaliticoColumns =
+const char* const kAnaliticoColumns =
     "       case when pr.apuracao_quantidade_expedida = 1 then l.quantidade else 1.0 end \"VOLUMES\",\n"
     "       l.quantidade \"PECAS\",\n"
     "       l.numero_caixa \"NUMERO_CAIXA\",\n"
@@ -73,11 +72,11 @@ const char *const kAnaliticoColumns =
     "       l.peso \"PESO\",\n"
     "       norva_usuario() \"USUARIO\"\n";
 
-const char *const kAnaliticoOrderBy =
+const char* const kAnaliticoOrderBy =
     " order by p.sequencial_romaneio, ns.nota_saida, to_number(pr.codigo_produto), l.id_rastreio_origem,\n"
     "          l.numero_caixa";
 
-const char *const kSinteticoColumns =
+const char* const kSinteticoColumns =
     "       sum(case when pr.apuracao_quantidade_expedida = 1 then l.quantidade else 1.0 end) \"VOLUMES\",\n"
     "       sum(l.quantidade) \"PECAS\",\n"
     "       sum(l.peso + l.tara_total) \"PESO_BRUTO\",\n"
@@ -86,7 +85,7 @@ const char *const kSinteticoColumns =
 
 // Groups equal in the ordered keys follow the grouping keys, as they come from the
 // development database, so both print the same pages.
-const char *const kSinteticoGroupOrderBy =
+const char* const kSinteticoGroupOrderBy =
     " group by p.sequencial_romaneio, ns.data_emissao, ns.nota_saida, ns.serie, c.codigo_cliente,\n"
     "          c.razao_social, pr.codigo_produto, pr.descricao, l.id_rastreio_origem, rir.lote,\n"
     "          pr.codigo_anvisa, l.id_pallet, l.data_validade\n"
@@ -94,17 +93,17 @@ const char *const kSinteticoGroupOrderBy =
     "          ns.data_emissao, ns.serie, c.codigo_cliente, c.razao_social, pr.codigo_produto, pr.descricao,\n"
     "          rir.lote, pr.codigo_anvisa, l.id_pallet, l.data_validade";
 
-QString joined(std::initializer_list<const char *> pieces)
+QString joined(std::initializer_list<const char*> pieces)
 {
     QString text;
-    for (const char *piece : pieces)
+    for (const char* piece : pieces)
         text += QString::fromUtf8(piece);
     return text;
 }
 
 } // namespace
 
-void AddReportPostgresqlStatements(db::Catalogue &catalogue)
+void AddReportPostgresqlStatements(db::Catalogue& catalogue)
 {
     const db::Dialect postgresql = db::Dialect::PostgreSQL;
     catalogue.add(postgresql, QStringLiteral("Q_Empresa"), QString::fromUtf8(kEmpresa));

@@ -13,7 +13,7 @@
 namespace {
 
 // Concatenating a null gives a null here but not on the firm's database.
-const char *const kEmpresa =
+const char* const kEmpresa =
     "select *\n"
     "  from (select empresa.codigo_empresa CODIGO_EMPRESA,\n"
     "               '(' || to_char(empresa.codigo_empresa, '09') || ') ' || empresa.razao_social RAZAO_SOCIAL,\n"
@@ -24,7 +24,7 @@ const char *const kEmpresa =
     "         where norva_permissao_empresa(empresa.codigo_empresa) = 1)\n"
     " order by RAZAO_SOCIAL nulls last";
 
-const char *const kFromWhere =
+const char* const kFromWhere =
     "  from norva_pcp.lote_entrada l,\n"
     "       norva_ven.produto pr,\n"
     "       norva_ven.item_pedido_lote ipl,\n"
@@ -49,24 +49,23 @@ const char *const kFromWhere =
     "   and l.numero_caixa = decode(:numero_caixa, 0, l.numero_caixa, :numero_caixa)\n";
 
 // The first thirteen columns, as both shipping statements select them.
-const char *const kCommonColumns =
-    "select p.sequencial_romaneio SEQUENCIAL_ROMANEIO,\n"
-    "       ns.data_emissao DATA_EMISSAO,\n"
-    "       ns.nota_saida NOTA_SAIDA,\n"
-    "       ns.serie SERIE,\n"
-    "       c.codigo_cliente CODIGO_CLIENTE,\n"
-    "       c.razao_social RAZAO_SOCIAL,\n"
-    "       pr.codigo_produto CODIGO_PRODUTO,\n"
-    "       pr.descricao DESCRICAO_PRODUTO,\n"
-    "       l.id_rastreio_origem ID_RASTREIO_ORIGEM,\n"
-    "       rir.lote LOTE,\n"
-    "       pr.codigo_anvisa CODIGO_ANVISA,\n"
-    "       l.id_pallet ID_PALLET,\n"
-    "       l.data_validade DATA_VALIDADE,\n";
+const char* const kCommonColumns = "select p.sequencial_romaneio SEQUENCIAL_ROMANEIO,\n"
+                                   "       ns.data_emissao DATA_EMISSAO,\n"
+                                   "       ns.nota_saida NOTA_SAIDA,\n"
+                                   "       ns.serie SERIE,\n"
+                                   "       c.codigo_cliente CODIGO_CLIENTE,\n"
+                                   "       c.razao_social RAZAO_SOCIAL,\n"
+                                   "       pr.codigo_produto CODIGO_PRODUTO,\n"
+                                   "       pr.descricao DESCRICAO_PRODUTO,\n"
+                                   "       l.id_rastreio_origem ID_RASTREIO_ORIGEM,\n"
+                                   "       rir.lote LOTE,\n"
+                                   "       pr.codigo_anvisa CODIGO_ANVISA,\n"
+                                   "       l.id_pallet ID_PALLET,\n"
+                                   "       l.data_validade DATA_VALIDADE,\n";
 
 // 1.0 rather than 1: the column stays a floating number whatever the first row holds,
 // as the firm's database types it.
-const char *const kAnaliticoColumns =
+const char* const kAnaliticoColumns =
     "       case when pr.apuracao_quantidade_expedida = 1 then l.quantidade else 1.0 end VOLUMES,\n"
     "       l.quantidade PECAS,\n"
     "       l.numero_caixa NUMERO_CAIXA,\n"
@@ -74,36 +73,36 @@ const char *const kAnaliticoColumns =
     "       l.peso PESO,\n"
     "       user() USUARIO\n";
 
-const char *const kAnaliticoOrderBy =
+const char* const kAnaliticoOrderBy =
     " order by p.sequencial_romaneio nulls last, ns.nota_saida nulls last,\n"
     "          to_number(pr.codigo_produto) nulls last, l.id_rastreio_origem nulls last,\n"
     "          l.numero_caixa nulls last";
 
-const char *const kSinteticoColumns =
+const char* const kSinteticoColumns =
     "       sum(case when pr.apuracao_quantidade_expedida = 1 then l.quantidade else 1.0 end) VOLUMES,\n"
     "       sum(l.quantidade) PECAS,\n"
     "       sum(l.peso + l.tara_total) PESO_BRUTO,\n"
     "       sum(l.peso) PESO,\n"
     "       user() USUARIO\n";
 
-const char *const kSinteticoGroupOrderBy =
+const char* const kSinteticoGroupOrderBy =
     " group by p.sequencial_romaneio, ns.data_emissao, ns.nota_saida, ns.serie, c.codigo_cliente,\n"
     "          c.razao_social, pr.codigo_produto, pr.descricao, l.id_rastreio_origem, rir.lote,\n"
     "          pr.codigo_anvisa, l.id_pallet, l.data_validade\n"
     " order by p.sequencial_romaneio nulls last, ns.nota_saida nulls last,\n"
     "          to_number(pr.codigo_produto) nulls last, l.id_rastreio_origem nulls last";
 
-QString joined(std::initializer_list<const char *> pieces)
+QString joined(std::initializer_list<const char*> pieces)
 {
     QString text;
-    for (const char *piece : pieces)
+    for (const char* piece : pieces)
         text += QString::fromUtf8(piece);
     return text;
 }
 
 } // namespace
 
-void AddReportSqliteStatements(db::Catalogue &catalogue)
+void AddReportSqliteStatements(db::Catalogue& catalogue)
 {
     const db::Dialect sqlite = db::Dialect::SQLite;
     catalogue.add(sqlite, QStringLiteral("Q_Empresa"), QString::fromUtf8(kEmpresa));

@@ -24,7 +24,7 @@
 
 #include <stdexcept>
 
-TF_RConferenciaExpedicaoRastreio *F_RConferenciaExpedicaoRastreio = nullptr;
+TF_RConferenciaExpedicaoRastreio* F_RConferenciaExpedicaoRastreio = nullptr;
 
 namespace {
 
@@ -34,13 +34,13 @@ constexpr QLatin1String kMascaraData{"dd/MM/yyyy"};
 constexpr QDate kSemData = QDate::fromJulianDay(2415019); // 30/12/1899
 
 // A text literal of a statement: between single quotes, inner quotes doubled.
-QString LiteralTexto(const QString &texto)
+QString LiteralTexto(const QString& texto)
 {
     QString interno = texto;
     return QLatin1Char('\'') + interno.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-bool DataVazia(const QDateEdit *campo)
+bool DataVazia(const QDateEdit* campo)
 {
     return campo->date() <= kSemData;
 }
@@ -55,7 +55,7 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
-    void keyPressEvent(QKeyEvent *event) override
+    void keyPressEvent(QKeyEvent* event) override
     {
         const bool apaga = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
         if (apaga && lineEdit()->selectedText() == lineEdit()->text()) {
@@ -67,20 +67,20 @@ protected:
     }
 };
 
-QString TextoData(const QDateEdit *campo)
+QString TextoData(const QDateEdit* campo)
 {
     return DataVazia(campo) ? QString() : campo->date().toString(kMascaraData);
 }
 
 // "to_date('dd/mm/yyyy','dd/mm/yyyy')" for a period field.
-QString DataSql(const QDateEdit *campo)
+QString DataSql(const QDateEdit* campo)
 {
     return QStringLiteral("to_date(") + LiteralTexto(TextoData(campo)) + QStringLiteral(",'dd/mm/yyyy')");
 }
 
 // Both statements below offer only documents with a traced box of an order item shipped
 // in mode "L"; alias is the table whose order the sub-select correlates on.
-QString ExisteCaixaRastreada(const QString &pedido)
+QString ExisteCaixaRastreada(const QString& pedido)
 {
     return QStringLiteral(
                " and exists (select 1 from norva_ven.item_pedido ip, norva_ven.item_pedido_lote ipl,"
@@ -98,14 +98,14 @@ QString ExisteCaixaRastreada(const QString &pedido)
 // One optional filter row; the label row has no button nor description.
 struct TF_RConferenciaExpedicaoRastreio::Filtro
 {
-    QCheckBox *marca = nullptr;
-    TNumEdit *campo = nullptr;
-    QToolButton *botao = nullptr;
-    QLabel *descricao = nullptr;
+    QCheckBox* marca = nullptr;
+    TNumEdit* campo = nullptr;
+    QToolButton* botao = nullptr;
+    QLabel* descricao = nullptr;
     CampoFiltro tipo = CampoFiltro::Cliente;
 };
 
-TF_RConferenciaExpedicaoRastreio::TF_RConferenciaExpedicaoRastreio(QWidget *owner)
+TF_RConferenciaExpedicaoRastreio::TF_RConferenciaExpedicaoRastreio(QWidget* owner)
     : TF_Print_Form5(owner)
     , Q_Empresa(new db::Query(this))
     , Relatorio(new RelatorioExpedicao(this))
@@ -143,42 +143,42 @@ void TF_RConferenciaExpedicaoRastreio::CriaPainel()
     layout()->addWidget(m_painel);
 
     // Positions are in the window's client area, which the panel starts under the tool bar.
-    const auto poe = [this](QWidget *controle, const char *nome, int x, int y, int largura, int altura) {
+    const auto poe = [this](QWidget* controle, const char* nome, int x, int y, int largura, int altura) {
         controle->setObjectName(QString::fromLatin1(nome));
         controle->setGeometry(x, y - framework::ToolBarPanel::panelHeight, largura, altura);
     };
-    const auto rotulo = [&](const char *nome, const QString &texto, int x, int y, int largura = 90) {
-        auto *label = new QLabel(texto, m_painel);
+    const auto rotulo = [&](const char* nome, const QString& texto, int x, int y, int largura = 90) {
+        auto* label = new QLabel(texto, m_painel);
         poe(label, nome, x, y, largura, 13);
         return label;
     };
     // A caption ending where the field it names begins.
-    const auto titulo = [&](const char *nome, const QString &texto, int y) {
+    const auto titulo = [&](const char* nome, const QString& texto, int y) {
         rotulo(nome, texto, 57, y)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
-    const auto numero = [&](const char *nome, int x, int y, int largura = 68) {
-        auto *campo = new TNumEdit(m_painel);
+    const auto numero = [&](const char* nome, int x, int y, int largura = 68) {
+        auto* campo = new TNumEdit(m_painel);
         poe(campo, nome, x, y, largura, 21);
         campo->SetDecimals(0);
         campo->SetShowSeparator(false);
         campo->SetValue(0);
         return campo;
     };
-    const auto marca = [&](const char *nome, const QString &texto, int y) {
-        auto *caixa = new QCheckBox(texto, m_painel);
+    const auto marca = [&](const char* nome, const QString& texto, int y) {
+        auto* caixa = new QCheckBox(texto, m_painel);
         poe(caixa, nome, 41, y, 100, 17);
         return caixa;
     };
-    const auto botao = [&](const char *nome, int x, int y) {
-        auto *b = new QToolButton(m_painel);
+    const auto botao = [&](const char* nome, int x, int y) {
+        auto* b = new QToolButton(m_painel);
         poe(b, nome, x, y, 20, 20);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
         return b;
     };
-    const auto descricao = [&](const char *nome, const QString &texto, int y) {
-        QLabel *label = rotulo(nome, texto, 257, y, 223);
+    const auto descricao = [&](const char* nome, const QString& texto, int y) {
+        QLabel* label = rotulo(nome, texto, 257, y, 223);
         QFont negrito = label->font();
         negrito.setBold(true);
         label->setFont(negrito);
@@ -187,8 +187,8 @@ void TF_RConferenciaExpedicaoRastreio::CriaPainel()
         label->setPalette(cores);
         return label;
     };
-    const auto data = [&](const char *nome, int x) {
-        auto *campo = new CampoData(m_painel);
+    const auto data = [&](const char* nome, int x) {
+        auto* campo = new CampoData(m_painel);
         poe(campo, nome, x, 109, 150, 21);
         campo->setDisplayFormat(kMascaraData);
         campo->setCalendarPopup(true);
@@ -230,22 +230,22 @@ void TF_RConferenciaExpedicaoRastreio::CriaPainel()
     titulo("Label_Opcao", QStringLiteral("Opção"), 292);
     rgopcaoVisualizacao = new QWidget(m_painel);
     poe(rgopcaoVisualizacao, "rgopcaoVisualizacao", 160, 265, 185, 55);
-    auto *colunas = new QHBoxLayout(rgopcaoVisualizacao);
+    auto* colunas = new QHBoxLayout(rgopcaoVisualizacao);
     colunas->setContentsMargins(0, 0, 0, 0);
     m_opcoes = new QButtonGroup(rgopcaoVisualizacao);
     int indice = 0;
-    for (const QString &item : {QStringLiteral("Sintético"), QStringLiteral("Analítico")}) {
-        auto *opcao = new QRadioButton(item, rgopcaoVisualizacao);
+    for (const QString& item : {QStringLiteral("Sintético"), QStringLiteral("Analítico")}) {
+        auto* opcao = new QRadioButton(item, rgopcaoVisualizacao);
         opcao->setObjectName(QStringLiteral("rgopcaoVisualizacao_%1").arg(indice));
         m_opcoes->addButton(opcao, indice++);
         colunas->addWidget(opcao);
     }
     SetOpcaoVisualizacao(0);
 
-    QWidget *ordem[] = {DBLookupComboBox1, dtInicial,     dtFinal,        cbCliente,     nEditCliente,
-                        cbRomaneio,        nEditRomaneio, cbNotaSaida,    nEditNotaSaida, cbProduto,
-                        nEditProduto,      cbEtiqueta,    nEditEtiqueta,  m_opcoes->button(0),
-                        m_opcoes->button(1)};
+    QWidget* ordem[] = {
+        DBLookupComboBox1, dtInicial,     dtFinal,       cbCliente,           nEditCliente,
+        cbRomaneio,        nEditRomaneio, cbNotaSaida,   nEditNotaSaida,      cbProduto,
+        nEditProduto,      cbEtiqueta,    nEditEtiqueta, m_opcoes->button(0), m_opcoes->button(1)};
     for (std::size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -253,30 +253,31 @@ void TF_RConferenciaExpedicaoRastreio::CriaPainel()
 void TF_RConferenciaExpedicaoRastreio::LigaEventos()
 {
     using Self = TF_RConferenciaExpedicaoRastreio;
-    const struct {
-        QCheckBox *marca;
-        void (Self::*clique)(QObject *);
+    const struct
+    {
+        QCheckBox* marca;
+        void (Self::*clique)(QObject*);
     } marcas[] = {{cbCliente, &Self::cbClienteClick},
                   {cbRomaneio, &Self::cbRomaneioClick},
                   {cbNotaSaida, &Self::cbNotaSaidaClick},
                   {cbProduto, &Self::cbProdutoClick},
                   {cbEtiqueta, &Self::cbEtiquetaClick}};
-    for (const auto &m : marcas) {
+    for (const auto& m : marcas) {
         // Checking a box by code counts as a click, as the original check box does.
-        ui::connectGuarded(m.marca, &QCheckBox::toggled, this,
-                           [this, m] { (this->*m.clique)(m.marca); });
+        ui::connectGuarded(m.marca, &QCheckBox::toggled, this, [this, m] { (this->*m.clique)(m.marca); });
     }
 
-    const struct {
-        TNumEdit *campo;
-        QToolButton *botao;
-        void (Self::*saida)(QObject *);
-        void (Self::*clique)(QObject *);
+    const struct
+    {
+        TNumEdit* campo;
+        QToolButton* botao;
+        void (Self::*saida)(QObject*);
+        void (Self::*clique)(QObject*);
     } linhas[] = {{nEditCliente, bCliente, &Self::nEditClienteExit, &Self::bClienteClick},
                   {nEditRomaneio, bRomaneio, &Self::nEditRomaneioExit, &Self::bRomaneioClick},
                   {nEditNotaSaida, bNotaSaida, &Self::nEditNotaSaidaExit, &Self::bNotaSaidaClick},
                   {nEditProduto, bProduto, &Self::nEditProdutoExit, &Self::bProdutoClick}};
-    for (const auto &l : linhas) {
+    for (const auto& l : linhas) {
         ui::connectGuarded(l.campo, &TNumEdit::Exit, this, [this, l] { (this->*l.saida)(l.campo); });
         ui::connectGuarded(l.botao, &QToolButton::clicked, this, [this, l] { (this->*l.clique)(l.botao); });
         l.campo->installEventFilter(this);
@@ -290,7 +291,7 @@ int TF_RConferenciaExpedicaoRastreio::OpcaoVisualizacao() const
 
 void TF_RConferenciaExpedicaoRastreio::SetOpcaoVisualizacao(int index)
 {
-    if (QAbstractButton *opcao = m_opcoes->button(index))
+    if (QAbstractButton* opcao = m_opcoes->button(index))
         opcao->setChecked(true);
 }
 
@@ -299,7 +300,7 @@ QVariant TF_RConferenciaExpedicaoRastreio::EmpresaSelecionada() const
     return DBLookupComboBox1->currentData();
 }
 
-void TF_RConferenciaExpedicaoRastreio::SetEmpresaSelecionada(const QVariant &codigo)
+void TF_RConferenciaExpedicaoRastreio::SetEmpresaSelecionada(const QVariant& codigo)
 {
     int escolhida = -1;
     for (int i = 0; i < DBLookupComboBox1->count() && !codigo.isNull(); ++i) {
@@ -309,7 +310,7 @@ void TF_RConferenciaExpedicaoRastreio::SetEmpresaSelecionada(const QVariant &cod
     DBLookupComboBox1->setCurrentIndex(escolhida);
 }
 
-void TF_RConferenciaExpedicaoRastreio::FormShow(QObject *sender)
+void TF_RConferenciaExpedicaoRastreio::FormShow(QObject* sender)
 {
     TF_Print_Form5::FormShow(sender);
     AbreEmpresas();
@@ -335,11 +336,11 @@ void TF_RConferenciaExpedicaoRastreio::AbreEmpresas()
 
 void TF_RConferenciaExpedicaoRastreio::HabilitaFiltros()
 {
-    for (const Filtro &filtro : m_filtros)
+    for (const Filtro& filtro : m_filtros)
         AplicaFiltro(filtro);
 }
 
-void TF_RConferenciaExpedicaoRastreio::AplicaFiltro(const Filtro &filtro)
+void TF_RConferenciaExpedicaoRastreio::AplicaFiltro(const Filtro& filtro)
 {
     const bool ligado = filtro.marca->isChecked();
     filtro.campo->setEnabled(ligado);
@@ -355,32 +356,60 @@ void TF_RConferenciaExpedicaoRastreio::AplicaFiltro(const Filtro &filtro)
     filtro.descricao->setText(DescricaoFiltro::de(filtro.tipo).todos);
 }
 
-void TF_RConferenciaExpedicaoRastreio::cbClienteClick(QObject *) { HabilitaFiltros(); }
-void TF_RConferenciaExpedicaoRastreio::cbRomaneioClick(QObject *) { HabilitaFiltros(); }
-void TF_RConferenciaExpedicaoRastreio::cbNotaSaidaClick(QObject *) { HabilitaFiltros(); }
-void TF_RConferenciaExpedicaoRastreio::cbProdutoClick(QObject *) { HabilitaFiltros(); }
-void TF_RConferenciaExpedicaoRastreio::cbEtiquetaClick(QObject *) { HabilitaFiltros(); }
-
-const TF_RConferenciaExpedicaoRastreio::Filtro &TF_RConferenciaExpedicaoRastreio::FiltroDe(const TNumEdit *campo) const
+void TF_RConferenciaExpedicaoRastreio::cbClienteClick(QObject*)
 {
-    for (const Filtro &filtro : m_filtros) {
+    HabilitaFiltros();
+}
+void TF_RConferenciaExpedicaoRastreio::cbRomaneioClick(QObject*)
+{
+    HabilitaFiltros();
+}
+void TF_RConferenciaExpedicaoRastreio::cbNotaSaidaClick(QObject*)
+{
+    HabilitaFiltros();
+}
+void TF_RConferenciaExpedicaoRastreio::cbProdutoClick(QObject*)
+{
+    HabilitaFiltros();
+}
+void TF_RConferenciaExpedicaoRastreio::cbEtiquetaClick(QObject*)
+{
+    HabilitaFiltros();
+}
+
+const TF_RConferenciaExpedicaoRastreio::Filtro&
+TF_RConferenciaExpedicaoRastreio::FiltroDe(const TNumEdit* campo) const
+{
+    for (const Filtro& filtro : m_filtros) {
         if (filtro.campo == campo)
             return filtro;
     }
     throw std::logic_error("not a filter field");
 }
 
-void TF_RConferenciaExpedicaoRastreio::BuscaDescricao(const Filtro &filtro)
+void TF_RConferenciaExpedicaoRastreio::BuscaDescricao(const Filtro& filtro)
 {
     filtro.descricao->setText(DescricaoFiltro::busca(filtro.tipo, filtro.campo->Value()));
 }
 
-void TF_RConferenciaExpedicaoRastreio::nEditClienteExit(QObject *) { BuscaDescricao(FiltroDe(nEditCliente)); }
-void TF_RConferenciaExpedicaoRastreio::nEditRomaneioExit(QObject *) { BuscaDescricao(FiltroDe(nEditRomaneio)); }
-void TF_RConferenciaExpedicaoRastreio::nEditNotaSaidaExit(QObject *) { BuscaDescricao(FiltroDe(nEditNotaSaida)); }
-void TF_RConferenciaExpedicaoRastreio::nEditProdutoExit(QObject *) { BuscaDescricao(FiltroDe(nEditProduto)); }
+void TF_RConferenciaExpedicaoRastreio::nEditClienteExit(QObject*)
+{
+    BuscaDescricao(FiltroDe(nEditCliente));
+}
+void TF_RConferenciaExpedicaoRastreio::nEditRomaneioExit(QObject*)
+{
+    BuscaDescricao(FiltroDe(nEditRomaneio));
+}
+void TF_RConferenciaExpedicaoRastreio::nEditNotaSaidaExit(QObject*)
+{
+    BuscaDescricao(FiltroDe(nEditNotaSaida));
+}
+void TF_RConferenciaExpedicaoRastreio::nEditProdutoExit(QObject*)
+{
+    BuscaDescricao(FiltroDe(nEditProduto));
+}
 
-void TF_RConferenciaExpedicaoRastreio::TeclaF3(const Filtro &filtro, QKeyEvent *key)
+void TF_RConferenciaExpedicaoRastreio::TeclaF3(const Filtro& filtro, QKeyEvent* key)
 {
     if (key->key() != Qt::Key_F3)
         return;
@@ -388,18 +417,30 @@ void TF_RConferenciaExpedicaoRastreio::TeclaF3(const Filtro &filtro, QKeyEvent *
     filtro.botao->click();
 }
 
-void TF_RConferenciaExpedicaoRastreio::nEditClienteKeyDown(QObject *, QKeyEvent *key) { TeclaF3(FiltroDe(nEditCliente), key); }
-void TF_RConferenciaExpedicaoRastreio::nEditRomaneioKeyDown(QObject *, QKeyEvent *key) { TeclaF3(FiltroDe(nEditRomaneio), key); }
-void TF_RConferenciaExpedicaoRastreio::nEditNotaSaidaKeyDown(QObject *, QKeyEvent *key) { TeclaF3(FiltroDe(nEditNotaSaida), key); }
-void TF_RConferenciaExpedicaoRastreio::nEditProdutoKeyDown(QObject *, QKeyEvent *key) { TeclaF3(FiltroDe(nEditProduto), key); }
+void TF_RConferenciaExpedicaoRastreio::nEditClienteKeyDown(QObject*, QKeyEvent* key)
+{
+    TeclaF3(FiltroDe(nEditCliente), key);
+}
+void TF_RConferenciaExpedicaoRastreio::nEditRomaneioKeyDown(QObject*, QKeyEvent* key)
+{
+    TeclaF3(FiltroDe(nEditRomaneio), key);
+}
+void TF_RConferenciaExpedicaoRastreio::nEditNotaSaidaKeyDown(QObject*, QKeyEvent* key)
+{
+    TeclaF3(FiltroDe(nEditNotaSaida), key);
+}
+void TF_RConferenciaExpedicaoRastreio::nEditProdutoKeyDown(QObject*, QKeyEvent* key)
+{
+    TeclaF3(FiltroDe(nEditProduto), key);
+}
 
-bool TF_RConferenciaExpedicaoRastreio::eventFilter(QObject *watched, QEvent *event)
+bool TF_RConferenciaExpedicaoRastreio::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return TF_Print_Form5::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
+    auto* key = static_cast<QKeyEvent*>(event);
     using Self = TF_RConferenciaExpedicaoRastreio;
-    void (Self::*tecla)(QObject *, QKeyEvent *) = nullptr;
+    void (Self::*tecla)(QObject*, QKeyEvent*) = nullptr;
     if (watched == nEditCliente)
         tecla = &Self::nEditClienteKeyDown;
     else if (watched == nEditRomaneio)
@@ -414,7 +455,7 @@ bool TF_RConferenciaExpedicaoRastreio::eventFilter(QObject *watched, QEvent *eve
     return true;
 }
 
-void TF_RConferenciaExpedicaoRastreio::Pesquisa(const Filtro &filtro, const QString &sql)
+void TF_RConferenciaExpedicaoRastreio::Pesquisa(const Filtro& filtro, const QString& sql)
 {
     const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());
     if (escolhido.isNull())
@@ -423,10 +464,22 @@ void TF_RConferenciaExpedicaoRastreio::Pesquisa(const Filtro &filtro, const QStr
     BuscaDescricao(filtro);
 }
 
-void TF_RConferenciaExpedicaoRastreio::bClienteClick(QObject *) { Pesquisa(FiltroDe(nEditCliente), SqlPesquisaCliente()); }
-void TF_RConferenciaExpedicaoRastreio::bRomaneioClick(QObject *) { Pesquisa(FiltroDe(nEditRomaneio), SqlPesquisaRomaneio()); }
-void TF_RConferenciaExpedicaoRastreio::bNotaSaidaClick(QObject *) { Pesquisa(FiltroDe(nEditNotaSaida), SqlPesquisaNotaSaida()); }
-void TF_RConferenciaExpedicaoRastreio::bProdutoClick(QObject *) { Pesquisa(FiltroDe(nEditProduto), SqlPesquisaProduto()); }
+void TF_RConferenciaExpedicaoRastreio::bClienteClick(QObject*)
+{
+    Pesquisa(FiltroDe(nEditCliente), SqlPesquisaCliente());
+}
+void TF_RConferenciaExpedicaoRastreio::bRomaneioClick(QObject*)
+{
+    Pesquisa(FiltroDe(nEditRomaneio), SqlPesquisaRomaneio());
+}
+void TF_RConferenciaExpedicaoRastreio::bNotaSaidaClick(QObject*)
+{
+    Pesquisa(FiltroDe(nEditNotaSaida), SqlPesquisaNotaSaida());
+}
+void TF_RConferenciaExpedicaoRastreio::bProdutoClick(QObject*)
+{
+    Pesquisa(FiltroDe(nEditProduto), SqlPesquisaProduto());
+}
 
 QString TF_RConferenciaExpedicaoRastreio::SqlPesquisaCliente() const
 {
@@ -468,8 +521,9 @@ QString TF_RConferenciaExpedicaoRastreio::SqlPesquisaRomaneio() const
            + DataSql(dtFinal);
     if (nEditCliente->Value() != 0)
         sql += QStringLiteral(" and p.codigo_cliente = ") + Digitos(nEditCliente->Value());
-    return sql + QStringLiteral(" group by r.sequencial_romaneio, c.codigo_cliente, c.razao_social, r.data_saida"
-                                " order by r.sequencial_romaneio");
+    return sql
+           + QStringLiteral(" group by r.sequencial_romaneio, c.codigo_cliente, c.razao_social, r.data_saida"
+                            " order by r.sequencial_romaneio");
 }
 
 FiltrosExpedicao TF_RConferenciaExpedicaoRastreio::LeFiltros() const
@@ -481,7 +535,7 @@ FiltrosExpedicao TF_RConferenciaExpedicaoRastreio::LeFiltros() const
         filtros.dataInicial = dtInicial->date();
     if (!DataVazia(dtFinal))
         filtros.dataFinal = dtFinal->date();
-    const auto linha = [](const QCheckBox *marca, const TNumEdit *campo, const QLabel *descricao) {
+    const auto linha = [](const QCheckBox* marca, const TNumEdit* campo, const QLabel* descricao) {
         return FiltroOpcional{marca->isChecked(), campo->Value(), campo->text(),
                               descricao ? descricao->text() : QString()};
     };
@@ -490,7 +544,7 @@ FiltrosExpedicao TF_RConferenciaExpedicaoRastreio::LeFiltros() const
     filtros.notaSaida = linha(cbNotaSaida, nEditNotaSaida, LabelNotaSaida);
     filtros.produto = linha(cbProduto, nEditProduto, LabelProduto);
     filtros.etiqueta = linha(cbEtiqueta, nEditEtiqueta, nullptr);
-    filtros.opcao = OpcaoVisualizacao() == 1 ? ::OpcaoVisualizacao::Analitico : ::OpcaoVisualizacao::Sintetico;
+    filtros.opcao = OpcaoVisualizacao() == 1 ? ::OpcaoVisualizacao::Analitico
+                                             : ::OpcaoVisualizacao::Sintetico;
     return filtros;
 }
-

@@ -17,13 +17,14 @@ namespace {
 // Runs a step of the report under the busy cursor; a period the report refuses becomes the
 // window's warning, shown with the normal cursor, and the silent abort.
 template <class Passo>
-decltype(auto) RecusaPeriodo(Passo &&passo)
+decltype(auto) RecusaPeriodo(Passo&& passo)
 {
     try {
         ui::BusyCursor ocupado;
         return passo();
-    } catch (const PeriodoInvalido &) {
-        ui::messageBox(QString::fromUtf8(FiltrosExpedicao::MensagemPeriodo), ui::Icon::Warning, ui::Button::Ok);
+    } catch (const PeriodoInvalido&) {
+        ui::messageBox(QString::fromUtf8(FiltrosExpedicao::MensagemPeriodo), ui::Icon::Warning,
+                       ui::Button::Ok);
         throw ui::Abort();
     }
 }
@@ -33,34 +34,34 @@ decltype(auto) RecusaPeriodo(Passo &&passo)
 void TF_RConferenciaExpedicaoRastreio::LigaExecucao()
 {
     // One handler for both buttons: the button pressed chooses screen or printer.
-    EventoImprimeFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
+    EventoImprimeFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
 }
 
-void TF_RConferenciaExpedicaoRastreio::AbreConsulta(db::Query &dataSet)
+void TF_RConferenciaExpedicaoRastreio::AbreConsulta(db::Query& dataSet)
 {
     const FiltrosExpedicao filtros = LeFiltros();
     RecusaPeriodo([&] { RelatorioExpedicao::abre(dataSet, filtros); });
 }
 
-void TF_RConferenciaExpedicaoRastreio::B_VisualizaClick(QObject *sender)
+void TF_RConferenciaExpedicaoRastreio::B_VisualizaClick(QObject* sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
     const FiltrosExpedicao filtros = LeFiltros();
-    LayoutConferencia &layout =
-        RecusaPeriodo([&]() -> LayoutConferencia & { return Relatorio->prepara(filtros); });
+    LayoutConferencia& layout = RecusaPeriodo(
+        [&]() -> LayoutConferencia& { return Relatorio->prepara(filtros); });
     if (sender == B_Imprime)
         Imprime(layout);
     else
         Visualiza(layout);
 }
 
-void TF_RConferenciaExpedicaoRastreio::Visualiza(LayoutConferencia &layout)
+void TF_RConferenciaExpedicaoRastreio::Visualiza(LayoutConferencia& layout)
 {
     layout.setDevice(report::Report::Device::Screen);
     TF_Preview::Run(this, &layout, &F_Preview);
 }
 
-void TF_RConferenciaExpedicaoRastreio::Imprime(LayoutConferencia &layout)
+void TF_RConferenciaExpedicaoRastreio::Imprime(LayoutConferencia& layout)
 {
     layout.setAllowPrintToFile(true);
     layout.setDevice(report::Report::Device::Printer);

@@ -2,8 +2,7 @@
 
 namespace services::detail {
 
-std::vector<soap::DataType> classAndElement(const std::string& className,
-                                            const std::string& xmlNamespace,
+std::vector<soap::DataType> classAndElement(const std::string& className, const std::string& xmlNamespace,
                                             const std::vector<soap::Field>& fields)
 {
     const std::string elementName = className.substr(0, className.size() - 1);

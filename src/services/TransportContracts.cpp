@@ -24,8 +24,7 @@ std::string dataContractNamespace(const std::string& path)
     return kDataContractPrefix + path;
 }
 
-soap::Interface transportInterface(const std::string& name,
-                                   const std::vector<std::string>& operations)
+soap::Interface transportInterface(const std::string& name, const std::vector<std::string>& operations)
 {
     soap::Interface iface;
     iface.name = name;
@@ -45,8 +44,7 @@ std::vector<DataType> envelope(const std::string& payload, const Field& objeto)
                            {Field::scalar("Status", FieldKind::Boolean, true),
                             Field::scalar("Mensagem", FieldKind::String, true),
                             Field::scalar("CodigoMensagem", FieldKind::Integer, true),
-                            Field::scalar("DataRetorno", FieldKind::String, true),
-                            objeto});
+                            Field::scalar("DataRetorno", FieldKind::String, true), objeto});
 }
 
 std::vector<DataType> scalarEnvelopes()
@@ -56,8 +54,7 @@ std::vector<DataType> scalarEnvelopes()
         {"boolean", FieldKind::Boolean}, {"string", FieldKind::String}, {"int", FieldKind::Integer}};
     for (const auto& [payload, kind] : payloads) {
         auto pair = envelope(payload, Field::scalar("Objeto", kind, true));
-        types.insert(types.end(), std::make_move_iterator(pair.begin()),
-                     std::make_move_iterator(pair.end()));
+        types.insert(types.end(), std::make_move_iterator(pair.begin()), std::make_move_iterator(pair.end()));
     }
     return types;
 }

@@ -20,8 +20,7 @@ std::string dataContractNamespace(const std::string& path);
 
 // A document-style interface whose SOAP actions are namespace + name + "/" + operation and
 // whose answers come in an element named after the operation plus "Result".
-soap::Interface transportInterface(const std::string& name,
-                                   const std::vector<std::string>& operations);
+soap::Interface transportInterface(const std::string& name, const std::vector<std::string>& operations);
 
 // The envelope class/element pair "RetornoOf" + payload + "2" carrying payload as Objeto.
 std::vector<soap::DataType> envelope(const std::string& payload, const soap::Field& objeto);

@@ -16,20 +16,46 @@ namespace {
 const char* const kNamespace = "http://www.ravex.com.br/sivirafull/Service.asmx";
 
 const char* const kSoapOperations[] = {
-    "sgrImportarProgramacao", "sgrAdicionarProgramacao", "sgrCancelaProgramacao",
-    "sgrEditarProgramacao", "sgrRetornaReservasCliente", "Autenticar", "ImportarViagem",
-    "ImportarVendedor", "ImportarGerente", "ImportarSupervisor", "ImportarPromotor",
-    "ImportarMotorista", "GravarLog", "ImportarCliente", "ImportarTransportadora",
-    "ImportarProduto", "RetornarViagemDevolucao", "CancelarViagem", "ConsultaIndicadores",
-    "ImportarRoteiroViagem", "RetornarAnomalias", "RetornarNFsEntregues",
-    "RetornarStatusVeiculo", "ConsultarPlacaDisponivel", "ImportarViagemFaturada",
-    "ImportarViagemPlanejada", "CancelarViagemPlanejada",
+    "sgrImportarProgramacao",
+    "sgrAdicionarProgramacao",
+    "sgrCancelaProgramacao",
+    "sgrEditarProgramacao",
+    "sgrRetornaReservasCliente",
+    "Autenticar",
+    "ImportarViagem",
+    "ImportarVendedor",
+    "ImportarGerente",
+    "ImportarSupervisor",
+    "ImportarPromotor",
+    "ImportarMotorista",
+    "GravarLog",
+    "ImportarCliente",
+    "ImportarTransportadora",
+    "ImportarProduto",
+    "RetornarViagemDevolucao",
+    "CancelarViagem",
+    "ConsultaIndicadores",
+    "ImportarRoteiroViagem",
+    "RetornarAnomalias",
+    "RetornarNFsEntregues",
+    "RetornarStatusVeiculo",
+    "ConsultarPlacaDisponivel",
+    "ImportarViagemFaturada",
+    "ImportarViagemPlanejada",
+    "CancelarViagemPlanejada",
 };
 
 const char* const kHttpOperations[] = {
-    "sgrCancelaProgramacao", "sgrRetornaReservasCliente", "Autenticar", "GravarLog",
-    "RetornarViagemDevolucao", "CancelarViagem", "RetornarAnomalias",
-    "RetornarNFsEntregues", "RetornarStatusVeiculo", "ConsultarPlacaDisponivel",
+    "sgrCancelaProgramacao",
+    "sgrRetornaReservasCliente",
+    "Autenticar",
+    "GravarLog",
+    "RetornarViagemDevolucao",
+    "CancelarViagem",
+    "RetornarAnomalias",
+    "RetornarNFsEntregues",
+    "RetornarStatusVeiculo",
+    "ConsultarPlacaDisponivel",
     "CancelarViagemPlanejada",
 };
 // Every call takes the account's credentials first.
@@ -75,10 +101,9 @@ void registerWSIntegracaoRavex(soap::Registry& registry)
         return;
     soap::ModuleRegistration registration;
     registration.module = "WSIntegracaoRavex";
-    registration.interfaces = {
-        soapInterface(),
-        httpInterface("SiviraFullWebServiceHttpGet", soap::Binding::HttpGet),
-        httpInterface("SiviraFullWebServiceHttpPost", soap::Binding::HttpPost)};
+    registration.interfaces = {soapInterface(),
+                               httpInterface("SiviraFullWebServiceHttpGet", soap::Binding::HttpGet),
+                               httpInterface("SiviraFullWebServiceHttpPost", soap::Binding::HttpPost)};
     registration.types = detail::classAndElement(
         "Retorno2", kNamespace,
         {soap::Field::scalar("Mensagem", soap::FieldKind::String, true),

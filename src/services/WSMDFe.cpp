@@ -11,10 +11,17 @@ namespace services {
 namespace {
 
 const char* const kOperations[] = {
-    "BuscarMDFes", "BuscarMDFesPorCarga", "BuscarMDFesPorPeriodo", "BuscarMDFePorProtocolo",
-    "SolicitarEncerramentoMDFePorChaveCTe", "EnviarArquivoXMLMDFe",
-    "ConsultaStatusMDFePorChaveCTe", "SolicitarEmissaoMDFe", "BuscarMDFesPorMDFeManual",
-    "EnviarMDFeAquaviario", "AtualizarSituacaoMDFeAquaviario",
+    "BuscarMDFes",
+    "BuscarMDFesPorCarga",
+    "BuscarMDFesPorPeriodo",
+    "BuscarMDFePorProtocolo",
+    "SolicitarEncerramentoMDFePorChaveCTe",
+    "EnviarArquivoXMLMDFe",
+    "ConsultaStatusMDFePorChaveCTe",
+    "SolicitarEmissaoMDFe",
+    "BuscarMDFesPorMDFeManual",
+    "EnviarMDFeAquaviario",
+    "AtualizarSituacaoMDFeAquaviario",
 };
 
 } // namespace
@@ -25,8 +32,8 @@ void registerWSMDFe(soap::Registry& registry)
         return;
     soap::ModuleRegistration registration;
     registration.module = "WSMDFe";
-    registration.interfaces.push_back(detail::transportInterface(
-        "IMDFe", {std::begin(kOperations), std::end(kOperations)}));
+    registration.interfaces.push_back(
+        detail::transportInterface("IMDFe", {std::begin(kOperations), std::end(kOperations)}));
     registration.types = detail::scalarEnvelopes();
     registry.addModule(std::move(registration));
 }

@@ -11,23 +11,40 @@ namespace services {
 namespace {
 
 const char* const kOperations[] = {
-    "BuscarNotasFiscaisVinculadas", "EnviarStreamImagemCanhoto",
-    "EnviarImagemCanhotoLeituraOCR", "EnviarImagemCanhoto",
-    "BuscarCargasAguardandoNotasFiscais", "ConfirmarRecebimentoCargaAguardandoNotasFiscais",
-    "EnviarArquivoXMLNFe", "IntegrarNotasFiscais",
-    "IntegrarNotasFiscaisComAverbacaoeValePedagio", "IntegrarNotaFiscal",
-    "InformarCancelamentoNotaFiscal", "IntegrarNotaFiscalPorPedido",
-    "SolicitarNotasFiscais", "BuscarCanhotosAvulsos",
+    "BuscarNotasFiscaisVinculadas",
+    "EnviarStreamImagemCanhoto",
+    "EnviarImagemCanhotoLeituraOCR",
+    "EnviarImagemCanhoto",
+    "BuscarCargasAguardandoNotasFiscais",
+    "ConfirmarRecebimentoCargaAguardandoNotasFiscais",
+    "EnviarArquivoXMLNFe",
+    "IntegrarNotasFiscais",
+    "IntegrarNotasFiscaisComAverbacaoeValePedagio",
+    "IntegrarNotaFiscal",
+    "InformarCancelamentoNotaFiscal",
+    "IntegrarNotaFiscalPorPedido",
+    "SolicitarNotasFiscais",
+    "BuscarCanhotosAvulsos",
     "BuscarNotasFiscaisComRecebimentoConfirmadoNoDestinatario",
     "ConfirmarRecebimentoNotaFiscalComRecebimentoConfirmadoNoDestinatario",
-    "ExcluirNotaFiscalPorChave", "ExcluirNotaFiscal", "RemoverNotaFiscal",
-    "InformarNotasFiscaisPorNumeroControle", "InformarDadosContabeisNotaFiscal",
-    "IntegrarDadosNotasFiscais", "EnviarStreamImagemOcorrencia",
-    "EnviarDigitalizacaoCanhoto", "EnviarImagemOcorrencia",
+    "ExcluirNotaFiscalPorChave",
+    "ExcluirNotaFiscal",
+    "RemoverNotaFiscal",
+    "InformarNotasFiscaisPorNumeroControle",
+    "InformarDadosContabeisNotaFiscal",
+    "IntegrarDadosNotasFiscais",
+    "EnviarStreamImagemOcorrencia",
+    "EnviarDigitalizacaoCanhoto",
+    "EnviarImagemOcorrencia",
     "BuscarCanhotosNotasFiscaisDigitalizados",
-    "ConfirmarIntegracaoDigitalizacaoCanhotoNotasFiscais", "BuscarCanhoto",
-    "BuscarCanhotoPorChaveNFe", "SolicitarCancelamentoDoPedido", "EnvioNFeColeta",
-    "BuscarNotasPorNumeroCarga", "EnviarXMLNotaFiscal", "VincularNotaFiscal",
+    "ConfirmarIntegracaoDigitalizacaoCanhotoNotasFiscais",
+    "BuscarCanhoto",
+    "BuscarCanhotoPorChaveNFe",
+    "SolicitarCancelamentoDoPedido",
+    "EnvioNFeColeta",
+    "BuscarNotasPorNumeroCarga",
+    "EnviarXMLNotaFiscal",
+    "VincularNotaFiscal",
 };
 
 } // namespace
@@ -38,8 +55,8 @@ void registerWSNFe(soap::Registry& registry)
         return;
     soap::ModuleRegistration registration;
     registration.module = "WSNFe";
-    registration.interfaces.push_back(detail::transportInterface(
-        "INFe", {std::begin(kOperations), std::end(kOperations)}));
+    registration.interfaces.push_back(
+        detail::transportInterface("INFe", {std::begin(kOperations), std::end(kOperations)}));
     registration.types = detail::scalarEnvelopes();
     registration.types.push_back(detail::pairArray(
         "NotaFiscal", detail::dataContractNamespace("Dominio.ObjetosDeValor.Embarcador.NFe")));

@@ -16,7 +16,7 @@ const char* const kInterface = "ICep";
 
 const char* const kDataProviderOperations[] = {
     "AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest", "AS_GetProviderNames",
-    "AS_GetParams", "AS_RowRequest", "AS_Execute",
+    "AS_GetParams",    "AS_RowRequest", "AS_Execute",
 };
 
 // The arguments' types are the server's business; only their names and order are fixed here.
@@ -60,8 +60,8 @@ void registerWS_CEP(soap::Registry& registry)
     cep.soapActionPrefix = urn + "#";
     cep.style = soap::Style::Default;
     cep.operations.push_back(lookup("ConsultaCep", {"pHashAut", "cep", "pInfo"}));
-    cep.operations.push_back(lookup(
-        "ConsultaEndereco", {"pHashAut", "endereco", "bairro", "nome_munic", "uf", "limit", "pInfo"}));
+    cep.operations.push_back(
+        lookup("ConsultaEndereco", {"pHashAut", "endereco", "bairro", "nome_munic", "uf", "limit", "pInfo"}));
     for (const char* name : kDataProviderOperations)
         cep.operations.push_back(soap::Operation{name, {}, {}, {}});
 

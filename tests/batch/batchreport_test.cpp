@@ -20,7 +20,7 @@
 namespace {
 
 // pdftotext's reading of a PDF, page breaks as form feeds; empty when it fails.
-QString TextoPdf(const QString &caminho)
+QString TextoPdf(const QString& caminho)
 {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), caminho, QStringLiteral("-")});
@@ -39,7 +39,7 @@ QString SemHora(QString texto)
 // The filters of one comparison, set in the window and given to ven118-pdf alike.
 struct Caso
 {
-    const char *nome;
+    const char* nome;
     int empresa;
     QDate inicio;
     QDate fim;
@@ -47,17 +47,19 @@ struct Caso
     bool analitico;
 };
 
-QStringList Argumentos(const Caso &c, const QString &saida)
+QStringList Argumentos(const Caso& c, const QString& saida)
 {
     QStringList a{QStringLiteral("--company"), QString::number(c.empresa),
                   QStringLiteral("--start"),   c.inicio.toString(QStringLiteral("dd/MM/yyyy")),
                   QStringLiteral("--end"),     c.fim.toString(QStringLiteral("dd/MM/yyyy")),
                   QStringLiteral("--layout"),  QLatin1String(c.analitico ? "analitico" : "sintetico"),
                   QStringLiteral("--output"),  saida};
-    const std::pair<const char *, qint64> codigos[] = {
-        {"--client", c.cliente}, {"--load-list", c.romaneio}, {"--invoice", c.nota},
-        {"--product", c.produto}, {"--label", c.etiqueta}};
-    for (const auto &[opcao, valor] : codigos) {
+    const std::pair<const char*, qint64> codigos[] = {{"--client", c.cliente},
+                                                      {"--load-list", c.romaneio},
+                                                      {"--invoice", c.nota},
+                                                      {"--product", c.produto},
+                                                      {"--label", c.etiqueta}};
+    for (const auto& [opcao, valor] : codigos) {
         if (valor >= 0)
             a << QString::fromLatin1(opcao) << QString::number(valor);
     }
@@ -82,7 +84,7 @@ protected:
         EscreveIni(m_ini, QDir(m_pasta.path()).filePath(QString::fromLatin1(erpdb::kMainFileName)));
     }
 
-    static void EscreveIni(const QString &caminho, const QString &banco)
+    static void EscreveIni(const QString& caminho, const QString& banco)
     {
         QFile ini(caminho);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -90,17 +92,19 @@ protected:
     }
 
     // Sets the panel as a user would and prints to a PDF file through the print dialog.
-    QString ImprimeNaJanela(const Caso &c)
+    QString ImprimeNaJanela(const Caso& c)
     {
-        Janela &j = *m_janela;
+        Janela& j = *m_janela;
         j.SetEmpresaSelecionada(c.empresa);
         j.dtInicial->setDate(c.inicio);
         j.dtFinal->setDate(c.fim);
-        const std::pair<QCheckBox *, std::pair<TNumEdit *, qint64>> linhas[] = {
-            {j.cbCliente, {j.nEditCliente, c.cliente}},   {j.cbRomaneio, {j.nEditRomaneio, c.romaneio}},
-            {j.cbNotaSaida, {j.nEditNotaSaida, c.nota}}, {j.cbProduto, {j.nEditProduto, c.produto}},
+        const std::pair<QCheckBox*, std::pair<TNumEdit*, qint64>> linhas[] = {
+            {j.cbCliente, {j.nEditCliente, c.cliente}},
+            {j.cbRomaneio, {j.nEditRomaneio, c.romaneio}},
+            {j.cbNotaSaida, {j.nEditNotaSaida, c.nota}},
+            {j.cbProduto, {j.nEditProduto, c.produto}},
             {j.cbEtiqueta, {j.nEditEtiqueta, c.etiqueta}}};
-        for (const auto &[marca, campo] : linhas) {
+        for (const auto& [marca, campo] : linhas) {
             marca->setChecked(campo.second >= 0);
             if (campo.second >= 0)
                 Digita(campo.first, QString::number(campo.second));
@@ -108,7 +112,7 @@ protected:
         j.SetOpcaoVisualizacao(c.analitico ? 1 : 0);
         const QString pdf = m_pasta.filePath(QStringLiteral("janela.pdf"));
         QFile::remove(pdf);
-        m_impressao.answer(true, [pdf](QPrinter &printer) {
+        m_impressao.answer(true, [pdf](QPrinter& printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
         });
@@ -124,7 +128,7 @@ protected:
     };
 
     // Runs the program with the settings file given (none when empty).
-    Execucao Executa(const QStringList &argumentos, const QString &ini)
+    Execucao Executa(const QStringList& argumentos, const QString& ini)
     {
         QProcess programa;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -150,15 +154,15 @@ protected:
 TEST_F(BatchReportTest, WritesThePagesTheWindowPrintsForTheSameFilters)
 {
     Mostra();
-    for (const Caso &c : kCasos) {
+    for (const Caso& c : kCasos) {
         SCOPED_TRACE(c.nome);
         const QString janela = TextoPdf(ImprimeNaJanela(c));
         ASSERT_FALSE(janela.isEmpty());
         ASSERT_TRUE(m_erros.texts().isEmpty()) << m_erros.texts().join('\n').toStdString();
 
         const QString pdf = m_pasta.filePath(QStringLiteral("lote.pdf"));
-        const BatchOptions opcoes =
-            BatchOptions::parse(QStringList{QStringLiteral("ven118-pdf")} + Argumentos(c, pdf), QDate(2026, 3, 31));
+        const BatchOptions opcoes = BatchOptions::parse(
+            QStringList{QStringLiteral("ven118-pdf")} + Argumentos(c, pdf), QDate(2026, 3, 31));
         const BatchReport::Result resultado = BatchReport::write(opcoes);
         EXPECT_EQ(resultado.path, QFileInfo(pdf).absoluteFilePath());
         EXPECT_EQ(resultado.pages, janela.count(QLatin1Char('\f')));
@@ -171,7 +175,7 @@ TEST_F(BatchReportTest, WritesThePagesTheWindowPrintsForTheSameFilters)
 TEST_F(BatchReportTest, TheProgramWritesTheHeaderLinesWithoutADisplay)
 {
     Mostra();
-    const Caso &c = kCasos[1];
+    const Caso& c = kCasos[1];
     const QString janela = TextoPdf(ImprimeNaJanela(c));
     const QString pdf = m_pasta.filePath(QStringLiteral("programa.pdf"));
 
@@ -179,7 +183,7 @@ TEST_F(BatchReportTest, TheProgramWritesTheHeaderLinesWithoutADisplay)
     ASSERT_EQ(e.status, 0) << e.erros.toStdString();
     EXPECT_EQ(e.saida, QStringLiteral("ven118-pdf: wrote %1 (1 page, 2 rows)\n").arg(pdf));
     const QString texto = TextoPdf(pdf);
-    for (const char *linha : {"( 01) Norva Hospitalar", "01/03/2026 a 31/03/2026", "10 - Hospital Alfa",
+    for (const char* linha : {"( 01) Norva Hospitalar", "01/03/2026 a 31/03/2026", "10 - Hospital Alfa",
                               "0 - < Todos >", "0 - < Todas >", "Analítico", "VEN118"}) {
         SCOPED_TRACE(linha);
         EXPECT_TRUE(texto.contains(QString::fromUtf8(linha))) << texto.toStdString();
@@ -194,29 +198,54 @@ TEST_F(BatchReportTest, FailuresGiveAMessageAndTheirExitStatusAndNoFile)
     EscreveIni(semBanco, m_pasta.filePath(QStringLiteral("nao-existe.db")));
     const struct
     {
-        const char *caso;
+        const char* caso;
         QStringList argumentos;
         QString ini;
         int status;
         QString mensagem;
     } casos[] = {
-        {"bad date", {"--output", pdf, "--start", "1/3/26"}, m_ini, BatchFailure::Usage,
+        {"bad date",
+         {"--output", pdf, "--start", "1/3/26"},
+         m_ini,
+         BatchFailure::Usage,
          QStringLiteral("--start takes a date as dd/mm/yyyy, not \"1/3/26\"")},
-        {"inverted period", {"--output", pdf, "--start", "02/03/2026", "--end", "01/03/2026"}, m_ini,
-         BatchFailure::Usage, QStringLiteral("Atenção! Data Inicial maior que Data Final!")},
-        {"no output", {"--layout", "analitico"}, m_ini, BatchFailure::Usage, QStringLiteral("no output file")},
-        {"company not permitted", {"--output", pdf, "--company", "3"}, m_ini, BatchFailure::Company,
+        {"inverted period",
+         {"--output", pdf, "--start", "02/03/2026", "--end", "01/03/2026"},
+         m_ini,
+         BatchFailure::Usage,
+         QStringLiteral("Atenção! Data Inicial maior que Data Final!")},
+        {"no output",
+         {"--layout", "analitico"},
+         m_ini,
+         BatchFailure::Usage,
+         QStringLiteral("no output file")},
+        {"company not permitted",
+         {"--output", pdf, "--company", "3"},
+         m_ini,
+         BatchFailure::Company,
          QStringLiteral("company 3 not found or not permitted to the user")},
-        {"company not found", {"--output", pdf, "--company", "99"}, m_ini, BatchFailure::Company,
+        {"company not found",
+         {"--output", pdf, "--company", "99"},
+         m_ini,
+         BatchFailure::Company,
          QStringLiteral("company 99 not found")},
-        {"no settings", {"--output", pdf}, QString(), BatchFailure::Unreachable,
+        {"no settings",
+         {"--output", pdf},
+         QString(),
+         BatchFailure::Unreachable,
          QStringLiteral("no installation settings file")},
-        {"database missing", {"--output", pdf}, semBanco, BatchFailure::Unreachable,
+        {"database missing",
+         {"--output", pdf},
+         semBanco,
+         BatchFailure::Unreachable,
          QStringLiteral("database not found: ") + m_pasta.filePath(QStringLiteral("nao-existe.db"))},
-        {"folder missing", {"--output", m_pasta.filePath(QStringLiteral("nao/ha.pdf"))}, m_ini, BatchFailure::Failed,
+        {"folder missing",
+         {"--output", m_pasta.filePath(QStringLiteral("nao/ha.pdf"))},
+         m_ini,
+         BatchFailure::Failed,
          QStringLiteral("ven118-pdf: ")},
     };
-    for (const auto &c : casos) {
+    for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const Execucao e = Executa(c.argumentos, c.ini);
         EXPECT_EQ(e.status, c.status) << e.erros.toStdString();
@@ -224,7 +253,8 @@ TEST_F(BatchReportTest, FailuresGiveAMessageAndTheirExitStatusAndNoFile)
         EXPECT_TRUE(e.saida.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
-    EXPECT_EQ(QDir(m_pasta.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(m_pasta.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+              QStringList());
 
     const Execucao ajuda = Executa({QStringLiteral("--help")}, QString());
     EXPECT_EQ(ajuda.status, 0);
@@ -254,7 +284,7 @@ TEST_F(BatchReportTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItWas)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     const QString nulo = m_pasta.filePath(QStringLiteral("nulo.pdf"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), nulo));
-    for (const QString &alvo : {fifo, nulo, m_pasta.path()}) {
+    for (const QString& alvo : {fifo, nulo, m_pasta.path()}) {
         SCOPED_TRACE(alvo.toStdString());
         const Execucao e = Executa({QStringLiteral("--output"), alvo}, m_ini);
         EXPECT_EQ(e.status, BatchFailure::Usage) << e.erros.toStdString();

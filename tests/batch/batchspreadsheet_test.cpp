@@ -34,7 +34,8 @@ protected:
     {
         s_pasta = new QTemporaryDir;
         QProcess demo;
-        demo.start(QStringLiteral(VEN118_DEMO_DB_PATH), {QStringLiteral("--boxes"), QStringLiteral("3000"), s_pasta->path()});
+        demo.start(QStringLiteral(VEN118_DEMO_DB_PATH),
+                   {QStringLiteral("--boxes"), QStringLiteral("3000"), s_pasta->path()});
         ASSERT_TRUE(demo.waitForFinished(300000));
         ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
     }
@@ -45,7 +46,7 @@ protected:
         s_pasta = nullptr;
     }
 
-    static QString Caminho(const QString &nome) { return s_pasta->filePath(nome); }
+    static QString Caminho(const QString& nome) { return s_pasta->filePath(nome); }
 
     static QStringList Periodo()
     {
@@ -55,7 +56,7 @@ protected:
     }
 
     // Runs the program with its output on pipes, as a nightly job's log takes it.
-    static Execucao Executa(const QStringList &argumentos)
+    static Execucao Executa(const QStringList& argumentos)
     {
         QProcess programa;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -75,15 +76,15 @@ protected:
     }
 
     // What the PDF prints and what the spreadsheet holds, read back by the script.
-    static QJsonObject LeDeVolta(const QString &layout, const QString &pdf, const QString &planilha)
+    static QJsonObject LeDeVolta(const QString& layout, const QString& pdf, const QString& planilha)
     {
         // The system's interpreter, which has the distribution's openpyxl.
         const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
                                    ? QStringLiteral("/usr/bin/python3")
                                    : QStringLiteral("python3");
         QProcess script;
-        script.start(python, {QStringLiteral(VEN118_SOURCE_DIR "/tests/batch/relatorio_planilha.py"), layout, pdf,
-                              planilha});
+        script.start(python, {QStringLiteral(VEN118_SOURCE_DIR "/tests/batch/relatorio_planilha.py"), layout,
+                              pdf, planilha});
         if (!script.waitForFinished(300000) || script.exitCode() != 0) {
             ADD_FAILURE() << script.readAllStandardError().toStdString();
             return {};
@@ -91,15 +92,15 @@ protected:
         return QJsonDocument::fromJson(script.readAllStandardOutput()).object();
     }
 
-    static QTemporaryDir *s_pasta;
+    static QTemporaryDir* s_pasta;
 };
 
-QTemporaryDir *BatchSpreadsheetTest::s_pasta = nullptr;
+QTemporaryDir* BatchSpreadsheetTest::s_pasta = nullptr;
 
-QStringList Textos(const QJsonValue &lista)
+QStringList Textos(const QJsonValue& lista)
 {
     QStringList textos;
-    for (const QJsonValue &v : lista.toArray())
+    for (const QJsonValue& v : lista.toArray())
         textos << v.toString();
     return textos;
 }
@@ -108,26 +109,39 @@ TEST_F(BatchSpreadsheetTest, TheSpreadsheetHoldsTheRowsAndTotalsThePdfPrints)
 {
     const struct
     {
-        const char *nome;
-        const char *layout;
+        const char* nome;
+        const char* layout;
         // Only the client of the first case's first row.
         bool umCliente;
         // How the spreadsheet is asked for: its extension, or the option.
-        const char *planilha;
+        const char* planilha;
         QStringList formato;
         QStringList colunasNumericas;
     } casos[] = {
-        {"analytic, the whole period", "analitico", false, "analitico.xlsx", {},
+        {"analytic, the whole period",
+         "analitico",
+         false,
+         "analitico.xlsx",
+         {},
          {"Volumes", "Peças", "Peso", "Peso Bruto", "ID Rastreio", "ID Pallet"}},
-        {"synthetic, by the option", "sintetico", false, "sintetico.dados", {"--format", "xlsx"},
+        {"synthetic, by the option",
+         "sintetico",
+         false,
+         "sintetico.dados",
+         {"--format", "xlsx"},
          {"Volumes", "Peças", "Peso", "Peso Bruto", "ID Rastreio", "ID Pallet"}},
-        {"analytic, one client", "analitico", true, "cliente.xlsx", {},
+        {"analytic, one client",
+         "analitico",
+         true,
+         "cliente.xlsx",
+         {},
          {"Volumes", "Peças", "Peso", "Peso Bruto", "ID Rastreio", "ID Pallet"}},
     };
     QString cliente;
-    for (const auto &c : casos) {
+    for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        QStringList comuns = Periodo() + QStringList{QStringLiteral("--layout"), QString::fromLatin1(c.layout)};
+        QStringList comuns = Periodo()
+                             + QStringList{QStringLiteral("--layout"), QString::fromLatin1(c.layout)};
         if (c.umCliente)
             comuns << QStringLiteral("--client") << cliente;
         const QString pdf = Caminho(QStringLiteral("relatorio.pdf"));
@@ -150,7 +164,8 @@ TEST_F(BatchSpreadsheetTest, TheSpreadsheetHoldsTheRowsAndTotalsThePdfPrints)
         if (cliente.isEmpty())
             cliente = Textos(folha.value(QStringLiteral("clients"))).value(0);
         ASSERT_EQ(linhasPlanilha.size(), linhasPdf.size());
-        EXPECT_EQ(x.saida, QStringLiteral("ven118-pdf: wrote %1 (%2 rows)\n").arg(planilha).arg(linhasPdf.size()));
+        EXPECT_EQ(x.saida,
+                  QStringLiteral("ven118-pdf: wrote %1 (%2 rows)\n").arg(planilha).arg(linhasPdf.size()));
         for (qsizetype i = 0; i < linhasPdf.size(); ++i) {
             const QStringList naPagina = Textos(linhasPdf[i]);
             QStringList naFolha = Textos(linhasPlanilha[i]);
@@ -169,7 +184,7 @@ TEST_F(BatchSpreadsheetTest, TheSpreadsheetHoldsTheRowsAndTotalsThePdfPrints)
         const QString texto = impresso.value(QStringLiteral("text")).toString();
         const QJsonArray filtros = folha.value(QStringLiteral("filters")).toArray();
         ASSERT_EQ(filtros.size(), 7);
-        for (const QJsonValue &filtro : filtros) {
+        for (const QJsonValue& filtro : filtros) {
             const QStringList linha = Textos(filtro);
             EXPECT_TRUE(texto.contains(linha[0])) << linha[0].toStdString();
             EXPECT_TRUE(texto.contains(linha[1])) << linha[1].toStdString();
@@ -179,8 +194,9 @@ TEST_F(BatchSpreadsheetTest, TheSpreadsheetHoldsTheRowsAndTotalsThePdfPrints)
                                QString::fromUtf8(c.layout[0] == 'a' ? "Analítico" : "Sintético")}));
         // Numbers are numbers, dates dates.
         const QStringList tipos = Textos(folha.value(QStringLiteral("types")));
-        for (const QString &coluna : c.colunasNumericas)
-            EXPECT_TRUE(tipos.contains(coluna + QStringLiteral(":float")) || tipos.contains(coluna + QStringLiteral(":int")))
+        for (const QString& coluna : c.colunasNumericas)
+            EXPECT_TRUE(tipos.contains(coluna + QStringLiteral(":float"))
+                        || tipos.contains(coluna + QStringLiteral(":int")))
                 << coluna.toStdString() << " " << tipos.join(' ').toStdString();
         EXPECT_TRUE(tipos.contains(QStringLiteral("Validade:datetime"))) << tipos.join(' ').toStdString();
     }
@@ -203,10 +219,11 @@ TEST_F(BatchSpreadsheetTest, ProgressShowsOnATerminalOnly)
     if (script.isEmpty())
         GTEST_SKIP() << "no script(1) to give the program a terminal";
     const QString pdf = Caminho(QStringLiteral("terminal.pdf"));
-    QStringList argumentos = Periodo() + QStringList{QStringLiteral("--layout"), QStringLiteral("analitico"),
-                                                      QStringLiteral("--output"), pdf};
+    QStringList argumentos = Periodo()
+                             + QStringList{QStringLiteral("--layout"), QStringLiteral("analitico"),
+                                           QStringLiteral("--output"), pdf};
     QString comando = QStringLiteral(VEN118_PDF_PATH);
-    for (const QString &a : argumentos)
+    for (const QString& a : argumentos)
         comando += QStringLiteral(" '") + a + QLatin1Char('\'');
     QProcess terminal;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -227,7 +244,7 @@ TEST_F(BatchSpreadsheetTest, ProgressShowsOnATerminalOnly)
 TEST(BatchProgressTest, RewritesOneLineAndClearsIt)
 {
     for (const bool terminal : {true, false}) {
-        std::FILE *arquivo = std::tmpfile();
+        std::FILE* arquivo = std::tmpfile();
         ASSERT_NE(arquivo, nullptr);
         {
             BatchProgress progresso(arquivo, terminal);

@@ -25,19 +25,18 @@ protected:
 
 struct ParameterCase
 {
-    const char *name;
+    const char* name;
     QList<std::pair<QString, QString>> rows;
     QStringList parameters;
     int language;
 };
 
 class DBSyncParametersTest : public DBSyncTest, public testing::WithParamInterface<ParameterCase>
-{
-};
+{};
 
 TEST_P(DBSyncParametersTest, TakesTheHostParametersAndLanguage)
 {
-    const ParameterCase &c = GetParam();
+    const ParameterCase& c = GetParam();
     writeSessionRows(c.rows);
 
     m_plugin->DBSync(0, m_host.handle(), 0);
@@ -58,14 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterCase{"NoMarkerRows", {{QStringLiteral("OTHER"), QStringLiteral("x")}}, {}, 1},
         ParameterCase{"LanguageThenCompany",
                       {{marker + "LANGUAGE", "3"}, {marker + "DEFAULT COMPANY", "5"}},
-                      {"LANGUAGE=3", "DEFAULT COMPANY=5"}, 3},
+                      {"LANGUAGE=3", "DEFAULT COMPANY=5"},
+                      3},
         ParameterCase{"LanguageNotANumber", {{marker + "LANGUAGE", "abc"}}, {"LANGUAGE=abc"}, 1},
         ParameterCase{"LanguageOutOfRangeIsRecorded", {{marker + "LANGUAGE", "5"}}, {"LANGUAGE=5"}, 5},
         ParameterCase{"DuplicateParameterFirstWins",
                       {{marker + "LANGUAGE", "2"}, {marker + "language", "3"}},
-                      {"LANGUAGE=2", "language=3"}, 2},
+                      {"LANGUAGE=2", "language=3"},
+                      2},
         ParameterCase{"MarkerTwiceInAName", {{marker + "LANG" + marker + "UAGE", "2"}}, {"LANGUAGE=2"}, 2}),
-    [](const testing::TestParamInfo<ParameterCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ParameterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DBSyncTest, AdoptionRunsNoAfterConnectAndNeverClosesTheHostConnection)
 {
@@ -123,7 +124,8 @@ TEST_F(DBSyncTest, SecondCallFindsTheRowsGoneAndFallsBackToLanguageOne)
 // taken twice: the next call takes them all, once.
 TEST_F(DBSyncTest, AFaultAtAnyStepReachesTheHostAndTheNextCallTakesTheRowsOnce)
 {
-    const QList<std::pair<QString, QString>> rows = {{marker + "LANGUAGE", "2"}, {marker + "DEFAULT COMPANY", "5"}};
+    const QList<std::pair<QString, QString>> rows = {{marker + "LANGUAGE", "2"},
+                                                     {marker + "DEFAULT COMPANY", "5"}};
     const QStringList expected = {"LANGUAGE=2", "DEFAULT COMPANY=5"};
     QStringList statements;
     writeSessionRows(rows);
@@ -135,7 +137,8 @@ TEST_F(DBSyncTest, AFaultAtAnyStepReachesTheHostAndTheNextCallTakesTheRowsOnce)
     ASSERT_FALSE(statements.isEmpty());
     for (const bool drops : {false, true}) {
         for (int i = 0; i < statements.size(); ++i) {
-            SCOPED_TRACE((drops ? "connection drops at " : "statement fails at ") + statements[i].toStdString());
+            SCOPED_TRACE((drops ? "connection drops at " : "statement fails at ")
+                         + statements[i].toStdString());
             writeSessionRows(rows);
             {
                 db::ScriptedFaults faults;
@@ -147,10 +150,11 @@ TEST_F(DBSyncTest, AFaultAtAnyStepReachesTheHostAndTheNextCallTakesTheRowsOnce)
             m_plugin->DBSync(0, m_host.handle(), 0);
             EXPECT_EQ(database1()->parameters(), expected);
             EXPECT_EQ(activeLanguage(), 2);
-            EXPECT_EQ(hostValue(QStringLiteral("select count(*) from norva.norva_session where name like '*BDE*%'")),
+            EXPECT_EQ(hostValue(QStringLiteral(
+                          "select count(*) from norva.norva_session where name like '*BDE*%'")),
                       QStringLiteral("0"));
         }
     }
 }
 
-}
+} // namespace

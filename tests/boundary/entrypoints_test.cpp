@@ -13,10 +13,12 @@
 namespace {
 
 const QString clockMessage = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
-const QStringList sharedObjects = {
-    QStringLiteral("F_PesquisaGlobal"), QStringLiteral("F_PesquisaGlobal2"),
-    QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("F_PesquisaGlobal5Report"),
-    QStringLiteral("F_Erro"), QStringLiteral("DataModule_Library")};
+const QStringList sharedObjects = {QStringLiteral("F_PesquisaGlobal"),
+                                   QStringLiteral("F_PesquisaGlobal2"),
+                                   QStringLiteral("F_PesquisaGlobal5"),
+                                   QStringLiteral("F_PesquisaGlobal5Report"),
+                                   QStringLiteral("F_Erro"),
+                                   QStringLiteral("DataModule_Library")};
 
 class EntryPointsTest : public HostFixture
 {
@@ -27,7 +29,7 @@ protected:
         // Polls: the window's construction already processes pending events once.
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [this, &closer] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 m_modalWindows << dialog;
                 dialog->reject();
                 closer.stop();
@@ -41,7 +43,7 @@ protected:
     QList<QPointer<QDialog>> reportWindows() const
     {
         QList<QPointer<QDialog>> windows;
-        for (auto *window : moduleMainWindow()->findChildren<QDialog *>(
+        for (auto* window : moduleMainWindow()->findChildren<QDialog*>(
                  QStringLiteral("F_RConferenciaExpedicaoRastreio"), Qt::FindDirectChildrenOnly))
             windows << window;
         return windows;
@@ -54,7 +56,7 @@ TEST_F(EntryPointsTest, ExportsOnlyTheThreeEntries)
 {
     loadPlugin();
     // Plugin resolves the three by name; nothing of ours leaks out beside them.
-    void *library = dlopen(VEN118_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
+    void* library = dlopen(VEN118_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(dlsym(library, "LibInit"), nullptr);
     EXPECT_EQ(dlsym(library, "_Z7LibInitv"), nullptr);
@@ -65,20 +67,20 @@ TEST_F(EntryPointsTest, ExportsOnlyTheThreeEntries)
 TEST_F(EntryPointsTest, StartUpCreatesTheSharedObjectsInOrderAndReleaseFreesThemInOrder)
 {
     loadPlugin();
-    QWidget *main = moduleMainWindow();
+    QWidget* main = moduleMainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(main->isVisible());
 
     QStringList created;
-    for (QObject *child : main->children())
+    for (QObject* child : main->children())
         if (sharedObjects.contains(child->objectName()))
             created << child->objectName();
     EXPECT_EQ(created, sharedObjects);
-    for (const QString &name : sharedObjects.mid(0, 5))
-        EXPECT_FALSE(qobject_cast<QWidget *>(moduleObject(name))->isVisible()) << name.toStdString();
+    for (const QString& name : sharedObjects.mid(0, 5))
+        EXPECT_FALSE(qobject_cast<QWidget*>(moduleObject(name))->isVisible()) << name.toStdString();
 
     QStringList freed;
-    for (const QString &name : sharedObjects)
+    for (const QString& name : sharedObjects)
         QObject::connect(moduleObject(name), &QObject::destroyed, [&freed, name] { freed << name; });
     m_plugin->LibExit();
     EXPECT_EQ(freed, sharedObjects);
@@ -99,7 +101,7 @@ TEST_F(EntryPointsTest, ReleaseWithoutBindingTouchesNoConnection)
 
 struct ClockCase
 {
-    const char *name;
+    const char* name;
     qint64 localOffsetSeconds;
     std::uint32_t modalSlot;
     bool opensModal;
@@ -107,12 +109,11 @@ struct ClockCase
 };
 
 class ClockCheckTest : public EntryPointsTest, public testing::WithParamInterface<ClockCase>
-{
-};
+{};
 
 TEST_P(ClockCheckTest, ModalReportOpensOnlyWithinThreeHoursOfTheServer)
 {
-    const ClockCase &c = GetParam();
+    const ClockCase& c = GetParam();
     loadPlugin();
     m_plugin->DBSync(0, m_host.handle(), 0);
     m_clock.set(serverTime().addSecs(c.localOffsetSeconds));
@@ -124,7 +125,7 @@ TEST_P(ClockCheckTest, ModalReportOpensOnlyWithinThreeHoursOfTheServer)
     if (c.showsMessage) {
         EXPECT_EQ(m_boxes.messages().front().icon, ui::Icon::Warning);
     }
-    for (const auto &window : m_modalWindows)
+    for (const auto& window : m_modalWindows)
         EXPECT_TRUE(window.isNull()) << "a modal window is freed by its own call";
     if (c.modalSlot & 0xFF) {
         EXPECT_TRUE(reportWindows().isEmpty());
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClockCase{"LocalOneSecondTooFarAhead", 3 * 3600 + 1, 1, false, true},
                     ClockCase{"ModalFlagTwoIsModal", 3 * 3600 + 1, 2, false, true},
                     ClockCase{"OnlyTheLowByteCounts", 0, 0x100, false, false}),
-    [](const testing::TestParamInfo<ClockCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EntryPointsTest, ModelessReportOpensWhateverTheClocksSay)
 {
@@ -154,7 +155,8 @@ TEST_F(EntryPointsTest, ModelessReportOpensWhateverTheClocksSay)
     const auto windows = reportWindows();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_TRUE(windows.front()->isVisible());
-    EXPECT_EQ(windows.front()->windowTitle(), QStringLiteral("VEN118 - Conferência de Expedição (Hospitalar)"));
+    EXPECT_EQ(windows.front()->windowTitle(),
+              QStringLiteral("VEN118 - Conferência de Expedição (Hospitalar)"));
 
     m_plugin->LibExit();
     EXPECT_FALSE(windows.front().isNull()) << "a modeless window lives until the unload";
@@ -205,4 +207,4 @@ TEST_F(EntryPointsTest, ServerClockFailureLeavesTheWindowWithTheModule)
     EXPECT_TRUE(m_boxes.texts().isEmpty());
 }
 
-}
+} // namespace

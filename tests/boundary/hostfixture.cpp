@@ -20,7 +20,7 @@ void HostFixture::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     m_mainPath = QString::fromStdString(erpdb::createDatabase(m_dir.path().toStdString()));
     {
-        sqlite3 *raw = nullptr;
+        sqlite3* raw = nullptr;
         sqlite3_open(m_mainPath.toUtf8().constData(), &raw);
         std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
         erpdb::Statement(raw, "insert into main.erp_config values ('default_user', 'norva$admin'),"
@@ -33,7 +33,8 @@ void HostFixture::SetUp()
     QFile settings(settingsPath);
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write(QStringLiteral("[database]\ndriver=QSQLITE\nserver_name=%1\nuser_name=norva$admin\n")
-                       .arg(m_mainPath).toUtf8());
+                       .arg(m_mainPath)
+                       .toUtf8());
     settings.close();
     qputenv("VEN118_SETTINGS", settingsPath.toLocal8Bit());
 
@@ -56,14 +57,14 @@ QDateTime HostFixture::serverTime()
     return QDateTime(QDate(2026, 12, 15), QTime(12, 0));
 }
 
-void HostFixture::writeSessionRows(const QList<std::pair<QString, QString>> &rows)
+void HostFixture::writeSessionRows(const QList<std::pair<QString, QString>>& rows)
 {
     db::Query insert;
     insert.setDatabaseName(QStringLiteral("ERP"));
     insert.setSql(QStringLiteral(
         "insert into norva.norva_session (name, c_value, n_value) values (:name, :value, :ordem)"));
     int order = 0;
-    for (const auto &[name, value] : rows) {
+    for (const auto& [name, value] : rows) {
         insert.param(QStringLiteral("name")).setText(name);
         insert.param(QStringLiteral("value")).setText(value);
         insert.param(QStringLiteral("ordem")).setInteger(++order);
@@ -71,7 +72,7 @@ void HostFixture::writeSessionRows(const QList<std::pair<QString, QString>> &row
     }
 }
 
-QString HostFixture::hostValue(const QString &sql)
+QString HostFixture::hostValue(const QString& sql)
 {
     db::Query query;
     query.setDatabaseName(QStringLiteral("ERP"));
@@ -92,28 +93,29 @@ void HostFixture::unloadPlugin()
     ASSERT_EQ(dlopen(VEN118_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
-QWidget *HostFixture::moduleMainWindow()
+QWidget* HostFixture::moduleMainWindow()
 {
-    for (QWidget *window : QApplication::topLevelWidgets())
+    for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == QLatin1String("Application") && !window->parentWidget())
             return window;
     return nullptr;
 }
 
-QObject *HostFixture::moduleObject(const QString &name)
+QObject* HostFixture::moduleObject(const QString& name)
 {
-    QWidget *main = moduleMainWindow();
-    return main ? main->findChild<QObject *>(name, Qt::FindDirectChildrenOnly) : nullptr;
+    QWidget* main = moduleMainWindow();
+    return main ? main->findChild<QObject*>(name, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-db::Connection *HostFixture::database1()
+db::Connection* HostFixture::database1()
 {
     return db::Session::defaultSession().findConnection(QStringLiteral("Data_Base"));
 }
 
 int HostFixture::activeLanguage()
 {
-    QObject *module = moduleObject(QStringLiteral("DataModule_Library"));
-    auto *dispatcher = module ? module->findChild<lang::Dispatcher *>(QStringLiteral("siLangDispatcher_Main")) : nullptr;
+    QObject* module = moduleObject(QStringLiteral("DataModule_Library"));
+    auto* dispatcher = module ? module->findChild<lang::Dispatcher*>(QStringLiteral("siLangDispatcher_Main"))
+                              : nullptr;
     return dispatcher ? dispatcher->activeLanguage() : -1;
 }

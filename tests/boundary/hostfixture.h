@@ -27,17 +27,17 @@ protected:
     static QDateTime serverTime();
 
     // Writes the host's parameter rows into its own database session, in this order.
-    void writeSessionRows(const QList<std::pair<QString, QString>> &rows);
+    void writeSessionRows(const QList<std::pair<QString, QString>>& rows);
     // First column of the first row on the host's connection ("<null>" for NULL).
-    QString hostValue(const QString &sql);
+    QString hostValue(const QString& sql);
 
     void loadPlugin();
     void unloadPlugin();
 
     // The module's objects, found where their owner keeps them.
-    static QWidget *moduleMainWindow();
-    static QObject *moduleObject(const QString &name);
-    static db::Connection *database1();
+    static QWidget* moduleMainWindow();
+    static QObject* moduleObject(const QString& name);
+    static db::Connection* database1();
     static int activeLanguage();
 
     QTemporaryDir m_dir;

@@ -15,14 +15,14 @@ namespace {
 
 // The lookups' classes live in the loaded plug-in, which exports no type information for the
 // sanitizer's dynamic type check.
-__attribute__((no_sanitize("vptr"))) db::Query &queryOf(QDialog *dialog)
+__attribute__((no_sanitize("vptr"))) db::Query& queryOf(QDialog* dialog)
 {
-    return static_cast<TBasePesquisa *>(dialog)->Query();
+    return static_cast<TBasePesquisa*>(dialog)->Query();
 }
 
-__attribute__((no_sanitize("vptr"))) TParametrosPesquisa &parametersOf(QDialog *dialog)
+__attribute__((no_sanitize("vptr"))) TParametrosPesquisa& parametersOf(QDialog* dialog)
 {
-    return static_cast<TF_PesquisaGlobal5Report *>(dialog)->parametrosPesquisa;
+    return static_cast<TF_PesquisaGlobal5Report*>(dialog)->parametrosPesquisa;
 }
 
 // The lookups the plug-in built while it loaded, driven through their own controls: the
@@ -35,14 +35,15 @@ protected:
         HostFixture::SetUp();
         db::Query create;
         create.setDatabaseName(QStringLiteral("ERP"));
-        create.setSql(QStringLiteral("create table main.pesquisa_literal (codigo integer, nome varchar(60))"));
+        create.setSql(
+            QStringLiteral("create table main.pesquisa_literal (codigo integer, nome varchar(60))"));
         create.execute();
         db::Query insert;
         insert.setDatabaseName(QStringLiteral("ERP"));
         insert.setSql(QStringLiteral("insert into main.pesquisa_literal values (:codigo, :nome)"));
         const QStringList nomes = {QStringLiteral("O'Brien; Filhos"), QStringLiteral("Desconto 50% à vista"),
                                    QStringLiteral("Desconto 500 ml"), QStringLiteral("Linha a_b"),
-                                   QStringLiteral("Linha axb"), QStringLiteral("Aspas \"duplas\"")};
+                                   QStringLiteral("Linha axb"),       QStringLiteral("Aspas \"duplas\"")};
         for (int i = 0; i < nomes.size(); ++i) {
             insert.param(QStringLiteral("codigo")).setInteger(i + 1);
             insert.param(QStringLiteral("nome")).setText(nomes[i]);
@@ -62,21 +63,21 @@ protected:
 
     QStringList errors() const { return m_errors->texts(); }
 
-    static QDialog *lookup(const char *name)
+    static QDialog* lookup(const char* name)
     {
-        return qobject_cast<QDialog *>(moduleObject(QString::fromLatin1(name)));
+        return qobject_cast<QDialog*>(moduleObject(QString::fromLatin1(name)));
     }
 
     template <class T>
-    static T *control(QDialog *dialog, const char *name)
+    static T* control(QDialog* dialog, const char* name)
     {
-        return dialog->findChild<T *>(QString::fromLatin1(name));
+        return dialog->findChild<T*>(QString::fromLatin1(name));
     }
 
     // "Código" of every row the lookup's query holds after its search.
-    static QList<int> codes(QDialog *dialog)
+    static QList<int> codes(QDialog* dialog)
     {
-        const db::Query &query = queryOf(dialog);
+        const db::Query& query = queryOf(dialog);
         QList<int> found;
         for (int row = 0; query.isActive() && row < query.recordCount(); ++row)
             found << query.value(row, 0).toInt();
@@ -85,13 +86,13 @@ protected:
 
     // Condition panel of generations 2 and 5: column "Nome", "Contendo", the text, then the
     // search button.
-    static void searchContaining(QDialog *dialog, const char *button, const QString &text)
+    static void searchContaining(QDialog* dialog, const char* button, const QString& text)
     {
-        auto *columns = control<QComboBox>(dialog, "CB_Campo");
+        auto* columns = control<QComboBox>(dialog, "CB_Campo");
         columns->clear();
         columns->addItems({QStringLiteral("Código"), QStringLiteral("Nome")});
         columns->setCurrentIndex(1);
-        auto *operators = control<QComboBox>(dialog, "CB_Operador");
+        auto* operators = control<QComboBox>(dialog, "CB_Operador");
         operators->setCurrentIndex(operators->findText(QStringLiteral("Contendo")));
         control<QLineEdit>(dialog, "E_Pesquisa")->setText(text);
         control<QAbstractButton>(dialog, button)->click();
@@ -103,38 +104,36 @@ protected:
 // A caller's statement as the lookups wrap it, one line per element.
 const QStringList wrapped = {QStringLiteral("SELECT * FROM ("),
                              QStringLiteral("select codigo \"Código\", nome \"Nome\" from pesquisa_literal"),
-                             QStringLiteral(")"), QStringLiteral("/* Clausula WHERE */"),
-                             QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"Código\"")};
+                             QStringLiteral(")"),
+                             QStringLiteral("/* Clausula WHERE */"),
+                             QStringLiteral("/* Clausula ORDER BY */"),
+                             QStringLiteral("ORDER BY \"Código\"")};
 
 struct LiteralCase
 {
-    const char *text;
+    const char* text;
     QList<int> codes;
 };
 
 // A quote, a semicolon, a percent sign or an underscore is looked for as typed.
 const LiteralCase literalCases[] = {
-    {"O'Brien;", {1}},
-    {"; filhos", {1}},
-    {"50%", {2}},
-    {"a_b", {4}},
-    {"\"duplas\"", {6}},
-    {"desconto", {2, 3}},
+    {"O'Brien;", {1}}, {"; filhos", {1}},   {"50%", {2}},
+    {"a_b", {4}},      {"\"duplas\"", {6}}, {"desconto", {2, 3}},
 };
 
 TEST_F(LookupsTest, EveryOperatorListIsFilledWhenTheLibraryLoads)
 {
     const struct
     {
-        const char *lookup;
-        const char *first;
+        const char* lookup;
+        const char* first;
     } lists[] = {{"F_PesquisaGlobal2", "Contendo"},
                  {"F_PesquisaGlobal5", "Iniciado"},
                  {"F_PesquisaGlobal5Report", "Iniciado"}};
-    for (const auto &list : lists) {
-        QDialog *dialog = lookup(list.lookup);
+    for (const auto& list : lists) {
+        QDialog* dialog = lookup(list.lookup);
         ASSERT_NE(dialog, nullptr) << list.lookup;
-        auto *operators = control<QComboBox>(dialog, "CB_Operador");
+        auto* operators = control<QComboBox>(dialog, "CB_Operador");
         ASSERT_NE(operators, nullptr) << list.lookup;
         EXPECT_EQ(operators->count(), 9) << list.lookup;
         EXPECT_EQ(operators->itemText(0), QString::fromLatin1(list.first)) << list.lookup;
@@ -146,13 +145,13 @@ TEST_F(LookupsTest, GenerationsTwoAndFiveFindTextsLiterally)
 {
     const struct
     {
-        const char *lookup;
-        const char *button;
+        const char* lookup;
+        const char* button;
     } generations[] = {{"F_PesquisaGlobal2", "B_Pesquisar"}, {"F_PesquisaGlobal5", "B_Localizar"}};
-    for (const auto &generation : generations) {
-        QDialog *dialog = lookup(generation.lookup);
+    for (const auto& generation : generations) {
+        QDialog* dialog = lookup(generation.lookup);
         ASSERT_NE(dialog, nullptr) << generation.lookup;
-        for (const LiteralCase &c : literalCases) {
+        for (const LiteralCase& c : literalCases) {
             queryOf(dialog).setSql(wrapped);
             searchContaining(dialog, generation.button, QString::fromUtf8(c.text));
             EXPECT_EQ(codes(dialog), c.codes) << generation.lookup << " " << c.text;
@@ -163,11 +162,12 @@ TEST_F(LookupsTest, GenerationsTwoAndFiveFindTextsLiterally)
 
 TEST_F(LookupsTest, MultiSelectLookupFindsTextsLiterally)
 {
-    QDialog *dialog = lookup("F_PesquisaGlobal5Report");
+    QDialog* dialog = lookup("F_PesquisaGlobal5Report");
     ASSERT_NE(dialog, nullptr);
-    for (const LiteralCase &c : literalCases) {
+    for (const LiteralCase& c : literalCases) {
         parametersOf(dialog) = TParametrosPesquisa();
-        parametersOf(dialog).Sql = QStringLiteral("select codigo \"Código\", nome \"Nome\" from pesquisa_literal");
+        parametersOf(dialog).Sql = QStringLiteral(
+            "select codigo \"Código\", nome \"Nome\" from pesquisa_literal");
         searchContaining(dialog, "B_Localizar", QString::fromUtf8(c.text));
         EXPECT_EQ(codes(dialog), c.codes) << c.text;
     }
@@ -179,9 +179,9 @@ TEST_F(LookupsTest, FirstGenerationBindsQuotesAndSemicolonsToTheCallersParameter
     // The pattern goes to the caller's own LIKE, so a percent sign the user types stays a
     // wildcard there: "50%" also finds "500 ml".
     const LiteralCase cases[] = {{"O'Brien;", {1}}, {"; filhos", {1}}, {"\"duplas\"", {6}}, {"50%", {2, 3}}};
-    QDialog *dialog = lookup("F_PesquisaGlobal");
+    QDialog* dialog = lookup("F_PesquisaGlobal");
     ASSERT_NE(dialog, nullptr);
-    for (const LiteralCase &c : cases) {
+    for (const LiteralCase& c : cases) {
         queryOf(dialog).setSql(
             QStringLiteral("select codigo \"Código\", nome \"Nome\" from pesquisa_literal\n"
                            "where upper(nome) like :WordSearch\norder by codigo"));

@@ -10,19 +10,23 @@
 
 namespace {
 
-class DataModuleTest : public ErpFixture {};
+class DataModuleTest : public ErpFixture
+{};
 
-struct DefaultCompanyCase {
+struct DefaultCompanyCase
+{
     std::optional<QString> value;
     int expected;
 };
 
-class DefaultCompany : public ErpFixture, public testing::WithParamInterface<DefaultCompanyCase> {};
+class DefaultCompany : public ErpFixture, public testing::WithParamInterface<DefaultCompanyCase>
+{};
 
 TEST_P(DefaultCompany, IsSelectedAfterLoggingOnByItself)
 {
     QStringList parameters = m_module->Database1->parameters();
-    parameters.removeIf([](const QString &line) { return line.startsWith(QLatin1String("DEFAULT COMPANY=")); });
+    parameters.removeIf(
+        [](const QString& line) { return line.startsWith(QLatin1String("DEFAULT COMPANY=")); });
     if (GetParam().value)
         parameters.append(QStringLiteral("default company=") + *GetParam().value);
     m_module->Database1->setParameters(parameters);
@@ -31,19 +35,20 @@ TEST_P(DefaultCompany, IsSelectedAfterLoggingOnByItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DefaultCompany,
-                         testing::Values(DefaultCompanyCase {std::nullopt, 1}, DefaultCompanyCase {QString(), 1},
-                                         DefaultCompanyCase {QStringLiteral("abc"), 1},
-                                         DefaultCompanyCase {QStringLiteral("7"), 7},
-                                         DefaultCompanyCase {QStringLiteral(" 3 "), 3}));
+                         testing::Values(DefaultCompanyCase{std::nullopt, 1},
+                                         DefaultCompanyCase{QString(), 1},
+                                         DefaultCompanyCase{QStringLiteral("abc"), 1},
+                                         DefaultCompanyCase{QStringLiteral("7"), 7},
+                                         DefaultCompanyCase{QStringLiteral(" 3 "), 3}));
 
 TEST_F(DataModuleTest, AfterConnectRunsRoleLanguageAndCompanyInOrder)
 {
     EXPECT_EQ(GetEmpresaAtual(), QVariant(1));
-    const QStringList expected {QStringLiteral("select norva_set_role('NORVA_USER')"),
-                                QStringLiteral("select norva_set_nls_parameters()"),
-                                QStringLiteral("select norva_pkg_norva_set_empresa(:empresa)")};
+    const QStringList expected{QStringLiteral("select norva_set_role('NORVA_USER')"),
+                               QStringLiteral("select norva_set_nls_parameters()"),
+                               QStringLiteral("select norva_pkg_norva_set_empresa(:empresa)")};
     QStringList seen;
-    for (const QString &statement : tracedStatements()) {
+    for (const QString& statement : tracedStatements()) {
         if (expected.contains(statement))
             seen.append(statement);
     }
@@ -63,7 +68,7 @@ TEST_F(DataModuleTest, AdoptingTheHostsHandleRunsNoAfterConnectStatement)
     m_module->Database1->adopt(host.handle());
     EXPECT_EQ(GetEmpresaAtual(), QVariant(0));
     EXPECT_EQ(value(QStringLiteral("select to_char('2026-12-15')")), QStringLiteral("2026-12-15"));
-    for (const QString &statement : tracedStatements())
+    for (const QString& statement : tracedStatements())
         EXPECT_FALSE(statement.contains(QLatin1String("norva_set"))) << statement.toStdString();
     m_module->Database1->close();
     EXPECT_TRUE(host.isConnected());
@@ -82,11 +87,13 @@ TEST_F(DataModuleTest, ComponentsCarryTheirNamesAndSettings)
     EXPECT_EQ(m_module->Database1->name(), QStringLiteral("Data_Base"));
     EXPECT_EQ(m_module->Database1->driver(), QStringLiteral("QSQLITE"));
     EXPECT_EQ(m_module->Database1->parameter(QStringLiteral("default company")), QStringLiteral("1"));
-    EXPECT_EQ(m_module->Database1->parameter(QStringLiteral("SQLPASSTHRU MODE")), QStringLiteral("SHARED AUTOCOMMIT"));
+    EXPECT_EQ(m_module->Database1->parameter(QStringLiteral("SQLPASSTHRU MODE")),
+              QStringLiteral("SHARED AUTOCOMMIT"));
     EXPECT_FALSE(m_module->Database1->isConnected());
     EXPECT_EQ(m_module->siLangDispatcher_Main->objectName(), QStringLiteral("siLangDispatcher_Main"));
-    EXPECT_EQ(m_module->siLangDispatcher_Main->languageNames(),
-              (QStringList {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}));
+    EXPECT_EQ(
+        m_module->siLangDispatcher_Main->languageNames(),
+        (QStringList{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}));
     EXPECT_EQ(m_module->siLangDispatcher_Main->activeLanguage(), 1);
     EXPECT_EQ(m_module->cxLocalizer->objectName(), QStringLiteral("cxLocalizer"));
 }
@@ -124,7 +131,7 @@ TEST(DataModuleLogOn, FailureNamesNoPassword)
     try {
         module.Database1->open();
         FAIL() << "log-on to a missing folder succeeded";
-    } catch (const db::Error &e) {
+    } catch (const db::Error& e) {
         EXPECT_FALSE(e.message().contains(QLatin1String("Sup3rSecret")));
         EXPECT_FALSE(e.message().contains(QLatin1String("R0leSecret")));
     }

@@ -11,9 +11,9 @@
 
 namespace {
 
-int traceStatement(unsigned, void *, void *statement, void *)
+int traceStatement(unsigned, void*, void* statement, void*)
 {
-    tracedStatements().append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))));
+    tracedStatements().append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
     return 0;
 }
 
@@ -30,7 +30,7 @@ std::string bitmapBytes()
 
 } // namespace
 
-QStringList &tracedStatements()
+QStringList& tracedStatements()
 {
     static QStringList statements;
     return statements;
@@ -40,27 +40,26 @@ void ErpFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
     m_mainPath = QString::fromStdString(erpdb::createDatabase(m_dir.path().toStdString()));
-    sqlite3 *raw = nullptr;
+    sqlite3* raw = nullptr;
     sqlite3_open(m_mainPath.toUtf8().constData(), &raw);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
     erpdb::attachSchemaFiles(raw);
-    erpdb::execute(raw,
-                   "insert into main.erp_config values ('default_user', 'norva$admin');"
-                   "insert into norva_fis.empresa (codigo_empresa, razao_social) values"
-                   " (2, 'Laticínios são joão ltda'), (7, 'Sete');"
-                   "insert into norva_fis.empresa (codigo_empresa, razao_social, logotipo) values"
-                   " (3, 'Três', cast('not an image' as blob));"
-                   "insert into norva_ven.produto (sequencial_produto, codigo_produto, descricao) values"
-                   " (1, '12', 'Doze'), (2, '12.0', 'Doze ponto zero'), (3, '12.5', 'Doze e meio');");
+    erpdb::execute(raw, "insert into main.erp_config values ('default_user', 'norva$admin');"
+                        "insert into norva_fis.empresa (codigo_empresa, razao_social) values"
+                        " (2, 'Laticínios são joão ltda'), (7, 'Sete');"
+                        "insert into norva_fis.empresa (codigo_empresa, razao_social, logotipo) values"
+                        " (3, 'Três', cast('not an image' as blob));"
+                        "insert into norva_ven.produto (sequencial_produto, codigo_produto, descricao) values"
+                        " (1, '12', 'Doze'), (2, '12.0', 'Doze ponto zero'), (3, '12.5', 'Doze e meio');");
     const std::string logo = bitmapBytes();
-    erpdb::Statement(raw, "insert into norva_fis.empresa (codigo_empresa, razao_social, logotipo) values (1, 'Norva', ?1)")
+    erpdb::Statement(
+        raw, "insert into norva_fis.empresa (codigo_empresa, razao_social, logotipo) values (1, 'Norva', ?1)")
         .bindBlob(1, logo.data(), static_cast<int>(logo.size()))
         .run();
 
     tracedStatements().clear();
-    m_trace = std::make_unique<db::SqliteHook>([](sqlite3 *handle) {
-        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traceStatement, nullptr);
-    });
+    m_trace = std::make_unique<db::SqliteHook>(
+        [](sqlite3* handle) { sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traceStatement, nullptr); });
     m_module = std::make_unique<TDataModule_Library>(nullptr, settings());
 }
 
@@ -79,7 +78,7 @@ InstallationSettings ErpFixture::settings() const
     return settings;
 }
 
-QString ErpFixture::value(const QString &sql)
+QString ErpFixture::value(const QString& sql)
 {
     db::Query query;
     query.setDatabaseName(QStringLiteral("data_base"));
@@ -90,7 +89,7 @@ QString ErpFixture::value(const QString &sql)
     return query.field(0).isNull() ? QStringLiteral("<null>") : query.field(0).asString();
 }
 
-void ErpFixture::execute(const QString &sql)
+void ErpFixture::execute(const QString& sql)
 {
     db::Query query;
     query.setDatabaseName(QStringLiteral("data_base"));

@@ -13,7 +13,7 @@
 #include <memory>
 
 // Statements SQLite ran on connections opened since the test started, as written.
-QStringList &tracedStatements();
+QStringList& tracedStatements();
 
 // A throwaway ERP database with a few companies, and the data module pointed at it.
 // Companies: 1 with a BMP logo, 2 with an accented name and no logo, 3 with bytes that
@@ -26,8 +26,8 @@ protected:
 
     InstallationSettings settings() const;
     // First column of the first row through "Data_Base" ("<null>" for NULL).
-    QString value(const QString &sql);
-    void execute(const QString &sql);
+    QString value(const QString& sql);
+    void execute(const QString& sql);
 
     QTemporaryDir m_dir;
     QString m_mainPath;

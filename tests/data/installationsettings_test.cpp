@@ -47,7 +47,7 @@ TEST(InstallationSettings, MissingFileGivesEmptySettings)
     EXPECT_TRUE(settings.password.isEmpty());
 }
 
-QString writeFile(const QTemporaryDir &dir, const QByteArray &text, mode_t mode)
+QString writeFile(const QTemporaryDir& dir, const QByteArray& text, mode_t mode)
 {
     const QString path = dir.filePath(QStringLiteral("ven118.ini"));
     QFile file(path);
@@ -60,15 +60,14 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &text, mode_t mode)
 
 struct Refused
 {
-    const char *name;
+    const char* name;
     QByteArray text;
     mode_t mode;
-    const char *expected; // after "settings file <path>"
+    const char* expected; // after "settings file <path>"
 };
 
 class InstallationSettingsRefuse : public ::testing::TestWithParam<Refused>
-{
-};
+{};
 
 // Each message names the file and the setting, where the connection would have named neither.
 TEST_P(InstallationSettingsRefuse, WithAMessageNamingTheFileAndTheSetting)
@@ -78,7 +77,7 @@ TEST_P(InstallationSettingsRefuse, WithAMessageNamingTheFileAndTheSetting)
     try {
         InstallationSettings::load(path);
         FAIL() << "accepted";
-    } catch (const io::SettingsError &e) {
+    } catch (const io::SettingsError& e) {
         // The chmod advice ends with the file's name.
         const QString expected = QString::fromUtf8(GetParam().expected);
         EXPECT_EQ(QString::fromUtf8(e.what()).toStdString(),
@@ -92,25 +91,33 @@ INSTANTIATE_TEST_SUITE_P(
     Files, InstallationSettingsRefuse,
     ::testing::Values(
         Refused{"Empty", "", 0600, ": setting \"driver\" in [database] is missing or empty"},
-        Refused{"Garbage", "\x7f" "ELF\x01\x02\x00\x00", 0600,
-                ", line 1: neither a [section] header nor a key=value setting"},
-        Refused{"OtherSectionOnly", "[general]\nx=1\n", 0600, ": setting \"driver\" in [database] is missing or empty"},
+        Refused{"Garbage",
+                "\x7f"
+                "ELF\x01\x02\x00\x00",
+                0600, ", line 1: neither a [section] header nor a key=value setting"},
+        Refused{"OtherSectionOnly", "[general]\nx=1\n", 0600,
+                ": setting \"driver\" in [database] is missing or empty"},
         Refused{"NoServer", "[database]\ndriver=QSQLITE\nuser_name=ana\n", 0600,
                 ": setting \"server_name\" in [database] is missing or empty"},
         Refused{"EmptyServer", "[database]\ndriver=QSQLITE\nserver_name=  \n", 0600,
                 ", line 3: setting \"server_name\" in [database] is missing or empty"},
-        Refused{"UnknownDriver", "[database]\ndriver=QMYSQL\nserver_name=x\n", 0600,
-                ", line 2: setting \"driver\" in [database] names no driver this module knows (QSQLITE, QPSQL, QOCI)"},
-        Refused{"MistypedSetting", "[database]\ndriver=QSQLITE\nserver_name=x\npasword=s\n", 0600,
-                ", line 4: setting \"pasword\" in [database] is not a setting of this file (driver, server_name, "
-                "user_name, password, role_password, host_name, port, database_name are)"},
-        Refused{"PasswordReadableByOthers", "[database]\ndriver=QSQLITE\nserver_name=x\npassword=s\n", 0644,
-                ", line 4: setting \"password\" in [database] is in a file other users can read; make it readable "
-                "by its owner only: chmod 600 "},
-        Refused{"RolePasswordReadableByTheGroup", "[database]\ndriver=QSQLITE\nserver_name=x\nrole_password=s\n",
-                0640, ", line 4: setting \"role_password\" in [database] is in a file other users can read; make it "
-                      "readable by its owner only: chmod 600 "}),
-    [](const auto &info) { return std::string(info.param.name); });
+        Refused{
+            "UnknownDriver", "[database]\ndriver=QMYSQL\nserver_name=x\n", 0600,
+            ", line 2: setting \"driver\" in [database] names no driver this module knows (QSQLITE, QPSQL, QOCI)"},
+        Refused{
+            "MistypedSetting", "[database]\ndriver=QSQLITE\nserver_name=x\npasword=s\n", 0600,
+            ", line 4: setting \"pasword\" in [database] is not a setting of this file (driver, server_name, "
+            "user_name, password, role_password, host_name, port, database_name are)"},
+        Refused{
+            "PasswordReadableByOthers", "[database]\ndriver=QSQLITE\nserver_name=x\npassword=s\n", 0644,
+            ", line 4: setting \"password\" in [database] is in a file other users can read; make it readable "
+            "by its owner only: chmod 600 "},
+        Refused{
+            "RolePasswordReadableByTheGroup", "[database]\ndriver=QSQLITE\nserver_name=x\nrole_password=s\n",
+            0640,
+            ", line 4: setting \"role_password\" in [database] is in a file other users can read; make it "
+            "readable by its owner only: chmod 600 "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstallationSettings, AFileWithoutPasswordsMayBeReadByOthers)
 {
@@ -122,15 +129,16 @@ TEST(InstallationSettings, AFileWithoutPasswordsMayBeReadByOthers)
 // The file the demo writer makes, with passwords an INI reader used to cut short.
 TEST(InstallationSettings, ReadsThePasswordsTheWriterWrote)
 {
-    const QString passwords[] = {QStringLiteral("abc;def"), QStringLiteral("abc,def"), QStringLiteral("a\"b\nc"),
-                                 QStringLiteral("back\\slash\\n"), QStringLiteral(" spaced "),
-                                 QString::fromUtf8("não-ascii-\xe2\x82\xac")};
+    const QString passwords[] = {QStringLiteral("abc;def"),  QStringLiteral("abc,def"),
+                                 QStringLiteral("a\"b\nc"),  QStringLiteral("back\\slash\\n"),
+                                 QStringLiteral(" spaced "), QString::fromUtf8("não-ascii-\xe2\x82\xac")};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ven118.ini"));
-    for (const QString &password : passwords) {
+    for (const QString& password : passwords) {
         io::SettingsFile file;
         file.setValue(QStringLiteral("database"), QStringLiteral("driver"), QStringLiteral("QSQLITE"));
-        file.setValue(QStringLiteral("database"), QStringLiteral("server_name"), QStringLiteral("/data/erp.db"));
+        file.setValue(QStringLiteral("database"), QStringLiteral("server_name"),
+                      QStringLiteral("/data/erp.db"));
         file.setValue(QStringLiteral("database"), QStringLiteral("password"), password);
         file.setValue(QStringLiteral("database"), QStringLiteral("role_password"), password + password);
         file.write(path);

@@ -8,7 +8,8 @@
 
 namespace {
 
-class RotinasTest : public ErpFixture {};
+class RotinasTest : public ErpFixture
+{};
 
 TEST_F(RotinasTest, DataServidorIsTheServersClock)
 {
@@ -22,7 +23,8 @@ TEST_F(RotinasTest, DataServidorIsTheServersClock)
 TEST_F(RotinasTest, NomeEmpresaOfNoCompanyAsksNothing)
 {
     // A closed connection with nowhere to log on: any query would fail.
-    m_module->Database1->setParameters({QStringLiteral("SERVER NAME=") + m_dir.filePath(QStringLiteral("no/such/erp.db"))});
+    m_module->Database1->setParameters(
+        {QStringLiteral("SERVER NAME=") + m_dir.filePath(QStringLiteral("no/such/erp.db"))});
     EXPECT_EQ(GetNomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(GetNomeEmpresa(-1), QStringLiteral("<Todas>"));
     EXPECT_FALSE(m_module->Database1->isConnected());
@@ -46,12 +48,13 @@ TEST_F(RotinasTest, LogotipoOfTheCurrentCompany)
 
 TEST_F(RotinasTest, LogotipoGivesNothingForEveryFailure)
 {
-    for (double empresa : {99.0, 2.0, 3.0}) {  // no row, NULL logo, bytes that are no image
+    for (double empresa : {99.0, 2.0, 3.0}) { // no row, NULL logo, bytes that are no image
         m_module->SetEmpresa(empresa);
         EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << empresa;
     }
     m_module->Database1->close();
-    m_module->Database1->setParameters({QStringLiteral("SERVER NAME=") + m_dir.filePath(QStringLiteral("no/such/erp.db"))});
+    m_module->Database1->setParameters(
+        {QStringLiteral("SERVER NAME=") + m_dir.filePath(QStringLiteral("no/such/erp.db"))});
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr);
 }
 
@@ -76,11 +79,13 @@ TEST_F(RotinasTest, ValorCampoBindsTheKeyAsItsText)
     const QString campo = QStringLiteral("P.DESCRICAO");
     const QString chave = QStringLiteral("P.CODIGO_PRODUTO");
     EXPECT_EQ(GetValorCampo(tabela, campo, chave, QString(), QVariant(12)), QVariant(QStringLiteral("Doze")));
-    EXPECT_EQ(GetValorCampo(tabela, campo, chave, QString(), QVariant(12.0)), QVariant(QStringLiteral("Doze")));
+    EXPECT_EQ(GetValorCampo(tabela, campo, chave, QString(), QVariant(12.0)),
+              QVariant(QStringLiteral("Doze")));
     EXPECT_EQ(GetValorCampo(tabela, campo, chave, QString(), QVariant(QStringLiteral("12.0"))),
               QVariant(QStringLiteral("Doze ponto zero")));
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(GetValorCampo(tabela, campo, chave, QString(), QVariant(12.5)), QVariant(QStringLiteral("Doze e meio")));
+    EXPECT_EQ(GetValorCampo(tabela, campo, chave, QString(), QVariant(12.5)),
+              QVariant(QStringLiteral("Doze e meio")));
     // The process's decimal separator: a Brazilian process binds "12,5".
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_TRUE(GetValorCampo(tabela, campo, chave, QString(), QVariant(12.5)).isNull());
@@ -92,13 +97,14 @@ TEST_F(RotinasTest, ValorCampoBindsTheKeyAsItsText)
 TEST_F(RotinasTest, ValorCampoAddsTheConditionAndKeepsTheColumnsType)
 {
     const QString tabela = QStringLiteral("NORVA_FIS.EMPRESA");
-    EXPECT_EQ(GetValorCampo(tabela, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("CODIGO_EMPRESA"), QString(), 7),
+    EXPECT_EQ(GetValorCampo(tabela, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("CODIGO_EMPRESA"),
+                            QString(), 7),
               QVariant(qint64(7)));
     EXPECT_TRUE(GetValorCampo(tabela, QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("CODIGO_EMPRESA"),
                               QStringLiteral("LOGOTIPO IS NOT NULL"), 7)
                     .isNull());
-    EXPECT_THROW(GetValorCampo(QStringLiteral("NORVA_FIN.NAO_EXISTE"), QStringLiteral("X"), QStringLiteral("Y"),
-                               QString(), 1),
+    EXPECT_THROW(GetValorCampo(QStringLiteral("NORVA_FIN.NAO_EXISTE"), QStringLiteral("X"),
+                               QStringLiteral("Y"), QString(), 1),
                  db::Error);
 }
 
@@ -108,14 +114,17 @@ TEST_F(RotinasTest, ParametrosSessaoInOrderThenDeleted)
                            " ('*BDE*LANGUAGE', '2', 3), ('*BDE*SERVER NAME', 'ERP', 1),"
                            " ('*BDE*A*BDE*B', null, 2), ('OTHER', 'x', 0), ('*bde*LOWER', 'y', 4)"));
     EXPECT_EQ(GetParametrosSessao(), QStringLiteral("SERVER NAME=ERP\r\nAB=\r\nLANGUAGE=2\r\n"));
-    EXPECT_EQ(value(QStringLiteral("select group_concat(name, ',') from (select name from norva.norva_session order by name)")),
-              QStringLiteral("*bde*LOWER,OTHER"));
+    EXPECT_EQ(
+        value(QStringLiteral(
+            "select group_concat(name, ',') from (select name from norva.norva_session order by name)")),
+        QStringLiteral("*bde*LOWER,OTHER"));
 }
 
 TEST_F(RotinasTest, ParametrosSessaoWithoutRowsStillDeletes)
 {
     EXPECT_EQ(GetParametrosSessao(), QString());
-    EXPECT_TRUE(tracedStatements().contains(QStringLiteral("delete from norva.norva_session where name like '*BDE*%'")));
+    EXPECT_TRUE(tracedStatements().contains(
+        QStringLiteral("delete from norva.norva_session where name like '*BDE*%'")));
 }
 
 } // namespace

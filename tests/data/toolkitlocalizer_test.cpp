@@ -11,23 +11,22 @@
 
 namespace {
 
-const char *const kThreeLanguages =
-    "; Qt's own texts\n"
-    "[Languages]\n"
-    "0=Português\n"
-    "1=Español\n"
-    "2=English\n"
-    "[0:QPlatformTheme]\n"
-    "Cancel=Cancelar\n"
-    "[1:QPlatformTheme]\n"
-    "Cancel=Cancelar (es)\n"
-    "Apply=Aplicar\n"
-    "[1:QLineEdit]\n"
-    "&Copy=&Copiar\\nya\n"
-    "[2:QPlatformTheme]\n"
-    "Cancel=Cancel\n";
+const char* const kThreeLanguages = "; Qt's own texts\n"
+                                    "[Languages]\n"
+                                    "0=Português\n"
+                                    "1=Español\n"
+                                    "2=English\n"
+                                    "[0:QPlatformTheme]\n"
+                                    "Cancel=Cancelar\n"
+                                    "[1:QPlatformTheme]\n"
+                                    "Cancel=Cancelar (es)\n"
+                                    "Apply=Aplicar\n"
+                                    "[1:QLineEdit]\n"
+                                    "&Copy=&Copiar\\nya\n"
+                                    "[2:QPlatformTheme]\n"
+                                    "Cancel=Cancel\n";
 
-void write(const QString &path, const QByteArray &content)
+void write(const QString& path, const QByteArray& content)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -40,12 +39,15 @@ class RecordingHook : public ui::ExceptionHook
 public:
     RecordingHook() { m_previous = replace(this); }
     ~RecordingHook() override { replace(m_previous); }
-    void handle(QObject *, const std::exception &error) override { messages.append(QString::fromUtf8(error.what())); }
+    void handle(QObject*, const std::exception& error) override
+    {
+        messages.append(QString::fromUtf8(error.what()));
+    }
 
     QStringList messages;
 
 private:
-    ExceptionHook *m_previous = nullptr;
+    ExceptionHook* m_previous = nullptr;
 };
 
 class ToolkitLocalizerTest : public testing::Test
@@ -82,8 +84,8 @@ TEST_F(ToolkitLocalizerTest, SingleLanguageIsUsedWhenTheSecondIsMissing)
 
 TEST_F(ToolkitLocalizerTest, MalformedOrUnreadableFilesAreRefused)
 {
-    for (const char *content : {"[Languages]\nnot a pair\n", "Cancel=Cancelar\n", "[Languages]\nx=Português\n",
-                                "[QPlatformTheme]\nCancel=Cancelar\n"}) {
+    for (const char* content : {"[Languages]\nnot a pair\n", "Cancel=Cancelar\n",
+                                "[Languages]\nx=Português\n", "[QPlatformTheme]\nCancel=Cancelar\n"}) {
         write(m_path, content);
         ToolkitLocalizer localizer;
         EXPECT_THROW(localizer.loadFromFile(m_path), std::runtime_error) << content;

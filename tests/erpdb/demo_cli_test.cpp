@@ -9,7 +9,8 @@
 
 namespace {
 
-struct Outcome {
+struct Outcome
+{
     int status = -1;
     QString errors;
 };
@@ -35,11 +36,13 @@ QByteArray contents(const QString& path)
 const QStringList kDatabaseFiles = {QStringLiteral("erp.db"), QStringLiteral("norva_fis.db"),
                                     QStringLiteral("norva_ven.db"), QStringLiteral("ven118.ini")};
 
-struct BadBoxes {
+struct BadBoxes
+{
     const char* text;
 };
 
-class DemoBoxes : public ::testing::TestWithParam<BadBoxes> {};
+class DemoBoxes : public ::testing::TestWithParam<BadBoxes>
+{};
 
 TEST_P(DemoBoxes, AreAWholeNumberInRangeOrNothingIsWritten)
 {
@@ -53,9 +56,10 @@ TEST_P(DemoBoxes, AreAWholeNumberInRangeOrNothingIsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DemoBoxes,
-                         ::testing::Values(BadBoxes{"1e6"}, BadBoxes{"12abc"}, BadBoxes{"99999999999999999999"},
-                                           BadBoxes{"10000001"}, BadBoxes{"0"}, BadBoxes{"-5"}, BadBoxes{""},
-                                           BadBoxes{" 12"}, BadBoxes{"0x10"}));
+                         ::testing::Values(BadBoxes{"1e6"}, BadBoxes{"12abc"},
+                                           BadBoxes{"99999999999999999999"}, BadBoxes{"10000001"},
+                                           BadBoxes{"0"}, BadBoxes{"-5"}, BadBoxes{""}, BadBoxes{" 12"},
+                                           BadBoxes{"0x10"}));
 
 // Older files stand in for the older database: a failed run must leave them byte for byte.
 void putOlderDatabase(const testing_fs::SmallFileSystem& fs)
@@ -68,7 +72,8 @@ void expectOlderDatabase(const testing_fs::SmallFileSystem& fs)
 {
     for (const QString& name : kDatabaseFiles)
         EXPECT_EQ(contents(fs.filePath(name)), "older " + name.toUtf8()) << qPrintable(name);
-    const QStringList left = QDir(fs.filePath(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+    const QStringList left = QDir(fs.filePath(QString()))
+                                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                                  .filter(QStringLiteral("erp-demo-db"));
     EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char(' ')));
 }
@@ -105,7 +110,8 @@ TEST(DemoDatabase, ReplacesTheOlderDatabaseWhenComplete)
     const Outcome run = demo({QStringLiteral("--boxes"), QStringLiteral("3"), dir.path()});
     ASSERT_EQ(run.status, 0) << qPrintable(run.errors);
     EXPECT_TRUE(contents(dir.filePath(QStringLiteral("erp.db"))).startsWith("SQLite format 3"));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
                     .filter(QStringLiteral("erp-demo-db"))
                     .isEmpty());
 }

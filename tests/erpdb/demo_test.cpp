@@ -17,11 +17,12 @@
 namespace erpdb {
 namespace {
 
-constexpr long long kToday = 20437;  // 2025-12-15
+constexpr long long kToday = 20437; // 2025-12-15
 constexpr long long kBoxes = 3000;
 
 // One demo database, generated once for every test of this file.
-class DemoTest : public testing::Test {
+class DemoTest : public testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -50,8 +51,8 @@ protected:
 
     // Rows of a report statement for company 1 over the whole period; filters as given.
     // Binds by position: the named parameters number themselves in order of appearance.
-    static long long reportRows(const std::string& sql, long long cliente = 0, const std::string& produto = "0",
-                                double* pecas = nullptr)
+    static long long reportRows(const std::string& sql, long long cliente = 0,
+                                const std::string& produto = "0", double* pecas = nullptr)
     {
         Statement query(s_db, sql);
         query.bind(1, 1LL)
@@ -87,11 +88,15 @@ TEST_F(DemoTest, GeneratesTheRequestedBoxesOverSixtyDays)
     EXPECT_EQ(s_counts.boxes, kBoxes);
     EXPECT_EQ(count("select count(*) from norva_pcp.lote_entrada"), kBoxes);
     EXPECT_EQ(count("select count(distinct substr(data_emissao, 1, 10)) from norva_mat.nota_saida"), 60);
-    EXPECT_EQ(count("select count(*) from norva_mat.nota_saida where data_emissao < '2025-10-17' or data_emissao >= '2025-12-16'"), 0);
+    EXPECT_EQ(
+        count(
+            "select count(*) from norva_mat.nota_saida where data_emissao < '2025-10-17' or data_emissao >= '2025-12-16'"),
+        0);
     EXPECT_GT(count("select count(*) from norva_mat.nota_saida where length(data_emissao) > 10"), 0);
     EXPECT_GT(count("select count(*) from norva_pcp.lote_entrada where id_rastreio_origem is null"), 0);
     EXPECT_GT(count("select count(*) from norva_pcp.lote_entrada l where id_rastreio_origem not in"
-                    " (select id_recepcao_item_rastreado from norva_pcp.recepcao_item_rastreado)"), 0);
+                    " (select id_recepcao_item_rastreado from norva_pcp.recepcao_item_rastreado)"),
+              0);
     EXPECT_GT(count("select count(*) from norva_ven.produto where apuracao_quantidade_expedida = 1"), 0);
     EXPECT_GE(count("select count(*) from norva_fin.cliente"), 200);
 }
@@ -124,7 +129,8 @@ TEST_F(DemoTest, CompanyOneHasALogoTheOthersNone)
         ++withLogo;
         EXPECT_EQ(query.integer(0), 1);
         const std::string bytes = query.text(1);
-        const QImage image = QImage::fromData(QByteArray(bytes.data(), static_cast<int>(bytes.size())), "BMP");
+        const QImage image = QImage::fromData(QByteArray(bytes.data(), static_cast<int>(bytes.size())),
+                                              "BMP");
         EXPECT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(240, 64));
     }

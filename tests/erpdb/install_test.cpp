@@ -15,7 +15,8 @@ namespace {
 using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
 // A throwaway ERP database folder with two connections open on it.
-class InstallTest : public testing::Test {
+class InstallTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -24,10 +25,11 @@ protected:
         sqlite3* setup = nullptr;
         sqlite3_open(m_mainPath.c_str(), &setup);
         attachSchemaFiles(setup);
-        execute(setup, "insert into main.erp_config values ('default_user', 'norva$admin');"
-                         "insert into norva_fis.empresa (codigo_empresa, razao_social) values (1, 'Um'), (2, 'Dois');"
-                         "insert into main.usuario_empresa values ('NORVA$ADMIN', 2);"
-                         "insert into main.erro_mensagem values ('ORA-01722', 'Número inválido.');");
+        execute(setup,
+                "insert into main.erp_config values ('default_user', 'norva$admin');"
+                "insert into norva_fis.empresa (codigo_empresa, razao_social) values (1, 'Um'), (2, 'Dois');"
+                "insert into main.usuario_empresa values ('NORVA$ADMIN', 2);"
+                "insert into main.erro_mensagem values ('ORA-01722', 'Número inválido.');");
         sqlite3_close(setup);
     }
 
@@ -75,10 +77,11 @@ protected:
 TEST_F(InstallTest, SchemasBesideTheMainFileAreAttached)
 {
     EXPECT_EQ(value(first(), "select count(*) from NORVA_FIS.EMPRESA"), "2");
-    for (const auto& table : {"norva_fin.cliente", "norva_ven.produto", "norva_ven.pedido", "norva_ven.item_pedido",
-                              "norva_ven.item_pedido_lote", "norva_ven.romaneio", "norva_mat.nota_saida",
-                              "norva_pcp.lote_entrada", "norva_pcp.recepcao_item_rastreado",
-                              "norva_fis.inconsistencia_contabilizacao", "norva.norva_session", "dual"})
+    for (const auto& table :
+         {"norva_fin.cliente", "norva_ven.produto", "norva_ven.pedido", "norva_ven.item_pedido",
+          "norva_ven.item_pedido_lote", "norva_ven.romaneio", "norva_mat.nota_saida",
+          "norva_pcp.lote_entrada", "norva_pcp.recepcao_item_rastreado",
+          "norva_fis.inconsistencia_contabilizacao", "norva.norva_session", "dual"})
         EXPECT_NO_THROW(value(first(), std::string("select count(*) from ") + table)) << table;
 }
 
@@ -126,8 +129,10 @@ TEST_F(InstallTest, PermissionFollowsTheConnectionsUser)
 
 TEST_F(InstallTest, CompanyListStatementRunsAsWritten)
 {
-    execute(first(), "insert into norva_fis.empresa (codigo_empresa, razao_social, uf, cidade) values (120, 'Cento', 'PR', 'X');"
-                     "insert into main.usuario_empresa values ('NORVA$ADMIN', 120);");
+    execute(
+        first(),
+        "insert into norva_fis.empresa (codigo_empresa, razao_social, uf, cidade) values (120, 'Cento', 'PR', 'X');"
+        "insert into main.usuario_empresa values ('NORVA$ADMIN', 120);");
     const std::string sql =
         "select * from (select codigo_empresa, '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social,"
         " uf, cidade ||' - ' ||uf cidade, razao_social nome_empresa from norva_fis.empresa empresa"
@@ -136,7 +141,7 @@ TEST_F(InstallTest, CompanyListStatementRunsAsWritten)
     std::vector<std::string> texts;
     while (query.step())
         texts.push_back(query.text(1));
-    EXPECT_EQ(texts, (std::vector<std::string> {"( 02) Dois", "(###) Cento"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"( 02) Dois", "(###) Cento"}));
 }
 
 TEST_F(InstallTest, ToNumberFailsOnLetters)
@@ -186,7 +191,8 @@ TEST_F(InstallTest, NvlSysdateAndRole)
     EXPECT_EQ(value(first(), "select nvl('a', 'b')"), "a");
     EXPECT_EQ(value(first(), "select length(sysdate()) >= 10 and sysdate() like '2%-%-%'"), "1");
     EXPECT_EQ(value(first(), "select norva_set_role('NORVA_USER', 'whatever')"), "<null>");
-    EXPECT_EQ(error(first(), "select norva_set_role('DBA')"), "ORA-01924: role 'DBA' not granted or does not exist");
+    EXPECT_EQ(error(first(), "select norva_set_role('DBA')"),
+              "ORA-01924: role 'DBA' not granted or does not exist");
 }
 
 TEST_F(InstallTest, FixedDateStopsTheServerClock)
@@ -205,9 +211,13 @@ TEST_F(InstallTest, LikeIsCaseSensitive)
 
 TEST_F(InstallTest, ErrorMessageComesFromTheTableOrTheFirstLine)
 {
-    EXPECT_EQ(value(first(), "select norva_pkg_erro_mensagem_erro('ORA-01722: invalid number')"), "Número inválido.");
-    EXPECT_EQ(value(first(), "select norva_pkg_erro_mensagem_erro('ORA-20001: Cliente bloqueado' || char(10) || 'ORA-06512: at line 1')"),
-              "Cliente bloqueado");
+    EXPECT_EQ(value(first(), "select norva_pkg_erro_mensagem_erro('ORA-01722: invalid number')"),
+              "Número inválido.");
+    EXPECT_EQ(
+        value(
+            first(),
+            "select norva_pkg_erro_mensagem_erro('ORA-20001: Cliente bloqueado' || char(10) || 'ORA-06512: at line 1')"),
+        "Cliente bloqueado");
     EXPECT_EQ(value(first(), "select norva_pkg_erro_mensagem_erro('disk full')"), "disk full");
     EXPECT_EQ(value(first(), "select norva_pkg_erro_mensagem_erro('')"), "<null>");
 }
@@ -215,11 +225,14 @@ TEST_F(InstallTest, ErrorMessageComesFromTheTableOrTheFirstLine)
 TEST_F(InstallTest, InconsistenciesPendPerConnectionUntilRecordedOrCleared)
 {
     Connection second = open(m_mainPath);
-    execute(first(), "select norva_fis_pkg_inconsistencia_contabil_adiciona(1, '2026-12-01', 55, 'NFS', '10001', 'Conta sem saldo')");
+    execute(
+        first(),
+        "select norva_fis_pkg_inconsistencia_contabil_adiciona(1, '2026-12-01', 55, 'NFS', '10001', 'Conta sem saldo')");
     execute(second.get(), "select norva_fis_pkg_inconsistencia_contabil_grava_inconsistencia()");
     EXPECT_EQ(value(first(), "select count(*) from norva_fis.inconsistencia_contabilizacao"), "0");
     execute(first(), "select norva_fis_pkg_inconsistencia_contabil_grava_inconsistencia()");
-    EXPECT_EQ(value(first(), "select especie || ' ' || descricao_erro from norva_fis.inconsistencia_contabilizacao"),
+    EXPECT_EQ(value(first(),
+                    "select especie || ' ' || descricao_erro from norva_fis.inconsistencia_contabilizacao"),
               "NFS Conta sem saldo");
     execute(first(), "select norva_fis_pkg_inconsistencia_contabil_zera_inconsistencia();"
                      "delete from norva_fis.inconsistencia_contabilizacao;"
@@ -252,7 +265,8 @@ TEST_F(InstallTest, AMissingSchemaFileIsNamed)
         open(m_mainPath);
         FAIL() << "a database without its norva_ven file was opened";
     } catch (const DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("lacks its schema file " + missing), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("lacks its schema file " + missing), std::string::npos)
+            << e.what();
     }
 }
 

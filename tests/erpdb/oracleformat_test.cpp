@@ -22,13 +22,15 @@ TEST(ToNumber, RefusesAnythingButDigits)
         EXPECT_THROW(toNumber(text), ConversionError) << text;
 }
 
-struct NumberMaskCase {
+struct NumberMaskCase
+{
     double value;
     const char* mask;
     const char* expected;
 };
 
-class FormatNumberMask : public testing::TestWithParam<NumberMaskCase> {};
+class FormatNumberMask : public testing::TestWithParam<NumberMaskCase>
+{};
 
 TEST_P(FormatNumberMask, FormatsLikeTheFirmsDatabase)
 {
@@ -36,12 +38,12 @@ TEST_P(FormatNumberMask, FormatsLikeTheFirmsDatabase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, FormatNumberMask,
-                         testing::Values(NumberMaskCase {1, "09", " 01"}, NumberMaskCase {7, "09", " 07"},
-                                         NumberMaskCase {0, "09", " 00"}, NumberMaskCase {99, "09", " 99"},
-                                         NumberMaskCase {100, "09", "###"}, NumberMaskCase {-3, "09", "-03"},
-                                         NumberMaskCase {5, "999", "   5"}, NumberMaskCase {0, "999", "   0"},
-                                         NumberMaskCase {1.456, "990.00", "   1.46"},
-                                         NumberMaskCase {12, "FM0999", "0012"}));
+                         testing::Values(NumberMaskCase{1, "09", " 01"}, NumberMaskCase{7, "09", " 07"},
+                                         NumberMaskCase{0, "09", " 00"}, NumberMaskCase{99, "09", " 99"},
+                                         NumberMaskCase{100, "09", "###"}, NumberMaskCase{-3, "09", "-03"},
+                                         NumberMaskCase{5, "999", "   5"}, NumberMaskCase{0, "999", "   0"},
+                                         NumberMaskCase{1.456, "990.00", "   1.46"},
+                                         NumberMaskCase{12, "FM0999", "0012"}));
 
 TEST(FormatNumber, ShortestText)
 {

@@ -16,7 +16,7 @@ namespace {
 
 using testsupport::Backend;
 
-const char *const kFixture = R"sql(
+const char* const kFixture = R"sql(
 insert into main.erp_config values ('default_user', 'norva$admin');
 insert into norva_fis.empresa (codigo_empresa, razao_social) values (1, 'Um'), (2, 'Dois');
 insert into main.usuario_empresa values ('NORVA$ADMIN', 2);
@@ -33,9 +33,10 @@ protected:
         if (GetParam() == Backend::PostgreSQL) {
             VEN118_REQUIRE_POSTGRES();
         }
-        std::unique_ptr<testsupport::ErpDatabase> &database = s_databases[GetParam()];
+        std::unique_ptr<testsupport::ErpDatabase>& database = s_databases[GetParam()];
         if (!database) {
-            database = std::make_unique<testsupport::ErpDatabase>(GetParam(), QStringLiteral("ven118_erp_sessions"));
+            database = std::make_unique<testsupport::ErpDatabase>(GetParam(),
+                                                                  QStringLiteral("ven118_erp_sessions"));
             database->execute(QString::fromUtf8(kFixture));
         }
         m_database = database.get();
@@ -43,9 +44,9 @@ protected:
     }
 
     // The connection name, opened on the test's database on first use.
-    db::Connection &connection(const QString &name)
+    db::Connection& connection(const QString& name)
     {
-        std::unique_ptr<db::Connection> &connection = m_connections[name];
+        std::unique_ptr<db::Connection>& connection = m_connections[name];
         if (!connection) {
             connection = std::make_unique<db::Connection>();
             connection->setName(name);
@@ -55,7 +56,7 @@ protected:
         return *connection;
     }
 
-    QString value(const QString &name, const QString &sql)
+    QString value(const QString& name, const QString& sql)
     {
         connection(name);
         db::Query query;
@@ -67,7 +68,7 @@ protected:
         return query.field(0).isNull() ? QStringLiteral("<null>") : query.field(0).asString();
     }
 
-    void execute(const QString &name, const QString &sql)
+    void execute(const QString& name, const QString& sql)
     {
         connection(name);
         db::Query query;
@@ -76,19 +77,19 @@ protected:
         query.execute();
     }
 
-    QString error(const QString &name, const QString &sql)
+    QString error(const QString& name, const QString& sql)
     {
         try {
             value(name, sql);
-        } catch (const db::Error &e) {
+        } catch (const db::Error& e) {
             return e.message();
         }
         return QStringLiteral("<no error>");
     }
 
     static inline std::map<Backend, std::unique_ptr<testsupport::ErpDatabase>> s_databases;
-    testsupport::ErpDatabase *m_database = nullptr;
-    db::SqliteHook m_hook{[](sqlite3 *handle) { erpdb::install(handle); }};
+    testsupport::ErpDatabase* m_database = nullptr;
+    db::SqliteHook m_hook{[](sqlite3* handle) { erpdb::install(handle); }};
     std::map<QString, std::unique_ptr<db::Connection>> m_connections;
 };
 
@@ -97,9 +98,11 @@ TEST_P(ErpSessions, EachSessionSeesOnlyItsOwnRowsAndCompany)
     const QString a = QStringLiteral("A"), b = QStringLiteral("B");
     execute(a, QStringLiteral("select norva_pkg_norva_set_empresa(1)"));
     execute(b, QStringLiteral("select norva_pkg_norva_set_empresa(2)"));
-    execute(a, QStringLiteral("insert into norva.norva_session (name, c_value, n_value) values ('*BDE*A', 'a', 1)"));
-    execute(b, QStringLiteral("insert into norva.norva_session (name, c_value, n_value) values ('*BDE*B', 'b', 1);"
-                              "insert into norva.norva_session (name, c_value, n_value) values ('*BDE*C', 'c', 2)"));
+    execute(a, QStringLiteral(
+                   "insert into norva.norva_session (name, c_value, n_value) values ('*BDE*A', 'a', 1)"));
+    execute(b, QStringLiteral(
+                   "insert into norva.norva_session (name, c_value, n_value) values ('*BDE*B', 'b', 1);"
+                   "insert into norva.norva_session (name, c_value, n_value) values ('*BDE*C', 'c', 2)"));
     EXPECT_EQ(value(a, QStringLiteral("select norva_pkg_norva_get_empresa()")), QStringLiteral("1"));
     EXPECT_EQ(value(b, QStringLiteral("select norva_pkg_norva_get_empresa()")), QStringLiteral("2"));
     EXPECT_EQ(value(a, QStringLiteral("select count(*) from norva.norva_session")), QStringLiteral("1"));
@@ -114,7 +117,7 @@ TEST_P(ErpSessions, EachSessionSeesOnlyItsOwnRowsAndCompany)
 
 TEST_P(ErpSessions, TheErpFunctionsAnswerAlike)
 {
-    const std::pair<const char *, const char *> cases[] = {
+    const std::pair<const char*, const char*> cases[] = {
         {"select norva_pkg_erro_mensagem_erro('ORA-01722: invalid number')", "Número inválido."},
         {"select norva_pkg_erro_mensagem_erro('ORA-00001: unique constraint violated\nline 2')",
          "unique constraint violated"},
@@ -127,16 +130,18 @@ TEST_P(ErpSessions, TheErpFunctionsAnswerAlike)
         {"select to_number('12.5') * 2", "25"},
         {"select nvl(null, 'x')", "x"},
     };
-    for (const auto &[sql, expected] : cases)
+    for (const auto& [sql, expected] : cases)
         EXPECT_EQ(value(QStringLiteral("A"), QString::fromUtf8(sql)), QString::fromUtf8(expected)) << sql;
-    EXPECT_TRUE(error(QStringLiteral("A"), QStringLiteral("select to_number('12a')")).contains(QStringLiteral("ORA-01722")));
+    EXPECT_TRUE(error(QStringLiteral("A"), QStringLiteral("select to_number('12a')"))
+                    .contains(QStringLiteral("ORA-01722")));
 }
 
 TEST_P(ErpSessions, InconsistenciesWaitInTheirSessionUntilRecorded)
 {
     const QString a = QStringLiteral("A"), b = QStringLiteral("B");
-    const QString add = QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_adiciona(1, '2026-12-01', %1,"
-                                       " 'NF', 'doc', 'sem conta')");
+    const QString add = QStringLiteral(
+        "select norva_fis_pkg_inconsistencia_contabil_adiciona(1, '2026-12-01', %1,"
+        " 'NF', 'doc', 'sem conta')");
     execute(a, QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_zera_inconsistencia()"));
     execute(b, QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_zera_inconsistencia()"));
     execute(a, add.arg(10));
@@ -152,7 +157,7 @@ TEST_P(ErpSessions, InconsistenciesWaitInTheirSessionUntilRecorded)
 
 INSTANTIATE_TEST_SUITE_P(Backends, ErpSessions,
                          ::testing::Values(Backend::NativeSqlite, Backend::QtSqlite, Backend::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Backend> &info) {
+                         [](const ::testing::TestParamInfo<Backend>& info) {
                              return testsupport::backendName(info.param);
                          });
 
@@ -172,7 +177,7 @@ TEST(ErpServerRole, TakenOnlyWithItsPassword)
     try {
         query.execute();
         ADD_FAILURE() << "the role was taken with a wrong password";
-    } catch (const db::Error &e) {
+    } catch (const db::Error& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("ORA-01924"))) << e.message().toStdString();
     }
     query.param(QStringLiteral("senha")).setText(QString());

@@ -10,7 +10,7 @@
 
 #include <sqlite3.h>
 
-void PrintTo(const QString &text, std::ostream *os)
+void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
 }
@@ -25,13 +25,13 @@ RoteiroJanelas::~RoteiroJanelas()
     qApp->removeEventFilter(this);
 }
 
-bool RoteiroJanelas::eventFilter(QObject *watched, QEvent *event)
+bool RoteiroJanelas::eventFilter(QObject* watched, QEvent* event)
 {
-    auto *janela = qobject_cast<QDialog *>(watched);
+    auto* janela = qobject_cast<QDialog*>(watched);
     if (event->type() != QEvent::Show || janela == nullptr || !janela->isWindow())
         return false;
     m_mostradas << janela->objectName();
-    std::function<void(QDialog &)> roteiro;
+    std::function<void(QDialog&)> roteiro;
     if (!m_roteiros.empty()) {
         roteiro = std::move(m_roteiros.front());
         m_roteiros.pop_front();
@@ -60,19 +60,20 @@ void BancoErro::SetUp()
 {
     ASSERT_TRUE(m_pasta.isValid());
     m_arquivo = QString::fromStdString(erpdb::createDatabase(m_pasta.path().toStdString()));
-    sqlite3 *raw = nullptr;
+    sqlite3* raw = nullptr;
     sqlite3_open(m_arquivo.toUtf8().constData(), &raw);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> banco(raw, &sqlite3_close);
     erpdb::attachSchemaFiles(raw);
-    erpdb::execute(raw,
-                   "insert into main.erp_config values ('default_user', 'norva$admin'),"
-                   " ('fixed_date', '2026-12-15 10:30:00');"
-                   "insert into norva_fis.empresa (codigo_empresa, razao_social) values"
-                   " (2, 'Laticínios são joão ltda'), (7, 'Sete');"
-                   "insert into main.erro_mensagem values"
-                   " ('ORA-00001', 'Registro já cadastrado.'),"
-                   " ('ORA-01031', 'Você não tem permissão para esta operação.' || char(10) || 'Fale com o administrador.'),"
-                   " ('ORA-12899', 'O valor informado é maior do que o campo permite.');");
+    erpdb::execute(
+        raw,
+        "insert into main.erp_config values ('default_user', 'norva$admin'),"
+        " ('fixed_date', '2026-12-15 10:30:00');"
+        "insert into norva_fis.empresa (codigo_empresa, razao_social) values"
+        " (2, 'Laticínios são joão ltda'), (7, 'Sete');"
+        "insert into main.erro_mensagem values"
+        " ('ORA-00001', 'Registro já cadastrado.'),"
+        " ('ORA-01031', 'Você não tem permissão para esta operação.' || char(10) || 'Fale com o administrador.'),"
+        " ('ORA-12899', 'O valor informado é maior do que o campo permite.');");
 
     InstallationSettings settings;
     settings.driver = QStringLiteral("QSQLITE");
@@ -88,7 +89,7 @@ void BancoErro::TearDown()
     m_modulo.reset();
 }
 
-void BancoErro::Executa(const QString &sql)
+void BancoErro::Executa(const QString& sql)
 {
     db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -96,7 +97,7 @@ void BancoErro::Executa(const QString &sql)
     query.execute();
 }
 
-QString BancoErro::Valor(const QString &sql)
+QString BancoErro::Valor(const QString& sql)
 {
     db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -107,13 +108,14 @@ QString BancoErro::Valor(const QString &sql)
     return query.field(0).isNull() ? QStringLiteral("<null>") : query.field(0).asString();
 }
 
-void BancoErro::Adiciona(int empresa, const QString &data, int chave, const QString &especie,
-                         const QString &documento, const QString &descricao)
+void BancoErro::Adiciona(int empresa, const QString& data, int chave, const QString& especie,
+                         const QString& documento, const QString& descricao)
 {
     db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.setSql(QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_adiciona(:empresa, :data, :chave,"
-                                " :especie, :documento, :descricao)"));
+    query.setSql(
+        QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_adiciona(:empresa, :data, :chave,"
+                       " :especie, :documento, :descricao)"));
     query.param(QStringLiteral("empresa")).setInteger(empresa);
     query.param(QStringLiteral("data")).setText(data);
     query.param(QStringLiteral("chave")).setInteger(chave);

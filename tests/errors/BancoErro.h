@@ -17,7 +17,7 @@
 #include <memory>
 #include <ostream>
 
-void PrintTo(const QString &text, std::ostream *os);
+void PrintTo(const QString& text, std::ostream* os);
 
 // Runs a script inside the modal loop of each dialog window that shows, in the order they
 // show; a window shown with no script left fails the test and is closed, as is one that
@@ -28,15 +28,15 @@ public:
     RoteiroJanelas();
     ~RoteiroJanelas() override;
 
-    void Quando(std::function<void(QDialog &)> roteiro) { m_roteiros.push_back(std::move(roteiro)); }
+    void Quando(std::function<void(QDialog&)> roteiro) { m_roteiros.push_back(std::move(roteiro)); }
     // Object names of the windows shown so far.
-    const QStringList &Mostradas() const { return m_mostradas; }
+    const QStringList& Mostradas() const { return m_mostradas; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::deque<std::function<void(QDialog &)>> m_roteiros;
+    std::deque<std::function<void(QDialog&)>> m_roteiros;
     QStringList m_mostradas;
 };
 
@@ -49,13 +49,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void Executa(const QString &sql);
+    void Executa(const QString& sql);
     // First column of the first row ("<null>" for NULL).
-    QString Valor(const QString &sql);
-    int Inconsistencias() { return Valor(QStringLiteral("select count(*) from norva_fis.inconsistencia_contabilizacao")).toInt(); }
+    QString Valor(const QString& sql);
+    int Inconsistencias()
+    {
+        return Valor(QStringLiteral("select count(*) from norva_fis.inconsistencia_contabilizacao")).toInt();
+    }
     // An inconsistency the accounting found and keeps until it is recorded or cleared.
-    void Adiciona(int empresa, const QString &data, int chave, const QString &especie, const QString &documento,
-                  const QString &descricao);
+    void Adiciona(int empresa, const QString& data, int chave, const QString& especie,
+                  const QString& documento, const QString& descricao);
 
     QTemporaryDir m_pasta;
     QString m_arquivo;

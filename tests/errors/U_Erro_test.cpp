@@ -38,11 +38,11 @@ protected:
     }
 
     // Handles error text as the hook, noting what the window showed before closing it by "&OK".
-    void Trata(const QString &texto)
+    void Trata(const QString& texto)
     {
-        m_janelas->Quando([this](QDialog &janela) {
+        m_janelas->Quando([this](QDialog& janela) {
             m_exibida = m_erro->Memo1->toPlainText();
-            janela.findChild<QPushButton *>(QStringLiteral("B_OK"))->click();
+            janela.findChild<QPushButton*>(QStringLiteral("B_OK"))->click();
         });
         EXPECT_NO_THROW(m_erro->Translate(nullptr, std::runtime_error(texto.toStdString())));
     }
@@ -58,17 +58,18 @@ TEST_F(ErroTest, ShowsTheDatabaseMessageAndKeepsTheRawText)
 {
     const struct
     {
-        const char *erro;
-        const char *mensagem;
+        const char* erro;
+        const char* mensagem;
     } casos[] = {
         {"ORA-00001: unique constraint (NORVA_VEN.PK_CAIXA) violated", "Registro já cadastrado."},
         {"ORA-12899: value too large for column \"NORVA_VEN\".\"CAIXA\".\"LOTE\" (actual: 31, maximum: 30)",
          "O valor informado é maior do que o campo permite."},
         {"ORA-01031: insufficient privileges\nORA-06512: at line 1",
          "Você não tem permissão para esta operação.\nFale com o administrador."},
-        {"ORA-20001: Cliente bloqueado para faturamento\nORA-06512: at line 3", "Cliente bloqueado para faturamento"},
+        {"ORA-20001: Cliente bloqueado para faturamento\nORA-06512: at line 3",
+         "Cliente bloqueado para faturamento"},
     };
-    for (const auto &caso : casos) {
+    for (const auto& caso : casos) {
         const QString erro = QString::fromUtf8(caso.erro);
         Trata(erro);
         EXPECT_EQ(m_exibida, QString::fromUtf8(caso.mensagem)) << caso.erro;
@@ -89,16 +90,17 @@ TEST_F(ErroTest, WindowIsBorderlessWithTheMessageBoxAndOk)
     EXPECT_EQ(m_erro->B_OK->geometry(), QRect(270, 169, 100, 25));
     EXPECT_EQ(m_erro->B_OK->focusPolicy(), Qt::NoFocus);
     QStringList entradas;
-    for (QAction *acao : m_erro->PopupMenu1->actions())
+    for (QAction* acao : m_erro->PopupMenu1->actions())
         entradas << acao->text();
-    EXPECT_EQ(entradas, (QStringList{QStringLiteral("Copiar informações técnicas"), QStringLiteral("Fechar")}));
+    EXPECT_EQ(entradas,
+              (QStringList{QStringLiteral("Copiar informações técnicas"), QStringLiteral("Fechar")}));
 }
 
 TEST_F(ErroTest, EnterClosesTheWindowAsSoonAsItShows)
 {
     bool focoNoMemo = false;
     bool abertaDepoisDoEsc = false;
-    m_janelas->Quando([&](QDialog &janela) {
+    m_janelas->Quando([&](QDialog& janela) {
         focoNoMemo = janela.focusWidget() == m_erro->Memo1;
         QTest::keyClick(m_erro->Memo1, Qt::Key_Escape);
         abertaDepoisDoEsc = janela.isVisible();
@@ -115,7 +117,7 @@ TEST_F(ErroTest, EnterClosesTheWindowAsSoonAsItShows)
 
 TEST_F(ErroTest, FecharClosesTheWindow)
 {
-    m_janelas->Quando([this](QDialog &janela) {
+    m_janelas->Quando([this](QDialog& janela) {
         m_erro->Fechar1->trigger();
         EXPECT_FALSE(janela.isVisible());
     });
@@ -126,7 +128,7 @@ TEST_F(ErroTest, FecharClosesTheWindow)
 TEST_F(ErroTest, CopyGivesFiveLinesEndedByCrLf)
 {
     const QString erro = QStringLiteral("ORA-01031: insufficient privileges\nORA-06512: at line 1");
-    m_janelas->Quando([this](QDialog &janela) {
+    m_janelas->Quando([this](QDialog& janela) {
         m_erro->CopiarInformacoesTecnicas1->trigger();
         janela.done(QDialog::Accepted);
     });
@@ -145,7 +147,7 @@ TEST_F(ErroTest, SecondErrorReplacesMessageAndTechnicalText)
     Trata(QStringLiteral("ORA-00001: unique constraint violated"));
     EXPECT_EQ(m_erro->Memo1->toPlainText(), QStringLiteral("Registro já cadastrado."));
     EXPECT_EQ(m_erro->sMensagemTecnica, QStringLiteral("ORA-00001: unique constraint violated"));
-    m_janelas->Quando([this](QDialog &janela) {
+    m_janelas->Quando([this](QDialog& janela) {
         m_erro->CopiarInformacoesTecnicas1->trigger();
         janela.done(QDialog::Accepted);
     });
@@ -170,15 +172,16 @@ TEST_F(ErroTest, AccountingErrorListsTheInconsistenciesThenClearsThem)
     Trata(QStringLiteral("ORA-00001: unique constraint violated"));
     int linhas = -1;
     int gravadas = -1;
-    m_janelas->Quando([&](QDialog &janela) {
-        auto &lista = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia &>(janela);
+    m_janelas->Quando([&](QDialog& janela) {
+        auto& lista = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia&>(janela);
         linhas = lista.Grade->model()->rowCount();
         gravadas = Inconsistencias();
         QTest::keyClick(lista.Grade, Qt::Key_Escape);
     });
     EXPECT_NO_THROW(m_erro->Translate(nullptr, std::runtime_error(kInconsistencia.toStdString())));
-    EXPECT_EQ(m_janelas->Mostradas(),
-              (QStringList{QStringLiteral("F_Erro"), QStringLiteral("F_ProcessarContabilizacaoInconsistencia")}));
+    EXPECT_EQ(
+        m_janelas->Mostradas(),
+        (QStringList{QStringLiteral("F_Erro"), QStringLiteral("F_ProcessarContabilizacaoInconsistencia")}));
     EXPECT_EQ(linhas, 2);
     EXPECT_EQ(gravadas, 2);
     EXPECT_EQ(Inconsistencias(), 0);
@@ -193,7 +196,8 @@ TEST_F(ErroTest, AccountingErrorWithAnEmptyListShowsNoWindow)
     const QString anterior = QStringLiteral("ORA-00001: unique constraint violated");
     Trata(anterior);
     m_erro->Translate(nullptr, std::runtime_error(kInconsistencia.toStdString()));
-    EXPECT_EQ(m_janelas->Mostradas(), QStringList{QStringLiteral("F_Erro")}) << "only the earlier error's window";
+    EXPECT_EQ(m_janelas->Mostradas(), QStringList{QStringLiteral("F_Erro")})
+        << "only the earlier error's window";
     EXPECT_EQ(Inconsistencias(), 0);
     EXPECT_EQ(m_erro->sMensagemTecnica, anterior);
 }
@@ -208,7 +212,8 @@ TEST_F(ErroTest, FailingReportWindowStillClearsTheList)
     Trata(kInconsistencia);
     EXPECT_EQ(m_janelas->Mostradas(), QStringList{QStringLiteral("F_Erro")});
     EXPECT_EQ(m_exibida, kInconsistencia);
-    EXPECT_TRUE(m_erro->sMensagemTecnica.contains(QStringLiteral("no such table"))) << m_erro->sMensagemTecnica.toStdString();
+    EXPECT_TRUE(m_erro->sMensagemTecnica.contains(QStringLiteral("no such table")))
+        << m_erro->sMensagemTecnica.toStdString();
     EXPECT_EQ(Inconsistencias(), 0);
     Executa(QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_grava_inconsistencia()"));
     EXPECT_EQ(Inconsistencias(), 0);
@@ -228,7 +233,7 @@ TEST_F(ErroTest, TagInLowerCaseTakesTheMessagePath)
 
 TEST_F(ErroTest, StatementsAsTheFirmsDatabaseRunsThem)
 {
-    const db::Catalogue &catalogo = StatementCatalogue();
+    const db::Catalogue& catalogo = StatementCatalogue();
     EXPECT_EQ(catalogo.text(db::Dialect::Oracle, QStringLiteral("Erro.MensagemErro")),
               QStringLiteral("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual"));
     EXPECT_EQ(catalogo.text(db::Dialect::Oracle, QStringLiteral("Erro.GravaInconsistencia")),
@@ -236,8 +241,9 @@ TEST_F(ErroTest, StatementsAsTheFirmsDatabaseRunsThem)
     EXPECT_EQ(catalogo.text(db::Dialect::Oracle, QStringLiteral("Erro.ZeraInconsistencia")),
               QStringLiteral("BEGIN  NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
                              "  DELETE NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
-    EXPECT_EQ(catalogo.text(db::Dialect::Oracle,
-                            QStringLiteral("ProcessarContabilizacaoInconsistencia.Q_Inconsistencia"))
+    EXPECT_EQ(catalogo
+                  .text(db::Dialect::Oracle,
+                        QStringLiteral("ProcessarContabilizacaoInconsistencia.Q_Inconsistencia"))
                   .split(QLatin1Char('\n')),
               (QStringList{QStringLiteral("select i.*,"),
                            QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
@@ -259,7 +265,7 @@ protected:
         m_host.setParameters({QStringLiteral("DATABASE NAME=") + m_arquivo});
         const db::SqliteHook erp(erpdb::install);
         m_host.open();
-        db::Connection &modulo = *m_modulo->Database1;
+        db::Connection& modulo = *m_modulo->Database1;
         modulo.adopt(m_host.handle());
         m_host.close();
     }
@@ -284,7 +290,8 @@ TEST_F(LostConnectionTest, AccountingErrorStillReachesTheUser)
     EXPECT_EQ(m_janelas->Mostradas(), QStringList{QStringLiteral("F_Erro")});
     EXPECT_EQ(m_exibida, kInconsistencia);
     EXPECT_TRUE(m_erro->sMensagemTecnica.startsWith(kInconsistencia));
-    EXPECT_TRUE(m_erro->sMensagemTecnica.contains(QStringLiteral("Falha ao listar as inconsistências contábeis: ")));
+    EXPECT_TRUE(
+        m_erro->sMensagemTecnica.contains(QStringLiteral("Falha ao listar as inconsistências contábeis: ")));
     EXPECT_TRUE(m_caixas.messages().empty());
 }
 
@@ -298,7 +305,7 @@ TEST_F(ErroTest, GuardedEventsReachTheWindowOnceInstalled)
     EXPECT_TRUE(m_janelas->Mostradas().isEmpty());
 
     ui::ExceptionHook::replace(m_erro.get());
-    m_janelas->Quando([this](QDialog &janela) {
+    m_janelas->Quando([this](QDialog& janela) {
         m_exibida = m_erro->Memo1->toPlainText();
         janela.done(QDialog::Accepted);
     });
@@ -318,13 +325,13 @@ TEST_F(ErroTest, AFaultInItsOwnLookupsStillShowsTheErrorAndNothingEscapes)
     const QString erros[] = {QStringLiteral("ORA-00001: unique constraint (NORVA_VEN.PK_CAIXA) violated"),
                              kInconsistencia};
     // What one error shows: the windows, and the text of the error window when it shows.
-    const auto mostra = [this](const QString &erro) {
+    const auto mostra = [this](const QString& erro) {
         const qsizetype antes = m_janelas->Mostradas().size();
         m_exibida.clear();
         Trata(erro);
         return m_janelas->Mostradas().mid(antes) << m_exibida;
     };
-    for (const QString &erro : erros) {
+    for (const QString& erro : erros) {
         // The first error logs the connection on; the statements counted are those of every error.
         mostra(erro);
         QStringList comandos;
@@ -337,7 +344,8 @@ TEST_F(ErroTest, AFaultInItsOwnLookupsStillShowsTheErrorAndNothingEscapes)
         ASSERT_FALSE(comandos.isEmpty());
         for (const bool caiConexao : {false, true}) {
             for (int i = 0; i < comandos.size(); ++i) {
-                SCOPED_TRACE((caiConexao ? "connection drops at " : "statement fails at ") + comandos[i].toStdString());
+                SCOPED_TRACE((caiConexao ? "connection drops at " : "statement fails at ")
+                             + comandos[i].toStdString());
                 QStringList comFalha;
                 {
                     db::ScriptedFaults falhas;
@@ -346,7 +354,8 @@ TEST_F(ErroTest, AFaultInItsOwnLookupsStillShowsTheErrorAndNothingEscapes)
                     EXPECT_EQ(falhas.injected(), 1);
                 }
                 EXPECT_TRUE(comFalha.contains(QStringLiteral("F_Erro"))) << comFalha.join(' ').toStdString();
-                EXPECT_TRUE(m_erro->sMensagemTecnica.startsWith(erro)) << m_erro->sMensagemTecnica.toStdString();
+                EXPECT_TRUE(m_erro->sMensagemTecnica.startsWith(erro))
+                    << m_erro->sMensagemTecnica.toStdString();
                 EXPECT_TRUE(m_caixas.messages().empty());
                 EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
                 EXPECT_EQ(mostra(erro), normal);

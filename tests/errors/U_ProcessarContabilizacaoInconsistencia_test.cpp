@@ -28,14 +28,14 @@ protected:
         return janela;
     }
 
-    static QString Celula(const TF_ProcessarContabilizacaoInconsistencia &janela, int linha, int coluna)
+    static QString Celula(const TF_ProcessarContabilizacaoInconsistencia& janela, int linha, int coluna)
     {
-        const QAbstractItemModel *modelo = janela.Grade->model();
+        const QAbstractItemModel* modelo = janela.Grade->model();
         return modelo->data(modelo->index(linha, coluna)).toString();
     }
 
     // Every text of every page, in drawing order.
-    static QStringList Textos(TF_ProcessarContabilizacaoInconsistencia &janela, int *paginas = nullptr)
+    static QStringList Textos(TF_ProcessarContabilizacaoInconsistencia& janela, int* paginas = nullptr)
     {
         report::Generator gerador(*janela.Relatorio);
         gerador.prepare();
@@ -48,7 +48,7 @@ protected:
     }
 
     // Words of a text, whatever the line breaks between them.
-    static QStringList Palavras(const QString &texto)
+    static QStringList Palavras(const QString& texto)
     {
         return texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     }
@@ -67,13 +67,13 @@ TEST_F(InconsistenciaTest, HeaderTextsNameTheCompanyAndTheServerDateTwice)
     const struct
     {
         double empresa;
-        const char *nome;
+        const char* nome;
     } casos[] = {
         {2, "LATICíNIOS SãO JOãO LTDA"},
         {0, "<Todas>"},
         {-1, "<Todas>"},
     };
-    for (const auto &caso : casos) {
+    for (const auto& caso : casos) {
         m_modulo->SetEmpresa(caso.empresa);
         auto janela = Abre();
         EXPECT_EQ(janela->sEmpresaContabil, QString::fromUtf8(caso.nome)) << caso.empresa;
@@ -94,15 +94,16 @@ TEST_F(InconsistenciaTest, GridShowsTheListInOrderWithItsColumns)
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Inconsistências Contábeis"));
     EXPECT_EQ(janela->B_Imprime->text(), QStringLiteral("&Imprime"));
     EXPECT_EQ(janela->B_Imprime->toolTip(), QStringLiteral("Imprimir o relatório"));
-    const QAbstractItemModel *modelo = janela->Grade->model();
+    const QAbstractItemModel* modelo = janela->Grade->model();
     QStringList titulos;
     for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
         titulos << modelo->headerData(coluna, Qt::Horizontal).toString();
-        EXPECT_EQ(modelo->headerData(coluna, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        EXPECT_EQ(modelo->headerData(coluna, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+                  int(Qt::AlignCenter));
     }
-    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Empresa"), QStringLiteral("Data"), QStringLiteral("Chave"),
-                                    QStringLiteral("Espécie"), QStringLiteral("Documento"),
-                                    QStringLiteral("Descrição")}));
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Empresa"), QStringLiteral("Data"),
+                                    QStringLiteral("Chave"), QStringLiteral("Espécie"),
+                                    QStringLiteral("Documento"), QStringLiteral("Descrição")}));
     const int larguras[] = {76, 74, 69, 126, 146};
     for (int coluna = 0; coluna < 5; ++coluna)
         EXPECT_EQ(janela->Grade->columnWidth(coluna), larguras[coluna]) << coluna;
@@ -143,9 +144,9 @@ TEST_F(InconsistenciaTest, ReportPrintsEveryRowWithTheWholeDescription)
     const QStringList textos = Textos(*janela, &paginas);
     ASSERT_EQ(paginas, 1);
 
-    for (const char *fixo : {"Relação Inconsistências Contabilização", "Empresa:", "Período:", "Empresa", "Data",
-                             "Chave", "Espécie", "Documento", "Descrição", "Norva - Sistemas Corporativos - RB",
-                             "Emissão:", "Pag.:"})
+    for (const char* fixo :
+         {"Relação Inconsistências Contabilização", "Empresa:", "Período:", "Empresa", "Data", "Chave",
+          "Espécie", "Documento", "Descrição", "Norva - Sistemas Corporativos - RB", "Emissão:", "Pag.:"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(fixo))) << fixo;
     EXPECT_TRUE(textos.contains(QStringLiteral("LATICíNIOS SãO JOãO LTDA")));
     EXPECT_TRUE(textos.contains(QStringLiteral("15/12/2026 a 15/12/2026")));
@@ -158,18 +159,21 @@ TEST_F(InconsistenciaTest, ReportPrintsEveryRowWithTheWholeDescription)
     ASSERT_GT(segunda, primeira);
     EXPECT_EQ(textos.mid(primeira - 1, 8),
               (QStringList{QStringLiteral("2"), QStringLiteral("09/12/2026"), QStringLiteral("3"),
-                           QStringLiteral("CTE"), QStringLiteral("9"), QStringLiteral("Histórico padrão ausente"),
-                           QString(), QStringLiteral("revisar")}))
+                           QStringLiteral("CTE"), QStringLiteral("9"),
+                           QStringLiteral("Histórico padrão ausente"), QString(), QStringLiteral("revisar")}))
         << "empty lines of a description are kept";
-    const QStringList descricao = textos.mid(segunda + 4, textos.indexOf(QStringLiteral("Norva - Sistemas Corporativos - RB")) - segunda - 4);
+    const QStringList descricao = textos.mid(
+        segunda + 4, textos.indexOf(QStringLiteral("Norva - Sistemas Corporativos - RB")) - segunda - 4);
     EXPECT_GT(descricao.size(), 3) << "the long description wraps over several lines";
     EXPECT_EQ(Palavras(descricao.join(QLatin1Char(' '))), Palavras(longa));
 }
 
 TEST_F(InconsistenciaTest, DetailBandStretchesWithTheDescription)
 {
-    Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"), Descricao300());
-    Adiciona(2, QStringLiteral("2026-12-11"), 56, QStringLiteral("NFS"), QStringLiteral("1002"), QStringLiteral("curta"));
+    Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"),
+             Descricao300());
+    Adiciona(2, QStringLiteral("2026-12-11"), 56, QStringLiteral("NFS"), QStringLiteral("1002"),
+             QStringLiteral("curta"));
     auto janela = Abre();
     report::Generator gerador(*janela->Relatorio);
     gerador.prepare();
@@ -177,7 +181,7 @@ TEST_F(InconsistenciaTest, DetailBandStretchesWithTheDescription)
     double topoLonga = -1;
     double topoCurta = -1;
     int linhasLonga = 0;
-    for (const report::Primitive &primitiva : pagina.primitives()) {
+    for (const report::Primitive& primitiva : pagina.primitives()) {
         if (primitiva.kind != report::Primitive::Kind::Text)
             continue;
         const QString texto = pagina.text(primitiva);
@@ -189,7 +193,8 @@ TEST_F(InconsistenciaTest, DetailBandStretchesWithTheDescription)
             ++linhasLonga;
     }
     ASSERT_GT(linhasLonga, 1);
-    const double linha = report::TextMetrics::lineHeightMm(report::TextMetrics::font(QStringLiteral("Arial"), 8.0));
+    const double linha = report::TextMetrics::lineHeightMm(
+        report::TextMetrics::font(QStringLiteral("Arial"), 8.0));
     // The band grows by as much as the wrapped text passes the bottom of its one-line box.
     EXPECT_NEAR(topoCurta - topoLonga, 3.704 + linhasLonga * linha - 3.440, 1e-6);
 }
@@ -200,7 +205,7 @@ TEST_F(InconsistenciaTest, ImprimeSendsTheReportToThePrinter)
              QStringLiteral("Conta contábil não informada"));
     auto janela = Abre();
     const QString arquivo = m_pasta.filePath(QStringLiteral("impresso.pdf"));
-    m_impressoras.answer(true, [arquivo](QPrinter &impressora) {
+    m_impressoras.answer(true, [arquivo](QPrinter& impressora) {
         impressora.setOutputFormat(QPrinter::PdfFormat);
         impressora.setOutputFileName(arquivo);
     });

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // As the module sets them at start-up, and the separators of the firm's Portuguese settings.

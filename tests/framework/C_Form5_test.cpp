@@ -21,7 +21,8 @@ namespace {
 using framework::testing::ExitField;
 using framework::testing::showActive;
 
-struct Button {
+struct Button
+{
     QToolButton* button;
     const char* name;
     const char* caption;
@@ -29,7 +30,8 @@ struct Button {
     bool visible;
 };
 
-void expectButtons(QWidget& window, std::initializer_list<Button> buttons) {
+void expectButtons(QWidget& window, std::initializer_list<Button> buttons)
+{
     ASSERT_TRUE(showActive(window));
     int x = -1;
     for (const Button& b : buttons) {
@@ -47,11 +49,12 @@ void expectButtons(QWidget& window, std::initializer_list<Button> buttons) {
     }
 }
 
-TEST(GlobalFormTest, ToolBarFrame) {
+TEST(GlobalFormTest, ToolBarFrame)
+{
     TF_Global_Form5 form;
     const std::pair<const char*, QObject*> components[] = {
         {"Panel_ToolBar", form.Panel_ToolBar}, {"Panel_TopToolBar", form.Panel_TopToolBar},
-        {"ToolBar1", form.ToolBar1}, {"Panel_Separator_1", form.Panel_Separator_1},
+        {"ToolBar1", form.ToolBar1},           {"Panel_Separator_1", form.Panel_Separator_1},
         {"Bevel_Panel", form.Bevel_Panel},
     };
     for (const auto& [name, component] : components)
@@ -63,7 +66,8 @@ TEST(GlobalFormTest, ToolBarFrame) {
     EXPECT_EQ(form.Panel_ToolBar->height(), 37);
 }
 
-TEST(SingleFormTest, CloseButtonAndEscMenu) {
+TEST(SingleFormTest, CloseButtonAndEscMenu)
+{
     TF_Single_Form5 form;
     expectButtons(form, {{form.B_Sair, "B_Sair", "&Sair", "Fechar a tela", true}});
     EXPECT_EQ(form.findChild<QMenu*>("PopupMenu3"), form.PopupMenu3);
@@ -76,27 +80,32 @@ TEST(SingleFormTest, CloseButtonAndEscMenu) {
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
-TEST(ConsultFormTest, SearchDetailPrintAndChartButtons) {
+TEST(ConsultFormTest, SearchDetailPrintAndChartButtons)
+{
     TF_Consult_Form5 form;
     EXPECT_EQ(form.windowTitle(), "F_Consult_Form5");
     EXPECT_EQ(form.findChild<QObject*>("PrintDialog1"), form.PrintDialog1);
     EXPECT_EQ(form.findChild<QObject*>("ToolButton1"), form.ToolButton1);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    expectButtons(form, {
-        {form.B_Sair, "B_Sair", "&Sair", "Fechar a janela", true},
-        {form.B_Localiza, "B_Localiza", "&Localizar", "Localiza um registro", true},
-        {form.b_detalhe, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado", true},
-        {form.b_imprime, "b_imprime", "&Imprime", "Imprimir os dados da consulta", true},
-        {form.b_grafico, "b_grafico", "&Gráfico", "Exibir o gráfico da consulta", false},
-    });
+    expectButtons(form,
+                  {
+                      {form.B_Sair, "B_Sair", "&Sair", "Fechar a janela", true},
+                      {form.B_Localiza, "B_Localiza", "&Localizar", "Localiza um registro", true},
+                      {form.b_detalhe, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado", true},
+                      {form.b_imprime, "b_imprime", "&Imprime", "Imprimir os dados da consulta", true},
+                      {form.b_grafico, "b_grafico", "&Gráfico", "Exibir o gráfico da consulta", false},
+                  });
     EXPECT_LT(form.B_Sair->x(), form.ToolButton1->x());
     EXPECT_LT(form.ToolButton1->x(), form.B_Localiza->x());
 }
 
 // A consult window as descendants write one: its close and search extended, a filter field.
-class TF_Consulta : public TF_Consult_Form5 {
+class TF_Consulta : public TF_Consult_Form5
+{
 public:
-    TF_Consulta() : field(new ExitField(this)) {
+    TF_Consulta()
+        : field(new ExitField(this))
+    {
         auto* content = new QWidget(this);
         auto* box = new QVBoxLayout(content);
         box->addWidget(field);
@@ -104,11 +113,13 @@ public:
         field->onExit = [this] { log << "exit"; };
     }
 
-    void B_SairClick(QObject* sender) override {
+    void B_SairClick(QObject* sender) override
+    {
         log << "sair:" + sender->objectName();
         TF_Consult_Form5::B_SairClick(sender);
     }
-    void B_LocalizaClick(QObject* sender) override {
+    void B_LocalizaClick(QObject* sender) override
+    {
         TF_Consult_Form5::B_LocalizaClick(sender);
         log << "search";
     }
@@ -117,9 +128,11 @@ public:
     QStringList log;
 };
 
-class ConsultFormBehaviourTest : public ::testing::Test {
+class ConsultFormBehaviourTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(showActive(form));
         form.field->setFocus();
     }
@@ -128,32 +141,37 @@ protected:
     TF_Consulta form;
 };
 
-TEST_F(ConsultFormBehaviourTest, EscClosesThroughWhatBSairRuns) {
+TEST_F(ConsultFormBehaviourTest, EscClosesThroughWhatBSairRuns)
+{
     QTest::keyClick(form.field, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.log, QStringList({"sair:B_Sair"}));
 }
 
-TEST_F(ConsultFormBehaviourTest, EscThatAControlLetsThroughClosesThroughBSairToo) {
+TEST_F(ConsultFormBehaviourTest, EscThatAControlLetsThroughClosesThroughBSairToo)
+{
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.log.first(), "sair:B_Sair");
 }
 
-TEST_F(ConsultFormBehaviourTest, SearchCommitsTheFocusedFieldFirst) {
+TEST_F(ConsultFormBehaviourTest, SearchCommitsTheFocusedFieldFirst)
+{
     QTest::keyClick(form.field, Qt::Key_L, Qt::AltModifier);
     QTRY_COMPARE(form.log, QStringList({"exit", "search"}));
     EXPECT_FALSE(form.field->hasFocus());
 }
 
-TEST_F(ConsultFormBehaviourTest, FailingExitEndsTheSearch) {
+TEST_F(ConsultFormBehaviourTest, FailingExitEndsTheSearch)
+{
     form.field->onExit = [] { throw std::runtime_error("Produto não cadastrado"); };
     form.B_Localiza->click();
     EXPECT_EQ(hook.texts(), QStringList({"Produto não cadastrado"}));
     EXPECT_TRUE(form.log.isEmpty());
 }
 
-TEST(SingleFormEscTest, EscClosesASingleForm) {
+TEST(SingleFormEscTest, EscClosesASingleForm)
+{
     TF_Single_Form5 form;
     auto* field = new QLineEdit(&form);
     form.layout()->addWidget(field);
@@ -165,11 +183,17 @@ TEST(SingleFormEscTest, EscClosesASingleForm) {
 
 // A window whose key handler fails on F2 and lets every other key through.
 template <class Form>
-class FailingKeys : public Form {
+class FailingKeys : public Form
+{
 public:
-    FailingKeys() : field(new QLineEdit(this)) { this->layout()->addWidget(field); }
+    FailingKeys()
+        : field(new QLineEdit(this))
+    {
+        this->layout()->addWidget(field);
+    }
 
-    void FormKeyPress(QObject* sender, QKeyEvent* key) override {
+    void FormKeyPress(QObject* sender, QKeyEvent* key) override
+    {
         if (key->key() == Qt::Key_F2)
             throw std::runtime_error("tecla recusada");
         Form::FormKeyPress(sender, key);
@@ -179,12 +203,14 @@ public:
 };
 
 template <class Form>
-class KeyPreviewTest : public ::testing::Test {};
+class KeyPreviewTest : public ::testing::Test
+{};
 
 using KeyPreviewForms = ::testing::Types<TF_Single_Form5, TF_Print_Form5>;
 TYPED_TEST_SUITE(KeyPreviewTest, KeyPreviewForms);
 
-TYPED_TEST(KeyPreviewTest, FailingKeyHandlerReachesTheHookWithTheWindow) {
+TYPED_TEST(KeyPreviewTest, FailingKeyHandlerReachesTheHookWithTheWindow)
+{
     ui::RecordingExceptionHook hook;
     FailingKeys<TypeParam> form;
     ASSERT_TRUE(showActive(form));
@@ -198,4 +224,4 @@ TYPED_TEST(KeyPreviewTest, FailingKeyHandlerReachesTheHookWithTheWindow) {
     EXPECT_EQ(hook.entries().size(), 1u);
 }
 
-}  // namespace
+} // namespace

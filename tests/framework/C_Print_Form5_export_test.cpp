@@ -24,25 +24,29 @@ using ::testing::Not;
 
 const QString concluida = QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");
 const QString exportado = QStringLiteral("Relatório exportado com sucesso");
-const QString sobrescrever =
-    QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+const QString sobrescrever = QStringLiteral(
+    "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 const QString erroGerar = QStringLiteral(
     "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
 
-void writeFile(const QString& file, const QByteArray& content) {
+void writeFile(const QString& file, const QByteArray& content)
+{
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(content);
 }
 
-QByteArray readFile(const QString& file) {
+QByteArray readFile(const QString& file)
+{
     QFile in(file);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-class SpreadsheetExportTest : public ExportFixture {
+class SpreadsheetExportTest : public ExportFixture
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ExportFixture::SetUp();
         execute(QStringLiteral("create table caixas(etiqueta varchar(20), peso real, volumes integer,"
                                " validade date)"));
@@ -50,7 +54,8 @@ protected:
                                " (null, null, null, null), ('Ação', -0.25, 7, '2025-12-31 18:00:00')"));
     }
 
-    std::unique_ptr<db::Query> caixas() {
+    std::unique_ptr<db::Query> caixas()
+    {
         return open(QStringLiteral("select etiqueta, peso, volumes, validade, volumes || 'x' as extra"
                                    " from caixas order by rowid"));
     }
@@ -58,7 +63,8 @@ protected:
     TF_Print_Form5 m_form;
 };
 
-TEST_F(SpreadsheetExportTest, WritesTheRelatorioSheetWithTypedCells) {
+TEST_F(SpreadsheetExportTest, WritesTheRelatorioSheetWithTypedCells)
+{
     auto rows = caixas();
     rows->setDisplayName(0, QStringLiteral("Etiqueta da Caixa"));
     m_boxes.answer(ui::Button::No);
@@ -74,16 +80,15 @@ TEST_F(SpreadsheetExportTest, WritesTheRelatorioSheetWithTypedCells) {
 
     EXPECT_THAT(part(file, "xl/workbook.xml"), HasSubstr("<sheet name=\"Relatório\" sheetId=\"1\""));
     const std::string sheet = part(file, "xl/worksheets/sheet1.xml");
-    for (const char* cell : {
-             "<t>Etiqueta da Caixa</t>", "<t>peso</t>", "<t>volumes</t>", "<t>validade</t>",
-             "<t>extra</t>",
-             // record 1: text, float, integer, date, an untyped expression as its text
-             "<t>CX-001</t>", "<c r=\"B2\"><v>12.5</v></c>", "<c r=\"C2\"><v>3</v></c>",
-             "<c r=\"D2\" s=\"1\"><v>45356</v></c>", "<t>3x</t>",
-             // record 2: nulls give 0 in numbers and dates
-             "<c r=\"B3\"><v>0</v></c>", "<c r=\"C3\"><v>0</v></c>", "<c r=\"D3\" s=\"1\"><v>0</v></c>",
-             // record 3
-             "<t>Ação</t>", "<c r=\"B4\"><v>-0.25</v></c>", "<c r=\"D4\" s=\"1\"><v>46022.75</v></c>"}) {
+    for (const char* cell :
+         {"<t>Etiqueta da Caixa</t>", "<t>peso</t>", "<t>volumes</t>", "<t>validade</t>", "<t>extra</t>",
+          // record 1: text, float, integer, date, an untyped expression as its text
+          "<t>CX-001</t>", "<c r=\"B2\"><v>12.5</v></c>", "<c r=\"C2\"><v>3</v></c>",
+          "<c r=\"D2\" s=\"1\"><v>45356</v></c>", "<t>3x</t>",
+          // record 2: nulls give 0 in numbers and dates
+          "<c r=\"B3\"><v>0</v></c>", "<c r=\"C3\"><v>0</v></c>", "<c r=\"D3\" s=\"1\"><v>0</v></c>",
+          // record 3
+          "<t>Ação</t>", "<c r=\"B4\"><v>-0.25</v></c>", "<c r=\"D4\" s=\"1\"><v>46022.75</v></c>"}) {
         EXPECT_THAT(sheet, HasSubstr(cell));
     }
     EXPECT_THAT(sheet, Not(HasSubstr("r=\"A3\""))) << "a null text is an empty cell";
@@ -92,7 +97,8 @@ TEST_F(SpreadsheetExportTest, WritesTheRelatorioSheetWithTypedCells) {
         << "dates are written as date-times";
 }
 
-TEST_F(SpreadsheetExportTest, EveryExportOfOneFormAddsAnEmptySheet) {
+TEST_F(SpreadsheetExportTest, EveryExportOfOneFormAddsAnEmptySheet)
+{
     auto rows = caixas();
     const QString file = path(QStringLiteral("duas.xlsx"));
     m_form.exportar_excel2(*rows, file);
@@ -107,7 +113,8 @@ TEST_F(SpreadsheetExportTest, EveryExportOfOneFormAddsAnEmptySheet) {
         << "the second export cleared the first one's rows";
 }
 
-TEST_F(SpreadsheetExportTest, AQueryWithoutRowsGivesTheHeaderOnly) {
+TEST_F(SpreadsheetExportTest, AQueryWithoutRowsGivesTheHeaderOnly)
+{
     auto rows = open(QStringLiteral("select etiqueta, peso from caixas where 0"));
     const QString file = path(QStringLiteral("vazio.xlsx"));
     m_form.exportar_excel2(*rows, file);
@@ -117,7 +124,8 @@ TEST_F(SpreadsheetExportTest, AQueryWithoutRowsGivesTheHeaderOnly) {
     EXPECT_THAT(sheet, Not(HasSubstr("<row r=\"2\"")));
 }
 
-TEST_F(SpreadsheetExportTest, AnExistingFileIsReplacedWithoutAQuestion) {
+TEST_F(SpreadsheetExportTest, AnExistingFileIsReplacedWithoutAQuestion)
+{
     const QString file = path(QStringLiteral("antigo.xlsx"));
     writeFile(file, "not a workbook");
     auto rows = caixas();
@@ -128,7 +136,8 @@ TEST_F(SpreadsheetExportTest, AnExistingFileIsReplacedWithoutAQuestion) {
         << "no temporary file is left beside it";
 }
 
-TEST_F(SpreadsheetExportTest, YesOpensTheFileInTheViewer) {
+TEST_F(SpreadsheetExportTest, YesOpensTheFileInTheViewer)
+{
     m_boxes.answer(ui::Button::Yes);
     auto rows = caixas();
     const QString file = path(QStringLiteral("ver.xlsx"));
@@ -137,7 +146,8 @@ TEST_F(SpreadsheetExportTest, YesOpensTheFileInTheViewer) {
     EXPECT_EQ(m_boxes.texts(), QStringList{concluida});
 }
 
-TEST_F(SpreadsheetExportTest, YesWithoutAnyViewerWarnsAndKeepsTheFile) {
+TEST_F(SpreadsheetExportTest, YesWithoutAnyViewerWarnsAndKeepsTheFile)
+{
     m_boxes.answer(ui::Button::Yes);
     m_viewer.setResult(false);
     auto rows = caixas();
@@ -152,7 +162,8 @@ TEST_F(SpreadsheetExportTest, YesWithoutAnyViewerWarnsAndKeepsTheFile) {
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
-TEST_F(SpreadsheetExportTest, TheOfficeSuiteIsTheSecondWayToOpen) {
+TEST_F(SpreadsheetExportTest, TheOfficeSuiteIsTheSecondWayToOpen)
+{
     m_viewer.setResult(false);
     framework::ExportOfficeSuite::setProgram(QStringLiteral("true"));
     m_form.AbrirPlanilha(path(QStringLiteral("-x.xlsx")));
@@ -160,7 +171,8 @@ TEST_F(SpreadsheetExportTest, TheOfficeSuiteIsTheSecondWayToOpen) {
     EXPECT_TRUE(m_boxes.texts().isEmpty()) << "no warning when the office suite starts";
 }
 
-TEST_F(SpreadsheetExportTest, AnUnwritablePathReportsItsReasonAndWritesNothing) {
+TEST_F(SpreadsheetExportTest, AnUnwritablePathReportsItsReasonAndWritesNothing)
+{
     writeFile(path(QStringLiteral("arquivo")), "x");
     const QString file = path(QStringLiteral("arquivo/rel.xlsx"));
     auto rows = caixas();
@@ -175,7 +187,8 @@ TEST_F(SpreadsheetExportTest, AnUnwritablePathReportsItsReasonAndWritesNothing) 
 }
 
 // Paths a user may type or pick: whatever they name, it is never replaced by something else.
-TEST_F(SpreadsheetExportTest, APathThatIsNotARegularFileIsRefusedAndLeftAsItWas) {
+TEST_F(SpreadsheetExportTest, APathThatIsNotARegularFileIsRefusedAndLeftAsItWas)
+{
     const QString fifo = path(QStringLiteral("fila.xlsx"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     const QString nulo = path(QStringLiteral("nulo.xlsx"));
@@ -196,7 +209,8 @@ TEST_F(SpreadsheetExportTest, APathThatIsNotARegularFileIsRefusedAndLeftAsItWas)
     EXPECT_TRUE(m_errors.entries().empty());
 }
 
-TEST_F(SpreadsheetExportTest, AFullDiskReportsItsReasonAndKeepsTheEarlierFile) {
+TEST_F(SpreadsheetExportTest, AFullDiskReportsItsReasonAndKeepsTheEarlierFile)
+{
     testing_fs::SmallFileSystem disco;
     SKIP_UNLESS_MOUNTED(disco);
     disco.put(QStringLiteral("rel.xlsx"), "earlier export");
@@ -208,7 +222,8 @@ TEST_F(SpreadsheetExportTest, AFullDiskReportsItsReasonAndKeepsTheEarlierFile) {
     EXPECT_EQ(readFile(disco.filePath(QStringLiteral("rel.xlsx"))), "earlier export");
 }
 
-TEST_F(SpreadsheetExportTest, AValueTheSheetCannotHoldFailsTheExportAndKeepsTheEarlierFile) {
+TEST_F(SpreadsheetExportTest, AValueTheSheetCannotHoldFailsTheExportAndKeepsTheEarlierFile)
+{
     const QString file = path(QStringLiteral("anterior.xlsx"));
     writeFile(file, "earlier export");
     execute(QStringLiteral("insert into caixas values ('CX-002', 1, 1, '1850-01-01')"));
@@ -223,9 +238,11 @@ TEST_F(SpreadsheetExportTest, AValueTheSheetCannotHoldFailsTheExportAndKeepsTheE
 
 // A connection that reads numbers with a scale as decimals ("ENABLE BCD"), beside a small
 // integer column that is one whatever the connection.
-class DeclaredTypesExportTest : public ExportFixture {
+class DeclaredTypesExportTest : public ExportFixture
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ExportFixture::SetUp();
         m_connection.setParameters({QStringLiteral("DATABASE NAME=") + path(QStringLiteral("erp.db")),
                                     QStringLiteral("ENABLE BCD=TRUE")});
@@ -235,7 +252,8 @@ protected:
     TF_Print_Form5 m_form;
 };
 
-TEST_F(DeclaredTypesExportTest, DecimalAndSmallIntegerFieldsAreWrittenAsTheirDisplayText) {
+TEST_F(DeclaredTypesExportTest, DecimalAndSmallIntegerFieldsAreWrittenAsTheirDisplayText)
+{
     auto rows = open(QStringLiteral("select volumes, peso, tara from pesos order by rowid"));
     const QString file = path(QStringLiteral("pesos.xlsx"));
     m_form.exportar_excel2(*rows, file);
@@ -249,7 +267,8 @@ TEST_F(DeclaredTypesExportTest, DecimalAndSmallIntegerFieldsAreWrittenAsTheirDis
     EXPECT_THAT(sheet, Not(HasSubstr("r=\"B3\"")));
 }
 
-TEST_F(SpreadsheetExportTest, AFailedSaveKeepsTheEarlierFile) {
+TEST_F(SpreadsheetExportTest, AFailedSaveKeepsTheEarlierFile)
+{
     const QString file = path(QStringLiteral("guardado.xlsx"));
     writeFile(file, "earlier export");
     xlsx::Workbook book;
@@ -260,22 +279,26 @@ TEST_F(SpreadsheetExportTest, AFailedSaveKeepsTheEarlierFile) {
 }
 
 // Export as typed into a spreadsheet by hand: values that read as numbers or dates become such.
-class FittedExportTest : public SpreadsheetExportTest {
+class FittedExportTest : public SpreadsheetExportTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SpreadsheetExportTest::SetUp();
         m_dateFormat = db::Session::defaultSession().shortDateFormat();
         db::Session::defaultSession().setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
         execute(QStringLiteral("create table itens(codigo varchar(10), emissao date, nome varchar(40))"));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         db::Session::defaultSession().setShortDateFormat(m_dateFormat);
         SpreadsheetExportTest::TearDown();
     }
     QString m_dateFormat;
 };
 
-TEST_F(FittedExportTest, NumbersAndDatesAreRecognisedAndColumnsWiden) {
+TEST_F(FittedExportTest, NumbersAndDatesAreRecognisedAndColumnsWiden)
+{
     execute(QStringLiteral("insert into itens values ('00123', '2024-03-05', '12345678901234567890'),"
                            " ('abc', null, '12345678901234567890'),"
                            " (null, '2024-03-06', '12345678901234567890123456789012345')"));
@@ -299,7 +322,8 @@ TEST_F(FittedExportTest, NumbersAndDatesAreRecognisedAndColumnsWiden) {
     EXPECT_THAT(sheet, HasSubstr("<col min=\"3\" max=\"3\" width=\"45.7"));
 }
 
-TEST_F(FittedExportTest, TwentyCharactersGiveThirty) {
+TEST_F(FittedExportTest, TwentyCharactersGiveThirty)
+{
     execute(QStringLiteral("insert into itens values ('1', null, '12345678901234567890')"));
     auto rows = open(QStringLiteral("select nome as Nome2X, codigo from itens"));
     const QString file = path(QStringLiteral("largura.xlsx"));
@@ -309,7 +333,8 @@ TEST_F(FittedExportTest, TwentyCharactersGiveThirty) {
     EXPECT_THAT(sheet, Not(HasSubstr("r=\"B1\""))) << "only the first NumeroTotalColunas fields";
 }
 
-TEST_F(FittedExportTest, AnExistingFileIsKeptWhenTheUserSaysNo) {
+TEST_F(FittedExportTest, AnExistingFileIsKeptWhenTheUserSaysNo)
+{
     const QString file = path(QStringLiteral("existe.xlsx"));
     writeFile(file, "keep");
     m_boxes.answer(ui::Button::No);
@@ -320,9 +345,11 @@ TEST_F(FittedExportTest, AnExistingFileIsKeptWhenTheUserSaysNo) {
 }
 
 // A report of `rows` detail lines of 10 mm each.
-class PdfExportTest : public ExportFixture {
+class PdfExportTest : public ExportFixture
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ExportFixture::SetUp();
         for (int i = 0; i < 80; ++i)
             m_data.addRow({i});
@@ -340,7 +367,8 @@ protected:
     TF_Print_Form5 m_form;
 };
 
-TEST_F(PdfExportTest, WritesEveryPageOfTheReport) {
+TEST_F(PdfExportTest, WritesEveryPageOfTheReport)
+{
     ASSERT_GT(m_pages, 1);
     const QString file = path(QStringLiteral("rel.pdf"));
     m_form.exportar_pdf(m_report, file);
@@ -351,7 +379,8 @@ TEST_F(PdfExportTest, WritesEveryPageOfTheReport) {
     EXPECT_FALSE(m_report.showPrintDialog());
 }
 
-TEST_F(PdfExportTest, AnExistingFileIsReplacedOnlyAfterYes) {
+TEST_F(PdfExportTest, AnExistingFileIsReplacedOnlyAfterYes)
+{
     const QString file = path(QStringLiteral("existe.pdf"));
     for (const ui::Button answer : {ui::Button::No, ui::Button::Yes}) {
         writeFile(file, "earlier");
@@ -368,11 +397,11 @@ TEST_F(PdfExportTest, AnExistingFileIsReplacedOnlyAfterYes) {
     EXPECT_EQ(m_boxes.messages()[0].icon, ui::Icon::Warning);
 }
 
-TEST_F(PdfExportTest, AnUnwritablePathFailsToTheCaller) {
+TEST_F(PdfExportTest, AnUnwritablePathFailsToTheCaller)
+{
     writeFile(path(QStringLiteral("arquivo")), "x");
-    EXPECT_THROW(m_form.exportar_pdf(m_report, path(QStringLiteral("arquivo/rel.pdf"))),
-                 std::runtime_error);
+    EXPECT_THROW(m_form.exportar_pdf(m_report, path(QStringLiteral("arquivo/rel.pdf"))), std::runtime_error);
     EXPECT_TRUE(m_boxes.texts().isEmpty());
 }
 
-}  // namespace
+} // namespace

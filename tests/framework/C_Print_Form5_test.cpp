@@ -27,17 +27,22 @@ namespace {
 using framework::testing::ExitField;
 using framework::testing::showActive;
 
-lang::Dispatcher* newDispatcher() {
+lang::Dispatcher* newDispatcher()
+{
     return new lang::Dispatcher({"Portuguese", "Spanish", "English"});
 }
 
 // A report window as descendants write one: a filter field and the two report actions.
-class TF_Relatorio : public TF_Print_Form5 {
+class TF_Relatorio : public TF_Print_Form5
+{
     Q_OBJECT
 
 public:
     explicit TF_Relatorio(lang::Dispatcher* dispatcher = nullptr)
-        : TF_Print_Form5(nullptr, dispatcher), field(new ExitField(this)), other(new QLineEdit(this)) {
+        : TF_Print_Form5(nullptr, dispatcher)
+        , field(new ExitField(this))
+        , other(new QLineEdit(this))
+    {
         setWindowTitle("Relatório de teste");
         field->setObjectName("field");
         other->setObjectName("other");
@@ -48,17 +53,20 @@ public:
         layout()->addWidget(content);
     }
 
-    void B_VisualizaClick(QObject* sender) override {
+    void B_VisualizaClick(QObject* sender) override
+    {
         TF_Print_Form5::B_VisualizaClick(sender);
         log << QString("visualiza:%1:%2").arg(sender->objectName()).arg(int(BotaoClicado));
         if (visualiza)
             visualiza();
     }
-    void B_ImprimeClick(QObject* sender) override {
+    void B_ImprimeClick(QObject* sender) override
+    {
         TF_Print_Form5::B_ImprimeClick(sender);
         log << QString("imprime:%1:%2").arg(sender->objectName()).arg(int(BotaoClicado));
     }
-    void FormShow(QObject* sender) override {
+    void FormShow(QObject* sender) override
+    {
         TF_Print_Form5::FormShow(sender);
         ++shows;
     }
@@ -71,7 +79,8 @@ public:
 };
 
 // Runs inside an action what a nested message loop would deliver, then leaves the loop.
-void runNestedLoop(const std::function<void()>& inside) {
+void runNestedLoop(const std::function<void()>& inside)
+{
     QEventLoop loop;
     QTimer::singleShot(0, &loop, [&] {
         inside();
@@ -80,9 +89,11 @@ void runNestedLoop(const std::function<void()>& inside) {
     loop.exec();
 }
 
-class PrintFormTest : public ::testing::Test {
+class PrintFormTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         form.field->onExit = [this] { form.log << "exit"; };
         ASSERT_TRUE(showActive(form));
         form.field->setFocus();
@@ -94,15 +105,22 @@ protected:
     TF_Relatorio form;
 };
 
-TEST(PrintFormLayoutTest, ComponentsCarryTheirNamesAndSettings) {
+TEST(PrintFormLayoutTest, ComponentsCarryTheirNamesAndSettings)
+{
     TF_Print_Form5 form;
     const std::pair<const char*, QObject*> components[] = {
-        {"Panel_ToolBar", form.Panel_ToolBar}, {"Panel_TopToolBar", form.Panel_TopToolBar},
-        {"ToolBar1", form.ToolBar1},           {"Bevel_Panel", form.Bevel_Panel},
-        {"B_Visualiza", form.B_Visualiza},     {"B_Imprime", form.B_Imprime},
-        {"B_Exportar", form.B_Exportar},       {"B_Envia", form.B_Envia},
-        {"B_Sair", form.B_Sair},               {"ToolButton1", form.ToolButton1},
-        {"PrintDialog1", form.PrintDialog1},   {"siLang_F_Print_Form5", form.siLang_F_Print_Form5},
+        {"Panel_ToolBar", form.Panel_ToolBar},
+        {"Panel_TopToolBar", form.Panel_TopToolBar},
+        {"ToolBar1", form.ToolBar1},
+        {"Bevel_Panel", form.Bevel_Panel},
+        {"B_Visualiza", form.B_Visualiza},
+        {"B_Imprime", form.B_Imprime},
+        {"B_Exportar", form.B_Exportar},
+        {"B_Envia", form.B_Envia},
+        {"B_Sair", form.B_Sair},
+        {"ToolButton1", form.ToolButton1},
+        {"PrintDialog1", form.PrintDialog1},
+        {"siLang_F_Print_Form5", form.siLang_F_Print_Form5},
     };
     for (const auto& [name, component] : components)
         EXPECT_EQ(form.findChild<QObject*>(name), component) << name;
@@ -131,17 +149,20 @@ TEST(PrintFormLayoutTest, ComponentsCarryTheirNamesAndSettings) {
     EXPECT_EQ(form.ToolButton1->width(), 8);
 }
 
-struct LanguageCase {
+struct LanguageCase
+{
     int language;
     const char* caption;
-    QStringList captions;  // B_Visualiza, B_Imprime, B_Envia, B_Sair
+    QStringList captions; // B_Visualiza, B_Imprime, B_Envia, B_Sair
     QStringList hints;
-    QStringList dialogTexts;  // Warning title, Yes, Cancel, No To All
+    QStringList dialogTexts; // Warning title, Yes, Cancel, No To All
 };
 
-class PrintFormLanguageTest : public ::testing::TestWithParam<LanguageCase> {};
+class PrintFormLanguageTest : public ::testing::TestWithParam<LanguageCase>
+{};
 
-TEST_P(PrintFormLanguageTest, TextsFollowTheDispatcher) {
+TEST_P(PrintFormLanguageTest, TextsFollowTheDispatcher)
+{
     const LanguageCase& c = GetParam();
     std::unique_ptr<lang::Dispatcher> dispatcher(newDispatcher());
     TF_Print_Form5 form(nullptr, dispatcher.get());
@@ -152,18 +173,18 @@ TEST_P(PrintFormLanguageTest, TextsFollowTheDispatcher) {
     EXPECT_EQ(QStringList({form.B_Visualiza->text(), form.B_Imprime->text(), form.B_Envia->text(),
                            form.B_Sair->text()}),
               c.captions);
-    EXPECT_EQ(QStringList({form.B_Visualiza->toolTip(), form.B_Imprime->toolTip(),
-                           form.B_Envia->toolTip(), form.B_Sair->toolTip()}),
+    EXPECT_EQ(QStringList({form.B_Visualiza->toolTip(), form.B_Imprime->toolTip(), form.B_Envia->toolTip(),
+                           form.B_Sair->toolTip()}),
               c.hints);
     EXPECT_EQ(form.B_Exportar->text(), "E&xportar");
     EXPECT_EQ(form.B_Exportar->toolTip(), "Exportar");
     EXPECT_EQ(report.windowTitle(), "Relatório de teste");
     EXPECT_EQ(report.B_Sair->text(), c.captions.at(3));
-    EXPECT_EQ(QStringList({ui::DialogTexts::title(ui::Icon::Warning),
-                           ui::DialogTexts::buttonText(ui::Button::Yes),
-                           ui::DialogTexts::buttonText(ui::Button::Cancel),
-                           ui::DialogTexts::buttonText(ui::Button::NoToAll)}),
-              c.dialogTexts);
+    EXPECT_EQ(
+        QStringList({ui::DialogTexts::title(ui::Icon::Warning), ui::DialogTexts::buttonText(ui::Button::Yes),
+                     ui::DialogTexts::buttonText(ui::Button::Cancel),
+                     ui::DialogTexts::buttonText(ui::Button::NoToAll)}),
+        c.dialogTexts);
 
     dispatcher->setActiveLanguage(1);
 }
@@ -171,28 +192,41 @@ TEST_P(PrintFormLanguageTest, TextsFollowTheDispatcher) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, PrintFormLanguageTest,
     ::testing::Values(
-        LanguageCase{1, "Relatorio", {"&Visualiza", "&Imprime", "&Envia", "&Sair"},
-                     {"Exibir o relatório em vídeo", "Imprimir o relatório", "Enviar E-mail",
-                      "Fechar a janela"},
-                     {"Warning", "&Yes", "Cancel", "N&o to All"}},
-        LanguageCase{2, "Reporte", {"&Ver", "&Imprime", "&Envia", "&Salir"},
-                     {"Vea el informe en video", "Imprimir el informe", "Enviar correo",
-                      "Cierre la ventana"},
+        LanguageCase{
+            1,
+            "Relatorio",
+            {"&Visualiza", "&Imprime", "&Envia", "&Sair"},
+            {"Exibir o relatório em vídeo", "Imprimir o relatório", "Enviar E-mail", "Fechar a janela"},
+            {"Warning", "&Yes", "Cancel", "N&o to All"}},
+        LanguageCase{2,
+                     "Reporte",
+                     {"&Ver", "&Imprime", "&Envia", "&Salir"},
+                     {"Vea el informe en video", "Imprimir el informe", "Enviar correo", "Cierre la ventana"},
                      {"Advertencia", "&Sí", "Cancelar", "N&o a todo"}},
-        LanguageCase{3, "Report", {"&View", "&Print", "&Send", "E&xit"},
-                     {"View the report on video", "Print the report", "Send E-mail",
-                      "Close the window"},
+        LanguageCase{3,
+                     "Report",
+                     {"&View", "&Print", "&Send", "E&xit"},
+                     {"View the report on video", "Print the report", "Send E-mail", "Close the window"},
                      {"Warning", "&Yes", "Cancel", "N&o to All"}}));
 
-TEST(PrintFormDialogTextsTest, DialogTextsOfTheTableAreTheOnesMessageBoxesShow) {
+TEST(PrintFormDialogTextsTest, DialogTextsOfTheTableAreTheOnesMessageBoxesShow)
+{
     const std::pair<const char*, ui::DialogText> keys[] = {
-        {"Warning", ui::DialogText::Warning}, {"Error", ui::DialogText::Error},
-        {"Information", ui::DialogText::Information}, {"Confirm", ui::DialogText::Confirm},
-        {"Yes", ui::DialogText::Yes}, {"No", ui::DialogText::No}, {"OK", ui::DialogText::Ok},
-        {"Cancel", ui::DialogText::Cancel}, {"Abort", ui::DialogText::Abort},
-        {"Retry", ui::DialogText::Retry}, {"Ignore", ui::DialogText::Ignore},
-        {"All", ui::DialogText::All}, {"No To All", ui::DialogText::NoToAll},
-        {"Yes To All", ui::DialogText::YesToAll}, {"Help", ui::DialogText::Help},
+        {"Warning", ui::DialogText::Warning},
+        {"Error", ui::DialogText::Error},
+        {"Information", ui::DialogText::Information},
+        {"Confirm", ui::DialogText::Confirm},
+        {"Yes", ui::DialogText::Yes},
+        {"No", ui::DialogText::No},
+        {"OK", ui::DialogText::Ok},
+        {"Cancel", ui::DialogText::Cancel},
+        {"Abort", ui::DialogText::Abort},
+        {"Retry", ui::DialogText::Retry},
+        {"Ignore", ui::DialogText::Ignore},
+        {"All", ui::DialogText::All},
+        {"No To All", ui::DialogText::NoToAll},
+        {"Yes To All", ui::DialogText::YesToAll},
+        {"Help", ui::DialogText::Help},
     };
     std::unique_ptr<lang::Dispatcher> dispatcher(newDispatcher());
     TF_Print_Form5 form(nullptr, dispatcher.get());
@@ -205,7 +239,8 @@ TEST(PrintFormDialogTextsTest, DialogTextsOfTheTableAreTheOnesMessageBoxesShow) 
     dispatcher->setActiveLanguage(1);
 }
 
-TEST(PrintFormDispatcherTest, WindowsAndMessageBoxesFollowTheModulesDispatcher) {
+TEST(PrintFormDispatcherTest, WindowsAndMessageBoxesFollowTheModulesDispatcher)
+{
     std::unique_ptr<lang::Dispatcher> dispatcher(newDispatcher());
     framework::LanguageSource::setDispatcher(dispatcher.get());
     dispatcher->setActiveLanguage(2);
@@ -222,7 +257,8 @@ TEST(PrintFormDispatcherTest, WindowsAndMessageBoxesFollowTheModulesDispatcher) 
     EXPECT_EQ(later.B_Sair->text(), "&Sair");
 }
 
-TEST(PrintFormPlacementTest, OpensCentredOnTheScreenNotOverItsOwner) {
+TEST(PrintFormPlacementTest, OpensCentredOnTheScreenNotOverItsOwner)
+{
     // The module's owner window is hidden in a corner; a dialog would centre over it.
     QWidget owner;
     owner.setGeometry(0, 0, 200, 150);
@@ -235,7 +271,8 @@ TEST(PrintFormPlacementTest, OpensCentredOnTheScreenNotOverItsOwner) {
         << form.geometry().center().x() << "," << form.geometry().center().y();
 }
 
-TEST(PrintFormClickTest, BaseWindowRunsTheGuardAndDoesNothing) {
+TEST(PrintFormClickTest, BaseWindowRunsTheGuardAndDoesNothing)
+{
     ui::RecordingExceptionHook hook;
     TF_Print_Form5 form;
     form.B_Visualiza->click();
@@ -244,7 +281,8 @@ TEST(PrintFormClickTest, BaseWindowRunsTheGuardAndDoesNothing) {
     EXPECT_TRUE(hook.entries().empty());
 }
 
-TEST_F(PrintFormTest, ClickCommitsTheFocusedFieldFirstAndPassesTheButton) {
+TEST_F(PrintFormTest, ClickCommitsTheFocusedFieldFirstAndPassesTheButton)
+{
     form.B_Visualiza->click();
     EXPECT_EQ(form.log, QStringList({"exit", "visualiza:B_Visualiza:1"}));
     EXPECT_FALSE(form.field->hasFocus());
@@ -253,7 +291,8 @@ TEST_F(PrintFormTest, ClickCommitsTheFocusedFieldFirstAndPassesTheButton) {
     EXPECT_EQ(form.log.last(), "imprime:B_Imprime:1");
 }
 
-TEST_F(PrintFormTest, AltWithTheUnderlinedLetterClicksTheButton) {
+TEST_F(PrintFormTest, AltWithTheUnderlinedLetterClicksTheButton)
+{
     QTest::keyClick(form.field, Qt::Key_V, Qt::AltModifier);
     QTRY_COMPARE(form.log, QStringList({"exit", "visualiza:B_Visualiza:1"}));
     QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
@@ -261,7 +300,8 @@ TEST_F(PrintFormTest, AltWithTheUnderlinedLetterClicksTheButton) {
     EXPECT_EQ(form.field->text(), "");
 }
 
-TEST_F(PrintFormTest, SecondClickDuringAnActionIsRefusedSilentlyAfterTheFocusStep) {
+TEST_F(PrintFormTest, SecondClickDuringAnActionIsRefusedSilentlyAfterTheFocusStep)
+{
     form.visualiza = [this] {
         runNestedLoop([this] {
             form.field->setFocus();
@@ -281,7 +321,8 @@ TEST_F(PrintFormTest, SecondClickDuringAnActionIsRefusedSilentlyAfterTheFocusSte
     EXPECT_EQ(form.log.last(), "imprime:B_Imprime:1");
 }
 
-TEST_F(PrintFormTest, FailedActionReachesTheHookAndLeavesTheNextClickWorking) {
+TEST_F(PrintFormTest, FailedActionReachesTheHookAndLeavesTheNextClickWorking)
+{
     form.visualiza = [] { throw std::runtime_error("ORA-01013: user requested cancel"); };
     form.B_Visualiza->click();
     EXPECT_EQ(hook.texts(), QStringList({"ORA-01013: user requested cancel"}));
@@ -296,7 +337,8 @@ TEST_F(PrintFormTest, FailedActionReachesTheHookAndLeavesTheNextClickWorking) {
     EXPECT_EQ(hook.entries().size(), 1u);
 }
 
-TEST_F(PrintFormTest, FailingExitOfTheFocusedFieldEndsTheClick) {
+TEST_F(PrintFormTest, FailingExitOfTheFocusedFieldEndsTheClick)
+{
     form.field->onExit = [] { throw std::runtime_error("Cliente não cadastrado"); };
     form.B_Visualiza->click();
     EXPECT_EQ(hook.texts(), QStringList({"Cliente não cadastrado"}));
@@ -304,7 +346,8 @@ TEST_F(PrintFormTest, FailingExitOfTheFocusedFieldEndsTheClick) {
     EXPECT_FALSE(form.BotaoClicado);
 }
 
-TEST_F(PrintFormTest, RefusedValueTakesTheFocusBackAndTheActionStillRuns) {
+TEST_F(PrintFormTest, RefusedValueTakesTheFocusBackAndTheActionStillRuns)
+{
     form.field->onExit = [this] {
         form.log << "refused";
         form.field->setFocus();
@@ -315,7 +358,8 @@ TEST_F(PrintFormTest, RefusedValueTakesTheFocusBackAndTheActionStillRuns) {
     EXPECT_TRUE(hook.entries().empty());
 }
 
-TEST_F(PrintFormTest, FailingExitDuringARunningActionLeavesTheBusyFlagSet) {
+TEST_F(PrintFormTest, FailingExitDuringARunningActionLeavesTheBusyFlagSet)
+{
     form.field->onExit = nullptr;
     form.visualiza = [this] {
         runNestedLoop([this] {
@@ -332,7 +376,8 @@ TEST_F(PrintFormTest, FailingExitDuringARunningActionLeavesTheBusyFlagSet) {
     EXPECT_FALSE(form.BotaoClicado);
 }
 
-TEST_F(PrintFormTest, OneHandlerForBothButtonsTellsThemApartBySender) {
+TEST_F(PrintFormTest, OneHandlerForBothButtonsTellsThemApartBySender)
+{
     QStringList senders;
     form.EventoVisualizaFilho = form.EventoImprimeFilho = [&](QObject* sender) {
         senders << sender->objectName();
@@ -343,28 +388,32 @@ TEST_F(PrintFormTest, OneHandlerForBothButtonsTellsThemApartBySender) {
     EXPECT_TRUE(form.log.filter(":").isEmpty());
 }
 
-TEST_F(PrintFormTest, EscLeavesTheWindowOpenAndSairClosesIt) {
+TEST_F(PrintFormTest, EscLeavesTheWindowOpenAndSairClosesIt)
+{
     QTest::keyClick(form.field, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
     form.B_Sair->click();
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(PrintFormTest, FormShowRunsEachTimeTheWindowIsShown) {
+TEST_F(PrintFormTest, FormShowRunsEachTimeTheWindowIsShown)
+{
     EXPECT_EQ(form.shows, 1);
     form.hide();
     form.show();
     EXPECT_EQ(form.shows, 2);
 }
 
-TEST(PrintFormModalTest, SairEndsAModalRun) {
+TEST(PrintFormModalTest, SairEndsAModalRun)
+{
     TF_Print_Form5 form;
     QTimer::singleShot(0, &form, [&] { form.B_Sair->click(); });
     form.exec();
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(PrintFormPrinterTest, ConfiguraMakesTheChosenSettingsTheCurrentPrinter) {
+TEST(PrintFormPrinterTest, ConfiguraMakesTheChosenSettingsTheCurrentPrinter)
+{
     ui::ScriptedPrintDialogs dialogs;
     QPrinter& printer = framework::CurrentPrinter::printer();
     printer.setPageOrientation(QPageLayout::Portrait);
@@ -393,6 +442,6 @@ TEST(PrintFormPrinterTest, ConfiguraMakesTheChosenSettingsTheCurrentPrinter) {
     framework::CurrentPrinter::forget();
 }
 
-}  // namespace
+} // namespace
 
 #include "C_Print_Form5_test.moc"

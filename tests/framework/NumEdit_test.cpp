@@ -17,7 +17,8 @@ void PrintTo(const QString& text, std::ostream* os)
 namespace {
 
 // A window with the box and a plain field to move the focus to.
-class NumEditTest : public testing::Test {
+class NumEditTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -88,7 +89,7 @@ TEST_F(NumEditTest, FullStopMinusAndSeparatorThroughRealKeys)
     EXPECT_EQ(m_edit->cursorPosition(), 4);
     QTest::keyClicks(m_edit, QStringLiteral("5"));
     m_edit->setCursorPosition(1);
-    QTest::keyClick(m_edit, Qt::Key_Comma);    // moves behind the separator
+    QTest::keyClick(m_edit, Qt::Key_Comma); // moves behind the separator
     QTest::keyClick(m_edit, Qt::Key_7);
     EXPECT_EQ(m_edit->text(), QStringLiteral("-12,75"));
     QTest::keyClick(m_edit, Qt::Key_Minus);

@@ -42,9 +42,12 @@ constexpr int kPages = 6;
 constexpr int kRows = 52 * (kPages - 1) + 10;
 
 // A small report over rows in memory, shown by real preview windows.
-class PreviewTest : public testing::Test {
+class PreviewTest : public testing::Test
+{
 protected:
-    PreviewTest() : data(QStringList{"N"}) {
+    PreviewTest()
+        : data(QStringList{"N"})
+    {
         for (int row = 1; row <= kRows; ++row)
             data.addRow({row});
         report.setDataSource(&data);
@@ -65,7 +68,8 @@ protected:
 
     // Runs script inside the modal preview of report, then closes the window if the script
     // left it open. Returns whether the script closed it itself.
-    bool run(TF_Preview& preview, const std::function<void(TF_Preview&)>& script) {
+    bool run(TF_Preview& preview, const std::function<void(TF_Preview&)>& script)
+    {
         bool closedByScript = false;
         std::function<void()> start = [&] {
             // The script starts once the pages are counted.
@@ -84,19 +88,22 @@ protected:
         preview.Execute(&report);
         return closedByScript;
     }
-    bool run(const std::function<void(TF_Preview&)>& script) {
+    bool run(const std::function<void(TF_Preview&)>& script)
+    {
         TF_Preview preview;
         return run(preview, script);
     }
 
-    static void choose(TF_Preview& preview, const QString& item) {
+    static void choose(TF_Preview& preview, const QString& item)
+    {
         const int index = preview.AdrockComboBox1->findText(item);
         ASSERT_GE(index, 0) << item.toStdString();
         preview.AdrockComboBox1->setCurrentIndex(index);
         emit preview.AdrockComboBox1->activated(index);
     }
 
-    static void typePage(TF_Preview& preview, const QString& digits) {
+    static void typePage(TF_Preview& preview, const QString& digits)
+    {
         QTest::keyClicks(preview.NumEdit1, digits);
         QTest::keyClick(preview.NumEdit1, Qt::Key_Return);
     }
@@ -109,7 +116,8 @@ protected:
     ui::RecordingBeeper beeper;
 };
 
-TEST_F(PreviewTest, OpensMaximisedOnPageOneAndGeneratesOncePerShowing) {
+TEST_F(PreviewTest, OpensMaximisedOnPageOneAndGeneratesOncePerShowing)
+{
     TF_Preview preview;
     for (int showing = 1; showing <= 2; ++showing) {
         run(preview, [&](TF_Preview& window) {
@@ -135,24 +143,23 @@ TEST_F(PreviewTest, OpensMaximisedOnPageOneAndGeneratesOncePerShowing) {
     EXPECT_TRUE(hook.texts().isEmpty());
 }
 
-TEST_F(PreviewTest, ControlsCarryTheirNamesCaptionsAndHints) {
+TEST_F(PreviewTest, ControlsCarryTheirNamesCaptionsAndHints)
+{
     TF_Preview preview;
     EXPECT_EQ(preview.objectName(), "F_Preview");
     EXPECT_EQ(preview.windowTitle(), "Visualização");
     EXPECT_EQ(preview.L_Status->text(), "...");
     EXPECT_EQ(preview.Panel2->title(), "Paginação");
     EXPECT_EQ(preview.Panel3->title(), "Zoom");
-    const struct {
+    const struct
+    {
         const char* name;
         const char* caption;
         const char* hint;
     } buttons[] = {
-        {"B_Sair", "&Sair", "Fechar a janela"},
-        {"B_Imprime", "&Imprime", "Imprimir o relatório"},
-        {"SpeedButton3", "", "Primeira página"},
-        {"SpeedButton4", "", "Página anterior"},
-        {"SpeedButton5", "", "Próxima página"},
-        {"SpeedButton6", "", "Última página"},
+        {"B_Sair", "&Sair", "Fechar a janela"},  {"B_Imprime", "&Imprime", "Imprimir o relatório"},
+        {"SpeedButton3", "", "Primeira página"}, {"SpeedButton4", "", "Página anterior"},
+        {"SpeedButton5", "", "Próxima página"},  {"SpeedButton6", "", "Última página"},
     };
     for (const auto& expected : buttons) {
         auto* button = preview.findChild<QToolButton*>(expected.name);
@@ -177,7 +184,8 @@ TEST_F(PreviewTest, ControlsCarryTheirNamesCaptionsAndHints) {
                                  "75%", "100%", "150%"}));
 }
 
-TEST_F(PreviewTest, MaximisedToolBarKeepsItsGroupsAtTheirNaturalWidths) {
+TEST_F(PreviewTest, MaximisedToolBarKeepsItsGroupsAtTheirNaturalWidths)
+{
     run([&](TF_Preview& preview) {
         ASSERT_TRUE(preview.windowState() & Qt::WindowMaximized);
         ASSERT_GT(preview.ToolBar1->width(), preview.ToolBar1->sizeHint().width());
@@ -194,7 +202,8 @@ TEST_F(PreviewTest, MaximisedToolBarKeepsItsGroupsAtTheirNaturalWidths) {
     });
 }
 
-TEST_F(PreviewTest, PageBoxShowsAndTakesEveryDigitOfAFourDigitPageCount) {
+TEST_F(PreviewTest, PageBoxShowsAndTakesEveryDigitOfAFourDigitPageCount)
+{
     constexpr int kLongReport = 1234;
     for (int row = kRows + 1; row <= 52 * (kLongReport - 1) + 10; ++row)
         data.addRow({row});
@@ -212,15 +221,20 @@ TEST_F(PreviewTest, PageBoxShowsAndTakesEveryDigitOfAFourDigitPageCount) {
     EXPECT_TRUE(hook.texts().isEmpty());
 }
 
-TEST_F(PreviewTest, ZoomListChangesTheViewerAndGivesTheFocusBack) {
-    const struct {
+TEST_F(PreviewTest, ZoomListChangesTheViewerAndGivesTheFocusBack)
+{
+    const struct
+    {
         const char* item;
         Zoom setting;
         int percentage;
     } cases[] = {
-        {"Página Inteira", Zoom::WholePage, 100}, {"10%", Zoom::Percentage, 10},
-        {"25%", Zoom::Percentage, 25},            {"150%", Zoom::Percentage, 150},
-        {"75%", Zoom::Percentage, 75},            {"Largura da Página", Zoom::PageWidth, 75},
+        {"Página Inteira", Zoom::WholePage, 100},
+        {"10%", Zoom::Percentage, 10},
+        {"25%", Zoom::Percentage, 25},
+        {"150%", Zoom::Percentage, 150},
+        {"75%", Zoom::Percentage, 75},
+        {"Largura da Página", Zoom::PageWidth, 75},
     };
     run([&](TF_Preview& preview) {
         for (const auto& expected : cases) {
@@ -233,7 +247,8 @@ TEST_F(PreviewTest, ZoomListChangesTheViewerAndGivesTheFocusBack) {
     });
 }
 
-TEST_F(PreviewTest, NormalSizeIsTheSameZoomAsOneHundredPercent) {
+TEST_F(PreviewTest, NormalSizeIsTheSameZoomAsOneHundredPercent)
+{
     run([&](TF_Preview& preview) {
         choose(preview, "50%");
         choose(preview, "Tamanho Normal");
@@ -247,7 +262,8 @@ TEST_F(PreviewTest, NormalSizeIsTheSameZoomAsOneHundredPercent) {
     });
 }
 
-TEST_F(PreviewTest, PageBoxGoesToTheTypedPageAndFollowsTheButtons) {
+TEST_F(PreviewTest, PageBoxGoesToTheTypedPageAndFollowsTheButtons)
+{
     run([&](TF_Preview& preview) {
         report::Viewer* viewer = preview.ppViewer1;
         typePage(preview, "5");
@@ -256,7 +272,8 @@ TEST_F(PreviewTest, PageBoxGoesToTheTypedPageAndFollowsTheButtons) {
         EXPECT_EQ(beeper.count(), 1) << "the box refuses the Enter character itself";
         EXPECT_EQ(preview.L_Status->text(), "Página 5 de 6");
 
-        const struct {
+        const struct
+        {
             QToolButton* button;
             int page;
         } clicks[] = {{preview.SpeedButton5, 6}, {preview.SpeedButton5, 6}, {preview.SpeedButton3, 1},
@@ -275,8 +292,10 @@ TEST_F(PreviewTest, PageBoxGoesToTheTypedPageAndFollowsTheButtons) {
     EXPECT_TRUE(hook.texts().isEmpty());
 }
 
-TEST_F(PreviewTest, PagesOutsideTheDocumentGoToTheNearestAndTheBoxShowsIt) {
-    const struct {
+TEST_F(PreviewTest, PagesOutsideTheDocumentGoToTheNearestAndTheBoxShowsIt)
+{
+    const struct
+    {
         int from;
         const char* typed;
         int page;
@@ -293,7 +312,8 @@ TEST_F(PreviewTest, PagesOutsideTheDocumentGoToTheNearestAndTheBoxShowsIt) {
     EXPECT_TRUE(hook.texts().isEmpty());
 }
 
-TEST_F(PreviewTest, PageBeyondThirtyTwoBitsReachesTheHookAndTheWindowStays) {
+TEST_F(PreviewTest, PageBeyondThirtyTwoBitsReachesTheHookAndTheWindowStays)
+{
     const bool closed = run([&](TF_Preview& preview) {
         preview.ppViewer1->gotoPage(3);
         preview.NumEdit1->SetValue(3000000000.0L);
@@ -306,8 +326,10 @@ TEST_F(PreviewTest, PageBeyondThirtyTwoBitsReachesTheHookAndTheWindowStays) {
     EXPECT_EQ(hook.texts(), QStringList({"'3000000000' não é um número inteiro válido"}));
 }
 
-TEST(PreviewPageNumberTest, ReadsBackOnlyThirtyTwoBitIntegers) {
-    const struct {
+TEST(PreviewPageNumberTest, ReadsBackOnlyThirtyTwoBitIntegers)
+{
+    const struct
+    {
         long double value;
         int page;
     } pages[] = {{5, 5}, {0, 0}, {-3, -3}, {2147483647.0L, 2147483647}};
@@ -317,7 +339,8 @@ TEST(PreviewPageNumberTest, ReadsBackOnlyThirtyTwoBitIntegers) {
         EXPECT_THROW(framework::PreviewPageNumber::fromValue(value), std::invalid_argument) << double(value);
 }
 
-TEST_F(PreviewTest, PageKeysCrossPagesAtTheEdgesAndScrollWithinThem) {
+TEST_F(PreviewTest, PageKeysCrossPagesAtTheEdgesAndScrollWithinThem)
+{
     run([&](TF_Preview& preview) {
         report::Viewer* viewer = preview.ppViewer1;
         QScrollBar* v = viewer->verticalScrollBar();
@@ -379,8 +402,10 @@ TEST_F(PreviewTest, PageKeysCrossPagesAtTheEdgesAndScrollWithinThem) {
     EXPECT_EQ(beeper.count(), 0);
 }
 
-TEST_F(PreviewTest, EscAndAltSCloseTheWindowFromEveryControl) {
-    const struct {
+TEST_F(PreviewTest, EscAndAltSCloseTheWindowFromEveryControl)
+{
+    const struct
+    {
         bool inZoomList;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -400,7 +425,8 @@ TEST_F(PreviewTest, EscAndAltSCloseTheWindowFromEveryControl) {
     }
 }
 
-TEST_F(PreviewTest, PrintsThroughThePrintDialogWithTheReportsSettings) {
+TEST_F(PreviewTest, PrintsThroughThePrintDialogWithTheReportsSettings)
+{
     QTemporaryDir dir;
     const QString file = dir.filePath("preview.pdf");
     ui::ScriptedPrintDialogs dialogs;
@@ -433,7 +459,8 @@ TEST_F(PreviewTest, PrintsThroughThePrintDialogWithTheReportsSettings) {
     EXPECT_TRUE(hook.texts().isEmpty());
 }
 
-TEST_F(PreviewTest, PrintStartsFromThePrinterChosenInThePrintFormsSetUp) {
+TEST_F(PreviewTest, PrintStartsFromThePrinterChosenInThePrintFormsSetUp)
+{
     QTemporaryDir dir;
     ui::ScriptedPrintDialogs dialogs;
     // Paper, orientation and copies of the printer the print dialog opened on.
@@ -472,7 +499,8 @@ TEST_F(PreviewTest, PrintStartsFromThePrinterChosenInThePrintFormsSetUp) {
     EXPECT_TRUE(hook.texts().isEmpty());
 }
 
-TEST_F(PreviewTest, FailedGenerationReachesTheHookAndTheNextFocusTriesAgain) {
+TEST_F(PreviewTest, FailedGenerationReachesTheHookAndTheNextFocusTriesAgain)
+{
     failGeneration = true;
     run([&](TF_Preview& preview) {
         EXPECT_EQ(hook.texts(), QStringList({"falha ao gerar"}));
@@ -487,7 +515,8 @@ TEST_F(PreviewTest, FailedGenerationReachesTheHookAndTheNextFocusTriesAgain) {
     EXPECT_EQ(generations, 2);
 }
 
-TEST_F(PreviewTest, ControlsUsedWhileThePagesAreCountedDoNothing) {
+TEST_F(PreviewTest, ControlsUsedWhileThePagesAreCountedDoNothing)
+{
     // Long enough for the count to let events through on its way.
     for (int row = 0; row < 52 * 120; ++row)
         data.addRow({row});
@@ -516,7 +545,8 @@ TEST_F(PreviewTest, ControlsUsedWhileThePagesAreCountedDoNothing) {
     EXPECT_TRUE(hook.texts().isEmpty());
 }
 
-TEST_F(PreviewTest, EscWhileThePagesAreCountedClosesTheWindowAndEndsExecute) {
+TEST_F(PreviewTest, EscWhileThePagesAreCountedClosesTheWindowAndEndsExecute)
+{
     for (int row = 0; row < 52 * 120; ++row)
         data.addRow({row});
     TF_Preview preview;
@@ -530,7 +560,8 @@ TEST_F(PreviewTest, EscWhileThePagesAreCountedClosesTheWindowAndEndsExecute) {
     EXPECT_TRUE(hook.texts().isEmpty());
 }
 
-TEST_F(PreviewTest, PrintFormPreviewShowsAModalWindowAndReleasesIt) {
+TEST_F(PreviewTest, PrintFormPreviewShowsAModalWindowAndReleasesIt)
+{
     TF_Print_Form5 form;
     QPointer<TF_Preview> shown;
     QTimer::singleShot(0, &form, [&] {
@@ -551,7 +582,8 @@ TEST_F(PreviewTest, PrintFormPreviewShowsAModalWindowAndReleasesIt) {
     EXPECT_EQ(generations, 1);
 }
 
-TEST_F(PreviewTest, PrintFormPreviewReleasesTheWindowWhenThePreviewFails) {
+TEST_F(PreviewTest, PrintFormPreviewReleasesTheWindowWhenThePreviewFails)
+{
     TF_Print_Form5 form;
     EXPECT_THROW(form.Preview(&form, nullptr), std::invalid_argument);
     QList<TF_Preview*> windows;
@@ -564,4 +596,4 @@ TEST_F(PreviewTest, PrintFormPreviewReleasesTheWindowWhenThePreviewFails) {
     EXPECT_TRUE(failed.isNull());
 }
 
-}  // namespace
+} // namespace

@@ -20,9 +20,11 @@ namespace {
 using framework::testing::showActive;
 using ::testing::HasSubstr;
 
-class ExportDialogTest : public ExportFixture {
+class ExportDialogTest : public ExportFixture
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ExportFixture::SetUp();
         execute(QStringLiteral("create table t(nome varchar(10))"));
         execute(QStringLiteral("insert into t values ('um'), ('dois')"));
@@ -36,7 +38,8 @@ protected:
     }
 
     // Saves through the dialog with the path box holding text and format index `format`.
-    void save(const QString& text, int format) {
+    void save(const QString& text, int format)
+    {
         m_dialog.caminho->setText(text);
         m_dialog.cxComboFormaExportar->setCurrentIndex(format);
         m_dialog.B_Localiza->click();
@@ -48,7 +51,8 @@ protected:
     TF_RelatorioExportar m_dialog;
 };
 
-TEST_F(ExportDialogTest, ComponentsAndExcelSelectedOnShow) {
+TEST_F(ExportDialogTest, ComponentsAndExcelSelectedOnShow)
+{
     m_dialog.cxComboFormaExportar->setCurrentIndex(1);
     ASSERT_TRUE(showActive(m_dialog));
     EXPECT_EQ(m_dialog.objectName(), "F_RelatorioExportar");
@@ -70,7 +74,8 @@ TEST_F(ExportDialogTest, ComponentsAndExcelSelectedOnShow) {
     EXPECT_FALSE(m_dialog.F_Print_Form5->isVisible());
 }
 
-TEST_F(ExportDialogTest, AnEmptyPathAsksForOneAndWritesNothing) {
+TEST_F(ExportDialogTest, AnEmptyPathAsksForOneAndWritesNothing)
+{
     ASSERT_TRUE(showActive(m_dialog));
     save(QString(), 0);
     EXPECT_EQ(m_boxes.texts(),
@@ -80,12 +85,13 @@ TEST_F(ExportDialogTest, AnEmptyPathAsksForOneAndWritesNothing) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"erp.db"});
 }
 
-TEST_F(ExportDialogTest, TheChooserFillsThePathAndACancelKeepsIt) {
+TEST_F(ExportDialogTest, TheChooserFillsThePathAndACancelKeepsIt)
+{
     m_dialog.caminho->setText(QStringLiteral("anterior"));
     m_fileDialogs.answer(path(QStringLiteral("escolhido.xlsx")));
     m_dialog.b_arquivo->click();
     EXPECT_EQ(m_dialog.caminho->text(), path(QStringLiteral("escolhido.xlsx")));
-    m_dialog.b_arquivo->click();  // unscripted: cancelled
+    m_dialog.b_arquivo->click(); // unscripted: cancelled
     EXPECT_EQ(m_dialog.caminho->text(), path(QStringLiteral("escolhido.xlsx")));
     ASSERT_EQ(m_fileDialogs.requests().size(), 2u);
     EXPECT_EQ(m_fileDialogs.requests()[0].defaultSuffix, "xlsx");
@@ -93,8 +99,10 @@ TEST_F(ExportDialogTest, TheChooserFillsThePathAndACancelKeepsIt) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"erp.db"});
 }
 
-TEST_F(ExportDialogTest, PdfAlwaysAppendsItsExtension) {
-    struct Case {
+TEST_F(ExportDialogTest, PdfAlwaysAppendsItsExtension)
+{
+    struct Case
+    {
         const char* typed;
         const char* written;
     };
@@ -106,7 +114,8 @@ TEST_F(ExportDialogTest, PdfAlwaysAppendsItsExtension) {
     EXPECT_EQ(m_boxes.texts().size(), 2);
 }
 
-TEST_F(ExportDialogTest, ExcelExportsTheRowsAndTheDialogStaysOpen) {
+TEST_F(ExportDialogTest, ExcelExportsTheRowsAndTheDialogStaysOpen)
+{
     ASSERT_TRUE(showActive(m_dialog));
     save(path(QStringLiteral("linhas.xlsx")), 0);
     save(path(QStringLiteral("linhas.xlsx")), 0);
@@ -117,7 +126,8 @@ TEST_F(ExportDialogTest, ExcelExportsTheRowsAndTheDialogStaysOpen) {
                 HasSubstr("<t>dois</t>"));
 }
 
-TEST_F(ExportDialogTest, APdfFailureReachesTheExceptionHook) {
+TEST_F(ExportDialogTest, APdfFailureReachesTheExceptionHook)
+{
     QFile blocker(path(QStringLiteral("arquivo")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -126,7 +136,8 @@ TEST_F(ExportDialogTest, APdfFailureReachesTheExceptionHook) {
     EXPECT_THAT(m_errors.texts().value(0).toStdString(), HasSubstr("arquivo/rel.pdf"));
 }
 
-TEST_F(ExportDialogTest, ExportarRelatorioShowsTheDialogModallyForTheCaller) {
+TEST_F(ExportDialogTest, ExportarRelatorioShowsTheDialogModallyForTheCaller)
+{
     TF_Print_Form5 form;
     const QString file = path(QStringLiteral("modal.xlsx"));
     bool shown = false;
@@ -156,4 +167,4 @@ TEST_F(ExportDialogTest, ExportarRelatorioShowsTheDialogModallyForTheCaller) {
     EXPECT_THAT(part(file, "xl/worksheets/sheet1.xml"), HasSubstr("<t>um</t>"));
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,8 @@ namespace {
 using framework::testing::showActive;
 
 // The controls of a window under test, in tab order.
-struct Controls {
+struct Controls
+{
     QLineEdit* first;
     QLineEdit* second;
     QTableWidget* grid;
@@ -24,13 +25,14 @@ struct Controls {
     QLineEdit* last;
 };
 
-Controls addControls(QDialog& window) {
+Controls addControls(QDialog& window)
+{
     auto* content = new QWidget(&window);
     auto* box = new QVBoxLayout(content);
     Controls controls{new QLineEdit(content), new QLineEdit(content), new QTableWidget(2, 3, content),
                       new QPlainTextEdit(content), new QLineEdit(content)};
-    for (QWidget* widget : std::initializer_list<QWidget*>{controls.first, controls.second,
-                                                           controls.grid, controls.memo, controls.last})
+    for (QWidget* widget : std::initializer_list<QWidget*>{controls.first, controls.second, controls.grid,
+                                                           controls.memo, controls.last})
         box->addWidget(widget);
     window.layout()->addWidget(content);
     window.setMinimumSize(500, 500);
@@ -38,14 +40,17 @@ Controls addControls(QDialog& window) {
     return controls;
 }
 
-struct WindowKind {
+struct WindowKind
+{
     const char* name;
     std::function<QDialog*()> create;
 };
 
-class EnterRuleTest : public ::testing::TestWithParam<WindowKind> {
+class EnterRuleTest : public ::testing::TestWithParam<WindowKind>
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         window.reset(GetParam().create());
         controls = addControls(*window);
         ASSERT_TRUE(showActive(*window));
@@ -55,7 +60,8 @@ protected:
     Controls controls{};
 };
 
-TEST_P(EnterRuleTest, EnterInAnEditMovesToTheNextControlAndIsNotTyped) {
+TEST_P(EnterRuleTest, EnterInAnEditMovesToTheNextControlAndIsNotTyped)
+{
     QSignalSpy returns(controls.first, &QLineEdit::returnPressed);
     controls.first->setFocus();
     controls.first->setText("12");
@@ -67,13 +73,15 @@ TEST_P(EnterRuleTest, EnterInAnEditMovesToTheNextControlAndIsNotTyped) {
     EXPECT_TRUE(controls.grid->hasFocus());
 }
 
-TEST_P(EnterRuleTest, EnterInTheLastControlWrapsPastTheToolBarToTheFirst) {
+TEST_P(EnterRuleTest, EnterInTheLastControlWrapsPastTheToolBarToTheFirst)
+{
     controls.last->setFocus();
     QTest::keyClick(controls.last, Qt::Key_Return);
     EXPECT_TRUE(controls.first->hasFocus());
 }
 
-TEST_P(EnterRuleTest, EnterInAGridSelectsTheNextColumnWrappingAndReachesTheGrid) {
+TEST_P(EnterRuleTest, EnterInAGridSelectsTheNextColumnWrappingAndReachesTheGrid)
+{
     QSignalSpy activated(controls.grid, &QTableWidget::activated);
     controls.grid->setFocus();
     controls.grid->setCurrentCell(1, 0);
@@ -88,7 +96,8 @@ TEST_P(EnterRuleTest, EnterInAGridSelectsTheNextColumnWrappingAndReachesTheGrid)
     EXPECT_EQ(activated.last().at(0).toModelIndex().column(), 1);
 }
 
-TEST_P(EnterRuleTest, EnterInAMultiLineBoxIsANewLine) {
+TEST_P(EnterRuleTest, EnterInAMultiLineBoxIsANewLine)
+{
     controls.memo->setFocus();
     QTest::keyClicks(controls.memo, "a");
     QTest::keyClick(controls.memo, Qt::Key_Return);
@@ -97,7 +106,8 @@ TEST_P(EnterRuleTest, EnterInAMultiLineBoxIsANewLine) {
     EXPECT_EQ(controls.memo->toPlainText(), "a\nb");
 }
 
-TEST_P(EnterRuleTest, OtherKeysReachTheControl) {
+TEST_P(EnterRuleTest, OtherKeysReachTheControl)
+{
     controls.first->setFocus();
     QTest::keyClicks(controls.first, "7,5");
     EXPECT_EQ(controls.first->text(), "7,5");
@@ -110,4 +120,4 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowKind{"Single", [] { return static_cast<QDialog*>(new TF_Single_Form5); }}),
     [](const ::testing::TestParamInfo<WindowKind>& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -6,7 +6,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-void ExportFixture::SetUp() {
+void ExportFixture::SetUp()
+{
     ASSERT_TRUE(m_dir.isValid());
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
         << "the written workbooks are read with unzip (Debian package unzip)";
@@ -16,16 +17,21 @@ void ExportFixture::SetUp() {
     m_officeProgram = framework::ExportOfficeSuite::setProgram(path(QStringLiteral("no-office")));
 }
 
-void ExportFixture::TearDown() { framework::ExportOfficeSuite::setProgram(m_officeProgram); }
+void ExportFixture::TearDown()
+{
+    framework::ExportOfficeSuite::setProgram(m_officeProgram);
+}
 
-void ExportFixture::execute(const QString& sql) {
+void ExportFixture::execute(const QString& sql)
+{
     db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSql(sql);
     query.execute();
 }
 
-std::unique_ptr<db::Query> ExportFixture::open(const QString& sql) {
+std::unique_ptr<db::Query> ExportFixture::open(const QString& sql)
+{
     auto query = std::make_unique<db::Query>();
     query->setDatabaseName(QStringLiteral("Data_Base"));
     query->setSql(sql);
@@ -33,7 +39,8 @@ std::unique_ptr<db::Query> ExportFixture::open(const QString& sql) {
     return query;
 }
 
-std::string ExportFixture::part(const QString& file, const QString& member) {
+std::string ExportFixture::part(const QString& file, const QString& member)
+{
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
     EXPECT_TRUE(unzip.waitForFinished(30000));
@@ -41,7 +48,8 @@ std::string ExportFixture::part(const QString& file, const QString& member) {
     return unzip.readAllStandardOutput().toStdString();
 }
 
-int ExportFixture::pdfPages(const QString& file) {
+int ExportFixture::pdfPages(const QString& file)
+{
     QProcess pdfinfo;
     pdfinfo.start(QStringLiteral("pdfinfo"), {file});
     if (!pdfinfo.waitForFinished(30000) || pdfinfo.exitCode() != 0)

@@ -14,7 +14,8 @@
 
 // A fresh SQLite file behind "Data_Base", a folder for the exported files, and every seam an
 // export touches replaced by a recorder; the office program is one that does not exist.
-class ExportFixture : public ::testing::Test {
+class ExportFixture : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

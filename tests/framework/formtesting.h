@@ -12,19 +12,24 @@
 #include <utility>
 
 // Lets failing checks print texts readably.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace framework::testing {
 
 // Shows window and makes it the active one, as a user's click would.
-inline bool showActive(QWidget& window) {
+inline bool showActive(QWidget& window)
+{
     window.show();
     QApplication::setActiveWindow(&window);
     return QTest::qWaitForWindowActive(&window);
 }
 
 // A field whose exit handling is a guarded handler, as the module's filter fields have.
-class ExitField : public QLineEdit {
+class ExitField : public QLineEdit
+{
 public:
     using QLineEdit::QLineEdit;
 
@@ -32,7 +37,8 @@ public:
     int exits = 0;
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override {
+    void focusOutEvent(QFocusEvent* event) override
+    {
         QLineEdit::focusOutEvent(event);
         if (event->reason() == Qt::ActiveWindowFocusReason)
             return;
@@ -42,4 +48,4 @@ protected:
     }
 };
 
-}  // namespace framework::testing
+} // namespace framework::testing

@@ -30,9 +30,12 @@ constexpr int kRows = 270;
 
 // A six-page report of numbered box labels ("Etiqueta 1" to "Etiqueta 270") shown by real
 // preview windows.
-class PreviewFindTest : public testing::Test {
+class PreviewFindTest : public testing::Test
+{
 protected:
-    PreviewFindTest() : data(QStringList{"N", "ETIQUETA"}) {
+    PreviewFindTest()
+        : data(QStringList{"N", "ETIQUETA"})
+    {
         for (int row = 1; row <= kRows; ++row)
             data.addRow({row, QStringLiteral("Etiqueta %1").arg(row)});
         report.setDataSource(&data);
@@ -48,7 +51,8 @@ protected:
     }
 
     // Runs script inside the modal preview once its pages are counted, then closes it.
-    void run(const std::function<void(TF_Preview&)>& script) {
+    void run(const std::function<void(TF_Preview&)>& script)
+    {
         TF_Preview preview;
         std::function<void()> start = [&] {
             if (preview.ppViewer1->pageCount() == 0) {
@@ -67,12 +71,14 @@ protected:
 
     static report::ViewerSearch& search(TF_Preview& preview) { return *preview.Localizar->Localizador; }
 
-    static bool waitUntilComplete(TF_Preview& preview) {
+    static bool waitUntilComplete(TF_Preview& preview)
+    {
         return QTest::qWaitFor([&] { return search(preview).isComplete(); }, 30000);
     }
 
     // Page (1-based) and the whole text of the occurrence shown.
-    static std::pair<int, QString> shown(TF_Preview& preview) {
+    static std::pair<int, QString> shown(TF_Preview& preview)
+    {
         const report::FoundText& found = preview.ppViewer1->shownFound();
         if (!found.isValid())
             return {0, QString()};
@@ -85,7 +91,8 @@ protected:
     ui::RecordingExceptionHook hook;
 };
 
-TEST_F(PreviewFindTest, FindsALabelOnTheLastPageThenTheNextAndPreviousInOrder) {
+TEST_F(PreviewFindTest, FindsALabelOnTheLastPageThenTheNextAndPreviousInOrder)
+{
     run([&](TF_Preview& preview) {
         QTest::keyClick(&preview, Qt::Key_F, Qt::ControlModifier);
         ASSERT_TRUE(preview.EditLocalizar->hasFocus());
@@ -104,7 +111,8 @@ TEST_F(PreviewFindTest, FindsALabelOnTheLastPageThenTheNextAndPreviousInOrder) {
         ASSERT_TRUE(waitUntilComplete(preview));
         EXPECT_EQ(shown(preview), std::make_pair(6, QStringLiteral("Etiqueta 261")));
         EXPECT_EQ(preview.L_Status->text(), "Página 6 de 6  -  Ocorrência 3 de 11");
-        const struct {
+        const struct
+        {
             Qt::Key key;
             Qt::KeyboardModifiers modifiers;
             int page;
@@ -137,7 +145,8 @@ TEST_F(PreviewFindTest, FindsALabelOnTheLastPageThenTheNextAndPreviousInOrder) {
     EXPECT_TRUE(hook.texts().isEmpty());
 }
 
-TEST_F(PreviewFindTest, CaseAndAccentsAreIgnoredAndAMissingTextIsSaidSo) {
+TEST_F(PreviewFindTest, CaseAndAccentsAreIgnoredAndAMissingTextIsSaidSo)
+{
     run([&](TF_Preview& preview) {
         QTest::keyClicks(preview.EditLocalizar, "CONFERENCIA DE EXPEDICAO");
         ASSERT_TRUE(waitUntilComplete(preview));
@@ -155,7 +164,8 @@ TEST_F(PreviewFindTest, CaseAndAccentsAreIgnoredAndAMissingTextIsSaidSo) {
     });
 }
 
-TEST_F(PreviewFindTest, ClosingTheWindowStopsTheSearch) {
+TEST_F(PreviewFindTest, ClosingTheWindowStopsTheSearch)
+{
     for (int row = kRows + 1; row <= 20000; ++row)
         data.addRow({row, QStringLiteral("Etiqueta %1").arg(row)});
     report::ViewerSearch* walking = nullptr;
@@ -169,29 +179,34 @@ TEST_F(PreviewFindTest, ClosingTheWindowStopsTheSearch) {
     });
 }
 
-TEST(PreviewFindLanguageTest, CaptionHintAndStatusFollowTheModulesLanguage) {
+TEST(PreviewFindLanguageTest, CaptionHintAndStatusFollowTheModulesLanguage)
+{
     lang::Dispatcher dispatcher({"Portuguese", "Spanish", "English"});
     framework::LanguageSource::setDispatcher(&dispatcher);
     TF_Preview preview;
     framework::LanguageSource::setDispatcher(nullptr);
-    const struct {
+    const struct
+    {
         int language;
         const char* caption;
         const char* hint;
         const char* next;
     } cases[] = {
-        {1, "Localizar", "Localizar um texto nas páginas do relatório (Ctrl+F; F3 próxima, Shift+F3 anterior)",
+        {1, "Localizar",
+         "Localizar um texto nas páginas do relatório (Ctrl+F; F3 próxima, Shift+F3 anterior)",
          "Próxima ocorrência (F3)"},
         {2, "Buscar", "Buscar un texto en las páginas del informe (Ctrl+F; F3 siguiente, Mayús+F3 anterior)",
          "Siguiente ocurrencia (F3)"},
-        {3, "Find", "Find a text in the pages of the report (Ctrl+F; F3 next, Shift+F3 previous)", "Next match (F3)"},
+        {3, "Find", "Find a text in the pages of the report (Ctrl+F; F3 next, Shift+F3 previous)",
+         "Next match (F3)"},
     };
     for (const auto& c : cases) {
         dispatcher.setActiveLanguage(c.language);
         EXPECT_EQ(preview.findChild<QGroupBox*>("PanelLocalizar")->title(), QString::fromUtf8(c.caption));
         EXPECT_EQ(preview.findChild<QLineEdit*>("EditLocalizar")->toolTip(), QString::fromUtf8(c.hint));
-        EXPECT_EQ(preview.findChild<QToolButton*>("B_LocalizarProxima")->toolTip(), QString::fromUtf8(c.next));
+        EXPECT_EQ(preview.findChild<QToolButton*>("B_LocalizarProxima")->toolTip(),
+                  QString::fromUtf8(c.next));
     }
 }
 
-}  // namespace
+} // namespace

@@ -10,10 +10,10 @@
 
 namespace {
 
-HostOptions parse(std::vector<const char *> arguments)
+HostOptions parse(std::vector<const char*> arguments)
 {
     arguments.insert(arguments.begin(), "erp-host");
-    return HostOptions::parse(int(arguments.size()), const_cast<char **>(arguments.data()));
+    return HostOptions::parse(int(arguments.size()), const_cast<char**>(arguments.data()));
 }
 
 TEST(HostOptionsTest, DefaultsToAModalReportInPortugueseForCompanyOne)
@@ -67,15 +67,12 @@ TEST(HostOptionsTest, SettingsGiveWhatTheCommandLineDoesNot)
 
 TEST(HostOptionsTest, RefusesWhatItCannotUse)
 {
-    const std::vector<std::vector<const char *>> bad = {
-        {"--database", "x", "--language", "4"},
-        {"--database", "x", "--language", "pt"},
-        {"--database", "x", "--company", "0"},
-        {"--database"},
-        {"--database", "x", "--bogus"},
-        {},
+    const std::vector<std::vector<const char*>> bad = {
+        {"--database", "x", "--language", "4"}, {"--database", "x", "--language", "pt"},
+        {"--database", "x", "--company", "0"},  {"--database"},
+        {"--database", "x", "--bogus"},         {},
     };
-    for (const auto &arguments : bad)
+    for (const auto& arguments : bad)
         EXPECT_THROW(parse(arguments), std::runtime_error) << arguments.size();
 }
 
@@ -104,4 +101,4 @@ TEST(HostOptionsTest, AMistypedDatabaseIsNamedAndNotCreated)
     EXPECT_FALSE(QFile::exists(typo));
 }
 
-}
+} // namespace

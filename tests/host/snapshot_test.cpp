@@ -38,7 +38,7 @@ TEST(Snapshot, OnAFullDiskFailsAndKeepsTheOlderPicture)
     try {
         saveSnapshot(picture(), fs.filePath(QStringLiteral("window.png")));
         FAIL() << "a full disk was reported as saved";
-    } catch (const io::WriteError &e) {
+    } catch (const io::WriteError& e) {
         EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
     }
     const QImage kept(fs.filePath(QStringLiteral("window.png")));
@@ -53,4 +53,4 @@ TEST(Snapshot, RefusesALinkToADeviceNode)
     EXPECT_THROW(saveSnapshot(picture(), path), io::WriteError);
 }
 
-}
+} // namespace

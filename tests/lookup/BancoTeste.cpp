@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-void PrintTo(const QString &text, std::ostream *os)
+void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
 }
@@ -32,7 +32,7 @@ void BancoTeste::SetUp()
                            " (5, 'D''OURO ALIMENTOS', 'Santos', 0)"));
 }
 
-void BancoTeste::Executa(const QString &sql)
+void BancoTeste::Executa(const QString& sql)
 {
     db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -40,7 +40,7 @@ void BancoTeste::Executa(const QString &sql)
     query.execute();
 }
 
-void BancoTeste::AoMostrar(QDialog &dialogo, std::function<void()> roteiro)
+void BancoTeste::AoMostrar(QDialog& dialogo, std::function<void()> roteiro)
 {
     QTimer::singleShot(0, &dialogo, [&dialogo, roteiro] {
         QCoreApplication::processEvents();
@@ -55,7 +55,7 @@ void BancoTeste::AoMostrar(QDialog &dialogo, std::function<void()> roteiro)
     });
 }
 
-void BancoTeste::Digita(QLineEdit *caixa, const QString &texto, Qt::Key tecla)
+void BancoTeste::Digita(QLineEdit* caixa, const QString& texto, Qt::Key tecla)
 {
     caixa->setFocus();
     caixa->selectAll();
@@ -67,14 +67,14 @@ void BancoTeste::Digita(QLineEdit *caixa, const QString &texto, Qt::Key tecla)
     QTest::keyClick(caixa, tecla);
 }
 
-void BancoTeste::ClicaTitulo(QTableView *grade, int coluna)
+void BancoTeste::ClicaTitulo(QTableView* grade, int coluna)
 {
-    QHeaderView *titulos = grade->horizontalHeader();
+    QHeaderView* titulos = grade->horizontalHeader();
     QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
                       QPoint(titulos->sectionViewportPosition(coluna) + 5, titulos->height() / 2));
 }
 
-void BancoTeste::DuploClique(QTableView *grade, int linha, int coluna)
+void BancoTeste::DuploClique(QTableView* grade, int linha, int coluna)
 {
     // A widget double click in QTest is the second click only.
     const QPoint ponto = grade->visualRect(grade->model()->index(linha, coluna)).center();

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-void PrintTo(const QString &text, std::ostream *os);
+void PrintTo(const QString& text, std::ostream* os);
 
 // A small client table in a fresh SQLite file behind the connection "Data_Base", with
 // message boxes and the exception hook replaced by recorders.
@@ -22,16 +22,16 @@ class BancoTeste : public ::testing::Test
 protected:
     void SetUp() override;
 
-    void Executa(const QString &sql);
+    void Executa(const QString& sql);
 
     // Runs roteiro inside the modal loop of dialogo once it shows (after the events the
     // showing queued); a dialog still open 10 s later is cancelled so no test hangs.
-    static void AoMostrar(QDialog &dialogo, std::function<void()> roteiro);
+    static void AoMostrar(QDialog& dialogo, std::function<void()> roteiro);
 
     // Types texto over the line edit's text and presses tecla there.
-    static void Digita(QLineEdit *caixa, const QString &texto, Qt::Key tecla = Qt::Key_Return);
-    static void ClicaTitulo(QTableView *grade, int coluna);
-    static void DuploClique(QTableView *grade, int linha, int coluna = 1);
+    static void Digita(QLineEdit* caixa, const QString& texto, Qt::Key tecla = Qt::Key_Return);
+    static void ClicaTitulo(QTableView* grade, int coluna);
+    static void DuploClique(QTableView* grade, int linha, int coluna = 1);
 
     QTemporaryDir m_pasta;
     db::Connection m_conexao;

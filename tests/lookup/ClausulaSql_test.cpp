@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-void PrintTo(const QString &text, std::ostream *os)
+void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
 }
 
-void PrintTo(const QStringList &lines, std::ostream *os)
+void PrintTo(const QStringList& lines, std::ostream* os)
 {
     *os << '[' << lines.join(QStringLiteral("|")).toStdString() << ']';
 }
@@ -43,7 +43,7 @@ TEST(ClausulaSqlTest, LocatesTheLastLineOfEachMarkerAndZeroWhenAbsent)
         {{QStringLiteral("a"), QStringLiteral("b")}, 0, 0},
         {{QStringLiteral("/* clausula where */"), O}, 0, 1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const TClausulaSql::TMarcadores m = TClausulaSql::LocalizaMarcadores(c.lines);
         EXPECT_EQ(m.Where, c.where) << c.lines.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(m.OrderBy, c.orderBy) << c.lines.join(QLatin1Char('|')).toStdString();
@@ -52,23 +52,29 @@ TEST(ClausulaSqlTest, LocatesTheLastLineOfEachMarkerAndZeroWhenAbsent)
 
 TEST(ClausulaSqlTest, ConditionAndOrderingReplaceTheirRegionsAndSurviveEachOther)
 {
-    QStringList lines = TClausulaSql::Envolve(QStringLiteral("select 1 as \"A\""), TClausulaSql::TEnvelope::Pesquisa);
-    const QString head[] = {QStringLiteral("SELECT * FROM ("), QStringLiteral("select 1 as \"A\""), QStringLiteral(") P")};
+    QStringList lines = TClausulaSql::Envolve(QStringLiteral("select 1 as \"A\""),
+                                              TClausulaSql::TEnvelope::Pesquisa);
+    const QString head[] = {QStringLiteral("SELECT * FROM ("), QStringLiteral("select 1 as \"A\""),
+                            QStringLiteral(") P")};
 
     TClausulaSql::TrocaCondicao(lines, QStringLiteral("WHERE \"A\" = :ValorPesquisa"));
-    EXPECT_EQ(lines, QStringList({head[0], head[1], head[2], W, QStringLiteral("WHERE \"A\" = :ValorPesquisa"), O}));
+    EXPECT_EQ(lines,
+              QStringList({head[0], head[1], head[2], W, QStringLiteral("WHERE \"A\" = :ValorPesquisa"), O}));
 
     TClausulaSql::TrocaOrdenacao(lines, QStringLiteral("A"));
-    EXPECT_EQ(lines, QStringList({head[0], head[1], head[2], W, QStringLiteral("WHERE \"A\" = :ValorPesquisa"), O,
-                                  QStringLiteral("ORDER BY \"A\"")}));
+    EXPECT_EQ(lines,
+              QStringList({head[0], head[1], head[2], W, QStringLiteral("WHERE \"A\" = :ValorPesquisa"), O,
+                           QStringLiteral("ORDER BY \"A\"")}));
 
     TClausulaSql::TrocaCondicao(lines, QStringLiteral("WHERE \"A\" LIKE :ValorPesquisa"));
-    EXPECT_EQ(lines, QStringList({head[0], head[1], head[2], W, QStringLiteral("WHERE \"A\" LIKE :ValorPesquisa"), O,
-                                  QStringLiteral("ORDER BY \"A\"")}));
+    EXPECT_EQ(lines,
+              QStringList({head[0], head[1], head[2], W, QStringLiteral("WHERE \"A\" LIKE :ValorPesquisa"), O,
+                           QStringLiteral("ORDER BY \"A\"")}));
 
     TClausulaSql::TrocaOrdenacao(lines, QStringLiteral("Razão \"Social\""));
-    EXPECT_EQ(lines, QStringList({head[0], head[1], head[2], W, QStringLiteral("WHERE \"A\" LIKE :ValorPesquisa"), O,
-                                  QStringLiteral("ORDER BY \"Razão \"\"Social\"\"\"")}));
+    EXPECT_EQ(lines,
+              QStringList({head[0], head[1], head[2], W, QStringLiteral("WHERE \"A\" LIKE :ValorPesquisa"), O,
+                           QStringLiteral("ORDER BY \"Razão \"\"Social\"\"\"")}));
 }
 
 TEST(ClausulaSqlTest, ConditionLineForEachCaseChoice)
@@ -76,18 +82,20 @@ TEST(ClausulaSqlTest, ConditionLineForEachCaseChoice)
     struct Case
     {
         Caixa caixa;
-        const char *line;
+        const char* line;
     };
     const Case cases[] = {
         {Caixa::Maiusculas, "WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"},
         {Caixa::Minusculas, "WHERE Lower(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"},
         {Caixa::Identico, "WHERE \"Razão Social\" LIKE :ValorPesquisa ESCAPE '\\'"},
     };
-    for (const Case &c : cases) {
-        EXPECT_EQ(TClausulaSql::LinhaCondicao(QStringLiteral("Razão Social"), c.caixa, QStringLiteral("LIKE")),
-                  QString::fromUtf8(c.line));
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            TClausulaSql::LinhaCondicao(QStringLiteral("Razão Social"), c.caixa, QStringLiteral("LIKE")),
+            QString::fromUtf8(c.line));
     }
-    EXPECT_EQ(TClausulaSql::ExpressaoColuna(QStringLiteral("a\"b"), Caixa::Identico), QStringLiteral("\"a\"\"b\""));
+    EXPECT_EQ(TClausulaSql::ExpressaoColuna(QStringLiteral("a\"b"), Caixa::Identico),
+              QStringLiteral("\"a\"\"b\""));
 }
 
 TEST(ClausulaSqlTest, OnlyLettersAToZChangeCase)
@@ -95,26 +103,27 @@ TEST(ClausulaSqlTest, OnlyLettersAToZChangeCase)
     struct Case
     {
         Caixa caixa;
-        const char *in;
-        const char *out;
+        const char* in;
+        const char* out;
     };
     const Case cases[] = {
         {Caixa::Maiusculas, "ação d'ouro 1z", "AçãO D'OURO 1Z"},
         {Caixa::Minusculas, "AÇÃO D'OURO 1Z", "aÇÃo d'ouro 1z"},
         {Caixa::Identico, "Ação", "Ação"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(TClausulaSql::AplicaCaixa(QString::fromUtf8(c.in), c.caixa), QString::fromUtf8(c.out)) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(TClausulaSql::AplicaCaixa(QString::fromUtf8(c.in), c.caixa), QString::fromUtf8(c.out))
+            << c.in;
 }
 
 TEST(ClausulaSqlTest, PredicadoTrimsAndAddsWildcardsByOperator)
 {
     struct Case
     {
-        const char *operador;
-        const char *valor;
-        const char *comparacao;
-        const char *vinculado;
+        const char* operador;
+        const char* valor;
+        const char* comparacao;
+        const char* vinculado;
     };
     const Case cases[] = {
         {"Contendo", "  abc\t", "LIKE", "%abc%"},
@@ -133,8 +142,9 @@ TEST(ClausulaSqlTest, PredicadoTrimsAndAddsWildcardsByOperator)
         {"Finalizado", "_", "LIKE", "%\\_"},
         {"=", "50%_", "=", "50%_"},
     };
-    for (const Case &c : cases) {
-        const TClausulaSql::TPredicado p = TClausulaSql::Predicado(QString::fromUtf8(c.operador), QString::fromUtf8(c.valor));
+    for (const Case& c : cases) {
+        const TClausulaSql::TPredicado p = TClausulaSql::Predicado(QString::fromUtf8(c.operador),
+                                                                   QString::fromUtf8(c.valor));
         EXPECT_EQ(p.Comparacao, QString::fromUtf8(c.comparacao)) << c.operador << " " << c.valor;
         EXPECT_EQ(p.Valor, QString::fromUtf8(c.vinculado)) << c.operador << " " << c.valor;
     }
@@ -142,8 +152,10 @@ TEST(ClausulaSqlTest, PredicadoTrimsAndAddsWildcardsByOperator)
 
 TEST(ClausulaSqlTest, ActiveFlagLineByCheckBoxes)
 {
-    EXPECT_EQ(TClausulaSql::LinhaAtivo(QStringLiteral("ATIVO"), true, false), QStringLiteral(" AND ATIVO = 1 "));
-    EXPECT_EQ(TClausulaSql::LinhaAtivo(QStringLiteral("ATIVO"), false, true), QStringLiteral(" AND ATIVO = 0 "));
+    EXPECT_EQ(TClausulaSql::LinhaAtivo(QStringLiteral("ATIVO"), true, false),
+              QStringLiteral(" AND ATIVO = 1 "));
+    EXPECT_EQ(TClausulaSql::LinhaAtivo(QStringLiteral("ATIVO"), false, true),
+              QStringLiteral(" AND ATIVO = 0 "));
     EXPECT_EQ(TClausulaSql::LinhaAtivo(QStringLiteral("ATIVO"), true, true), QString());
 }
 
@@ -151,13 +163,14 @@ TEST(OrdenaTextoTest, SplitsAtTheFirstWhereAndOrderByAndTogglesTheDirection)
 {
     struct Case
     {
-        const char *texto;
-        const char *campo;
-        const char *novo;
+        const char* texto;
+        const char* campo;
+        const char* novo;
     };
     const Case cases[] = {
         {"select * from t\n", "A", "select * from t\n order by \"A\" ASC /* ORDER ASC */"},
-        {"select * from t where x = 1\n", "A", "select * from t  where x = 1 order by \"A\" ASC /* ORDER ASC */"},
+        {"select * from t where x = 1\n", "A",
+         "select * from t  where x = 1 order by \"A\" ASC /* ORDER ASC */"},
         {"select * from t\norder by b\n", "A", "select * from t\n order by \"A\" ASC /* ORDER ASC */"},
         {"select * from t WHERE x = 1 ORDER BY b\n", "A",
          "select * from t  where x = 1 order by \"A\" ASC /* ORDER ASC */"},
@@ -172,9 +185,10 @@ TEST(OrdenaTextoTest, SplitsAtTheFirstWhereAndOrderByAndTogglesTheDirection)
         {"select * from t order by \"A\"\n", "A", "select * from t "},
         // "where" inside a longer name splits the statement there.
         {"select nowhere_x from t\n", "A", "select no where x from t order by \"A\" ASC /* ORDER ASC */"},
-        {"select * from t where x = 1\n", "a\"b", "select * from t  where x = 1 order by \"a\"\"b\" ASC /* ORDER ASC */"},
+        {"select * from t where x = 1\n", "a\"b",
+         "select * from t  where x = 1 order by \"a\"\"b\" ASC /* ORDER ASC */"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(TOrdenaTexto::Reescreve(QString::fromUtf8(c.texto), QString::fromUtf8(c.campo)),
                   QString::fromUtf8(c.novo))
             << c.texto;

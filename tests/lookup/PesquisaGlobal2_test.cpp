@@ -12,9 +12,9 @@ namespace {
 class PesquisaGlobal2Test : public BancoTeste
 {
 protected:
-    QLineEdit *Texto() { return m_dialogo.findChild<QLineEdit *>(QStringLiteral("E_Pesquisa")); }
-    QComboBox *Operador() { return m_dialogo.findChild<QComboBox *>(QStringLiteral("CB_Operador")); }
-    TGradePesquisa *Grade() { return m_dialogo.Grade(); }
+    QLineEdit* Texto() { return m_dialogo.findChild<QLineEdit*>(QStringLiteral("E_Pesquisa")); }
+    QComboBox* Operador() { return m_dialogo.findChild<QComboBox*>(QStringLiteral("CB_Operador")); }
+    TGradePesquisa* Grade() { return m_dialogo.Grade(); }
     int Linhas() { return Grade()->model()->rowCount(); }
     QVariant Celula(int linha, int coluna) { return Grade()->model()->index(linha, coluna).data(); }
 
@@ -52,7 +52,7 @@ TEST_F(PesquisaGlobal2Test, EnterOnTheOperatorListSearchesAndTitleClickOrdersAsc
         EXPECT_EQ(Celula(1, 2), QVariant(QStringLiteral("Belém")));
         EXPECT_EQ(m_dialogo.Query().sql().last(), QStringLiteral("ORDER BY \"Cidade\""));
 
-        m_dialogo.findChild<QComboBox *>(QStringLiteral("CB_Campo"))->setCurrentText(QStringLiteral("Cidade"));
+        m_dialogo.findChild<QComboBox*>(QStringLiteral("CB_Campo"))->setCurrentText(QStringLiteral("Cidade"));
         Operador()->setCurrentText(QStringLiteral("="));
         Texto()->setText(QStringLiteral("santos"));
         QTest::keyClick(Texto(), Qt::Key_Return);

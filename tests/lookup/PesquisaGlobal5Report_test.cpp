@@ -20,11 +20,11 @@ const QString sqlAtivos = QStringLiteral(
 class PesquisaGlobal5ReportTest : public BancoTeste
 {
 protected:
-    TGradePesquisa *Grade() { return m_dialogo.Grade(); }
-    QAbstractItemModel *Modelo() { return Grade()->model(); }
+    TGradePesquisa* Grade() { return m_dialogo.Grade(); }
+    QAbstractItemModel* Modelo() { return Grade()->model(); }
     int Linhas() { return Modelo()->rowCount(); }
-    QCheckBox *Caixa(const char *nome) { return m_dialogo.findChild<QCheckBox *>(QString::fromLatin1(nome)); }
-    void Clica(const char *nome) { m_dialogo.findChild<QToolButton *>(QString::fromLatin1(nome))->click(); }
+    QCheckBox* Caixa(const char* nome) { return m_dialogo.findChild<QCheckBox*>(QString::fromLatin1(nome)); }
+    void Clica(const char* nome) { m_dialogo.findChild<QToolButton*>(QString::fromLatin1(nome))->click(); }
 
     // Marks of every row, as 0 and 1.
     QString Marcas()
@@ -37,7 +37,7 @@ protected:
 
     void Marca(int linha) { Modelo()->setData(Modelo()->index(linha, 0), Qt::Checked, Qt::CheckStateRole); }
 
-    void Prepara(const QString &sql, bool multi)
+    void Prepara(const QString& sql, bool multi)
     {
         m_dialogo.parametrosPesquisa.Sql = sql;
         m_dialogo.parametrosPesquisa.utilizaMultiplasSelecao = multi;
@@ -147,7 +147,8 @@ TEST_F(PesquisaGlobal5ReportTest, InativoInTheTextTurnsTheFilterOnAndAStatementW
         EXPECT_TRUE(Caixa("CK_Ativos")->isVisible());
         EXPECT_EQ(m_dialogo.parametrosPesquisa.nomeCampoAtivo, QStringLiteral("ATIVO"));
         ASSERT_EQ(m_erros.texts().size(), 1);
-        EXPECT_TRUE(m_erros.texts().front().contains(QStringLiteral("ATIVO"))) << m_erros.texts().front().toStdString();
+        EXPECT_TRUE(m_erros.texts().front().contains(QStringLiteral("ATIVO")))
+            << m_erros.texts().front().toStdString();
         EXPECT_EQ(Linhas(), 0);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         QTest::keyClick(Grade(), Qt::Key_Escape);

@@ -16,19 +16,19 @@ namespace {
 class PesquisaGlobal5Test : public BancoTeste
 {
 protected:
-    QLineEdit *Texto() { return m_dialogo.findChild<QLineEdit *>(QStringLiteral("E_Pesquisa")); }
-    QComboBox *Campo() { return m_dialogo.findChild<QComboBox *>(QStringLiteral("CB_Campo")); }
-    QComboBox *Operador() { return m_dialogo.findChild<QComboBox *>(QStringLiteral("CB_Operador")); }
-    TGradePesquisa *Grade() { return m_dialogo.Grade(); }
+    QLineEdit* Texto() { return m_dialogo.findChild<QLineEdit*>(QStringLiteral("E_Pesquisa")); }
+    QComboBox* Campo() { return m_dialogo.findChild<QComboBox*>(QStringLiteral("CB_Campo")); }
+    QComboBox* Operador() { return m_dialogo.findChild<QComboBox*>(QStringLiteral("CB_Operador")); }
+    TGradePesquisa* Grade() { return m_dialogo.Grade(); }
     int Linhas() { return Grade()->model()->rowCount(); }
     QVariant Celula(int linha, int coluna) { return Grade()->model()->index(linha, coluna).data(); }
 
-    void Busca(const QString &texto, Qt::Key tecla = Qt::Key_Return) { Digita(Texto(), texto, tecla); }
+    void Busca(const QString& texto, Qt::Key tecla = Qt::Key_Return) { Digita(Texto(), texto, tecla); }
     void DuploClique(int linha) { BancoTeste::DuploClique(Grade(), linha); }
     void ClicaTitulo(int coluna) { BancoTeste::ClicaTitulo(Grade(), coluna); }
 
-    QVariant Abre(const QString &sql = sqlClientes, int resultField = 1, int defaultField = 2,
-                  pgStyle estilo = pgWordSearch, const QString &ordem = QString())
+    QVariant Abre(const QString& sql = sqlClientes, int resultField = 1, int defaultField = 2,
+                  pgStyle estilo = pgWordSearch, const QString& ordem = QString())
     {
         return m_dialogo.Open(sql, resultField, defaultField, 3, estilo, ordem);
     }
@@ -70,7 +70,7 @@ TEST_F(PesquisaGlobal5Test, EmptyTextMatchesEveryNonNullValueWithContendoAndNoth
     AoMostrar(m_dialogo, [this] {
         EXPECT_EQ(Operador()->currentText(), QStringLiteral("Contendo"));
         EXPECT_EQ(Campo()->currentText(), QStringLiteral("Cidade"));
-        EXPECT_FALSE(m_dialogo.findChild<QToolButton *>(QStringLiteral("B_Localizar"))->isEnabled());
+        EXPECT_FALSE(m_dialogo.findChild<QToolButton*>(QStringLiteral("B_Localizar"))->isEnabled());
         Busca(QString(), Qt::Key_F3);
         EXPECT_EQ(Linhas(), 4);
         Operador()->setCurrentText(QStringLiteral("="));
@@ -86,14 +86,16 @@ TEST_F(PesquisaGlobal5Test, QuoteInTheSearchTextIsBoundNeverWrittenIntoTheStatem
     AoMostrar(m_dialogo, [this] { Busca(QStringLiteral("d'ouro")); });
     EXPECT_EQ(Abre(), QVariant(qint64(5)));
     EXPECT_FALSE(m_dialogo.Query().text().contains(QStringLiteral("OURO")));
-    EXPECT_EQ(m_dialogo.Query().sql().at(4), QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"));
+    EXPECT_EQ(m_dialogo.Query().sql().at(4),
+              QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"));
 }
 
 TEST_F(PesquisaGlobal5Test, AccentedLettersStayAsTypedWithMaiusculas)
 {
     AoMostrar(m_dialogo, [this] { Busca(QStringLiteral("ação")); });
     EXPECT_EQ(Abre(), QVariant(qint64(4)));
-    EXPECT_EQ(m_dialogo.Query().param(QStringLiteral("ValorPesquisa")).value(), QVariant(QStringLiteral("%AçãO%")));
+    EXPECT_EQ(m_dialogo.Query().param(QStringLiteral("ValorPesquisa")).value(),
+              QVariant(QStringLiteral("%AçãO%")));
 }
 
 TEST_F(PesquisaGlobal5Test, TitleClickKeepsTheConditionAndASearchKeepsTheOrder)
@@ -113,10 +115,11 @@ TEST_F(PesquisaGlobal5Test, TitleClickKeepsTheConditionAndASearchKeepsTheOrder)
         Busca(QStringLiteral("A"));
         ASSERT_EQ(Linhas(), 2);
         EXPECT_EQ(Celula(0, 0), QVariant(qint64(4)));
-        EXPECT_EQ(m_dialogo.Query().sql().mid(3),
-                  QStringList({QStringLiteral("/* Clausula WHERE */"),
-                               QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"),
-                               QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"Cidade\"")}));
+        EXPECT_EQ(
+            m_dialogo.Query().sql().mid(3),
+            QStringList({QStringLiteral("/* Clausula WHERE */"),
+                         QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"),
+                         QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"Cidade\"")}));
         QTest::keyClick(Grade(), Qt::Key_Return);
     });
     EXPECT_EQ(Abre(), QVariant(qint64(4)));
@@ -139,7 +142,8 @@ TEST_F(PesquisaGlobal5Test, RowIdIsHiddenFromGridAndChooserButCounted)
 
 TEST_F(PesquisaGlobal5Test, ColumnsFitTitlesAndValuesTheLastTextColumnTakesTheRestNumbersAlignRight)
 {
-    Executa(QStringLiteral("insert into clientes values (98, 'Policlínica e Hospital Regional do Vale', 'Itajaí', 1)"));
+    Executa(QStringLiteral(
+        "insert into clientes values (98, 'Policlínica e Hospital Regional do Vale', 'Itajaí', 1)"));
     struct Caso
     {
         QString sql;
@@ -149,10 +153,10 @@ TEST_F(PesquisaGlobal5Test, ColumnsFitTitlesAndValuesTheLastTextColumnTakesTheRe
         {QStringLiteral("select codigo as \"Código\", razao as \"Razão Social\" from clientes"), 1},
         {sqlClientes, 2},
     };
-    for (const Caso &caso : casos) {
+    for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.sql.toStdString());
         AoMostrar(m_dialogo, [&] {
-            QHeaderView *titulos = Grade()->horizontalHeader();
+            QHeaderView* titulos = Grade()->horizontalHeader();
             const QFontMetrics letras = Grade()->fontMetrics();
             int ocupada = 0;
             for (int coluna = 0; coluna < Grade()->model()->columnCount(); ++coluna) {
@@ -185,7 +189,8 @@ TEST_F(PesquisaGlobal5Test, SingleStyleHidesThePanelAndF3DoesNothing)
     });
     // The caller's own ordering is outdone by the ordering column, its blanks removed.
     const QString sql = sqlClientes + QStringLiteral(" order by codigo desc");
-    EXPECT_EQ(Abre(sql, 2, 2, pgSingle, QStringLiteral(" Razão Social ")), QVariant(QStringLiteral("ALFA LTDA")));
+    EXPECT_EQ(Abre(sql, 2, 2, pgSingle, QStringLiteral(" Razão Social ")),
+              QVariant(QStringLiteral("ALFA LTDA")));
     EXPECT_EQ(m_dialogo.Query().sql().last(), QStringLiteral("ORDER BY \"Razão Social\""));
 }
 

@@ -16,7 +16,7 @@ const QString sqlPalavra = QStringLiteral(
 class HostileLookupSearchTest : public BancoTeste
 {
 protected:
-    QLineEdit *Texto() { return m_dialogo.findChild<QLineEdit *>(QStringLiteral("E_Pesquisa")); }
+    QLineEdit* Texto() { return m_dialogo.findChild<QLineEdit*>(QStringLiteral("E_Pesquisa")); }
     int Linhas() { return m_dialogo.Grade()->model()->rowCount(); }
     QString Padrao() { return m_dialogo.Query().param(QStringLiteral("WordSearch")).value().toString(); }
 
@@ -41,7 +41,7 @@ protected:
 
 struct Hostil
 {
-    const char *nome;
+    const char* nome;
     QString texto;
 };
 
@@ -64,7 +64,7 @@ TEST_F(HostileLookupSearchTest, TypedTextsOnlyEverReachTheBoundValue)
     AoMostrar(m_dialogo, [&] {
         Digita(Texto(), QStringLiteral("alfa"));
         const QString statement = m_dialogo.Query().text();
-        for (const Hostil &caso : casos) {
+        for (const Hostil& caso : casos) {
             SCOPED_TRACE(caso.nome);
             db::ScriptedFaults registro;
             // Pasted, as no keyboard types control characters.
@@ -74,7 +74,7 @@ TEST_F(HostileLookupSearchTest, TypedTextsOnlyEverReachTheBoundValue)
             EXPECT_EQ(m_dialogo.Query().text(), statement);
             EXPECT_GE(Padrao().size(), 2);
             EXPECT_EQ(Linhas(), 0);
-            for (const QString &executado : registro.statements())
+            for (const QString& executado : registro.statements())
                 EXPECT_TRUE(executado.endsWith(statement)) << executado.toStdString();
         }
         EXPECT_TRUE(m_erros.texts().isEmpty()) << m_erros.texts().join('\n').toStdString();
@@ -87,13 +87,12 @@ TEST_F(HostileLookupSearchTest, TypedTextsOnlyEverReachTheBoundValue)
 
 struct Falha
 {
-    const char *nome;
+    const char* nome;
     bool caiConexao;
 };
 
 class FailingLookupSearch : public HostileLookupSearchTest, public ::testing::WithParamInterface<Falha>
-{
-};
+{};
 
 // A search whose statement fails reports the error once, gives the cursor back, and the
 // next search works (on a new log-on when the connection was lost).
@@ -117,6 +116,6 @@ TEST_P(FailingLookupSearch, ReportsOnceAndTheNextSearchWorks)
 
 INSTANTIATE_TEST_SUITE_P(Falhas, FailingLookupSearch,
                          ::testing::Values(Falha{"StatementFails", false}, Falha{"ConnectionDrops", true}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -17,13 +17,13 @@ const QString sqlPalavra = QStringLiteral(
 class PesquisaGlobalTest : public BancoTeste
 {
 protected:
-    QLineEdit *Texto() { return m_dialogo.findChild<QLineEdit *>(QStringLiteral("E_Pesquisa")); }
-    TGradePesquisa *Grade() { return m_dialogo.Grade(); }
+    QLineEdit* Texto() { return m_dialogo.findChild<QLineEdit*>(QStringLiteral("E_Pesquisa")); }
+    TGradePesquisa* Grade() { return m_dialogo.Grade(); }
     int Linhas() { return Grade()->model()->rowCount(); }
     QVariant Celula(int linha, int coluna) { return Grade()->model()->index(linha, coluna).data(); }
     QString Padrao() { return m_dialogo.Query().param(QStringLiteral("WordSearch")).value().toString(); }
 
-    void Prepara(const QString &sql, bool palavra, int resultado = 1)
+    void Prepara(const QString& sql, bool palavra, int resultado = 1)
     {
         m_dialogo.Query().setSql(sql);
         m_dialogo.WordSearch = palavra;
@@ -43,12 +43,12 @@ TEST_F(PesquisaGlobalTest, SearchBindsThePatternOfTheModeAndCancelKeepsTheLastPi
         EXPECT_EQ(Linhas(), 5);
         const struct
         {
-            const char *modo;
-            const char *padrao;
+            const char* modo;
+            const char* padrao;
             int linhas;
         } casos[] = {{"RB_Iniciado", "A%", 2}, {"RB_Finalizado", "%A", 2}, {"RB_Conteudo", "%A%", 5}};
-        for (const auto &caso : casos) {
-            m_dialogo.findChild<QRadioButton *>(QString::fromLatin1(caso.modo))->setChecked(true);
+        for (const auto& caso : casos) {
+            m_dialogo.findChild<QRadioButton*>(QString::fromLatin1(caso.modo))->setChecked(true);
             Digita(Texto(), QStringLiteral(" a "));
             EXPECT_EQ(Padrao(), QString::fromLatin1(caso.padrao)) << caso.modo;
             EXPECT_EQ(Linhas(), caso.linhas) << caso.modo;
@@ -83,14 +83,14 @@ TEST_F(PesquisaGlobalTest, TitleClicksToggleDescendingAndAscending)
 
         const struct
         {
-            const char *fim;
+            const char* fim;
             QVariant primeiro;
         } cliques[] = {
             {"order by \"razao\" ASC /* ORDER ASC */", QStringLiteral("ALFA LTDA")},
             {"order by \"razao\" DESC /* ORDER DESC */", QStringLiteral("GAMA ME")},
             {"order by \"razao\" ASC /* ORDER ASC */", QStringLiteral("ALFA LTDA")},
         };
-        for (const auto &clique : cliques) {
+        for (const auto& clique : cliques) {
             ClicaTitulo(Grade(), 1);
             EXPECT_TRUE(m_dialogo.Query().text().endsWith(QString::fromLatin1(clique.fim)))
                 << m_dialogo.Query().text().toStdString();
@@ -105,7 +105,8 @@ TEST_F(PesquisaGlobalTest, TitleClicksToggleDescendingAndAscending)
 
 TEST_F(PesquisaGlobalTest, RejectedRewriteShowsErroNoFiltroAndRestoresTheStatement)
 {
-    const QString sql = QStringLiteral("select codigo as nowhere_code, razao from clientes where upper(razao) like :WordSearch");
+    const QString sql = QStringLiteral(
+        "select codigo as nowhere_code, razao from clientes where upper(razao) like :WordSearch");
     Prepara(sql, true);
     AoMostrar(m_dialogo, [this, sql] {
         Digita(Texto(), QStringLiteral("alfa"));

@@ -5,18 +5,17 @@
 
 #include <sqlite3.h>
 
-void PrintTo(const QString &text, std::ostream *out)
+void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
 
 namespace {
 
-
 // Company 1, March 2026. Invoices 1000 (client 10, load list 500) and 1001 (client 20,
 // load list 501) carry traced boxes shipped in mode "L"; 1002 (client 10, load list 501)
 // only a box of mode "R", 1004 (client 20) only a box without origin, 1003 is of February.
-const char *const kDados = R"sql(
+const char* const kDados = R"sql(
 insert into main.erp_config values ('default_user', 'ana');
 insert into main.usuario_empresa values ('ANA', 1), ('ANA', 2), ('ANA', 7);
 insert into norva_fis.empresa (codigo_empresa, razao_social) values
@@ -53,7 +52,7 @@ void ReportWindowTest::SetUp()
 {
     ASSERT_TRUE(m_pasta.isValid());
     const std::string caminho = erpdb::createDatabase(m_pasta.path().toStdString());
-    sqlite3 *bruto = nullptr;
+    sqlite3* bruto = nullptr;
     sqlite3_open(caminho.c_str(), &bruto);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> banco(bruto, &sqlite3_close);
     erpdb::attachSchemaFiles(bruto);

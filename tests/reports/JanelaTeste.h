@@ -29,7 +29,7 @@
 #include <functional>
 #include <memory>
 
-void PrintTo(const QString &text, std::ostream *out);
+void PrintTo(const QString& text, std::ostream* out);
 
 // The window as the run flow sees it: its private steps within reach.
 class Janela : public TF_RConferenciaExpedicaoRastreio
@@ -42,11 +42,11 @@ public:
 // One optional row of the panel, by name.
 struct Linha
 {
-    const char *nome;
-    QCheckBox *marca;
-    TNumEdit *campo;
-    QToolButton *botao;
-    QLabel *descricao;
+    const char* nome;
+    QCheckBox* marca;
+    TNumEdit* campo;
+    QToolButton* botao;
+    QLabel* descricao;
     QString todos;
 };
 
@@ -55,7 +55,10 @@ struct Linha
 class ReportWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { db::Session::defaultSession().setShortDateFormat(QStringLiteral("dd/MM/yyyy")); }
+    static void SetUpTestSuite()
+    {
+        db::Session::defaultSession().setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    }
 
     // A fresh ERP database with the data below, the data module on it, the lookup and the window.
     void SetUp() override;
@@ -78,16 +81,19 @@ protected:
 
     std::vector<Linha> Linhas() const
     {
-        Janela &j = *m_janela;
-        return {{"Cliente", j.cbCliente, j.nEditCliente, j.bCliente, j.LabelCliente, QStringLiteral("< Todos >")},
-                {"Romaneio", j.cbRomaneio, j.nEditRomaneio, j.bRomaneio, j.LabelRomaneio, QStringLiteral("< Todos >")},
-                {"NotaSaida", j.cbNotaSaida, j.nEditNotaSaida, j.bNotaSaida, j.LabelNotaSaida,
-                 QStringLiteral("< Todas >")},
-                {"Produto", j.cbProduto, j.nEditProduto, j.bProduto, j.LabelProduto, QStringLiteral("< Todos >")}};
+        Janela& j = *m_janela;
+        return {
+            {"Cliente", j.cbCliente, j.nEditCliente, j.bCliente, j.LabelCliente, QStringLiteral("< Todos >")},
+            {"Romaneio", j.cbRomaneio, j.nEditRomaneio, j.bRomaneio, j.LabelRomaneio,
+             QStringLiteral("< Todos >")},
+            {"NotaSaida", j.cbNotaSaida, j.nEditNotaSaida, j.bNotaSaida, j.LabelNotaSaida,
+             QStringLiteral("< Todas >")},
+            {"Produto", j.cbProduto, j.nEditProduto, j.bProduto, j.LabelProduto,
+             QStringLiteral("< Todos >")}};
     }
 
     // Types texto into the field and leaves it with Tab, as a user does.
-    void Digita(TNumEdit *campo, const QString &texto)
+    void Digita(TNumEdit* campo, const QString& texto)
     {
         campo->setFocus();
         campo->selectAll();
@@ -97,9 +103,9 @@ protected:
 
     // Runs roteiro inside the lookup's modal loop once it shows; a lookup still open 10 s
     // later is cancelled so no test hangs.
-    void NaPesquisa(std::function<void(TF_PesquisaGlobal5 &)> roteiro)
+    void NaPesquisa(std::function<void(TF_PesquisaGlobal5&)> roteiro)
     {
-        TF_PesquisaGlobal5 *dialogo = m_pesquisa.get();
+        TF_PesquisaGlobal5* dialogo = m_pesquisa.get();
         QTimer::singleShot(0, dialogo, [dialogo, roteiro] {
             QCoreApplication::processEvents();
             if (dialogo->isVisible())
@@ -120,26 +126,26 @@ protected:
         std::vector<qint64> linhas;
     };
 
-    static Vista Ve(TF_PesquisaGlobal5 &dialogo)
+    static Vista Ve(TF_PesquisaGlobal5& dialogo)
     {
         Vista vista{dialogo.Query().sql().value(1), {}};
-        const QAbstractItemModel *modelo = dialogo.Grade()->model();
+        const QAbstractItemModel* modelo = dialogo.Grade()->model();
         for (int i = 0; i < modelo->rowCount(); ++i)
             vista.linhas.push_back(modelo->index(i, 0).data().toLongLong());
         return vista;
     }
 
-    static void Escolhe(TF_PesquisaGlobal5 &dialogo, int linha)
+    static void Escolhe(TF_PesquisaGlobal5& dialogo, int linha)
     {
         dialogo.Grade()->VaiParaLinha(linha);
-        dialogo.findChild<QToolButton *>(QStringLiteral("B_OK"))->click();
+        dialogo.findChild<QToolButton*>(QStringLiteral("B_OK"))->click();
     }
 
     // Opens a lookup through clique, picks row linha (cancels when -1) and gives what it saw.
-    Vista Pesquisa(const std::function<void()> &clique, int linha = -1)
+    Vista Pesquisa(const std::function<void()>& clique, int linha = -1)
     {
         Vista vista;
-        NaPesquisa([&](TF_PesquisaGlobal5 &d) {
+        NaPesquisa([&](TF_PesquisaGlobal5& d) {
             vista = Ve(d);
             if (linha < 0)
                 d.reject();

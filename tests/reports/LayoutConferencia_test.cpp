@@ -18,22 +18,21 @@ constexpr double kPeso = 245.8;
 // invoice shape: lines, then the totals that print.
 struct CasoBandas
 {
-    const char *nome;
+    const char* nome;
     std::vector<LayoutLinha> linhas;
     QStringList codigos;
     QStringList pesos;
 };
 
 class LayoutBandasTest : public LayoutFixture, public testing::WithParamInterface<CasoBandas>
-{
-};
+{};
 
 TEST_P(LayoutBandasTest, CodesAndSubtotals)
 {
     for (bool analitico : {true, false}) {
         SCOPED_TRACE(analitico ? "analítico" : "sintético");
         adiciona(GetParam().linhas, analitico);
-        LayoutConferencia &layout = analitico ? static_cast<LayoutConferencia &>(m_analitico) : m_sintetico;
+        LayoutConferencia& layout = analitico ? static_cast<LayoutConferencia&>(m_analitico) : m_sintetico;
         const std::vector<report::Page> paginas = gera(layout);
         ASSERT_EQ(paginas.size(), 1u);
         EXPECT_EQ(coluna(paginas[0], kProduto), GetParam().codigos);
@@ -50,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, "10", "1"}, {1, "10", "2"}, {1, "10", "3"}},
                    {"10"},
                    {"1,000", "2,000", "3,000", "6,000", "6,000"}},
-        CasoBandas{"TwoProductsOneLineEach", {{1, "10", "1"}, {1, "11", "2"}}, {"10", "11"}, {"1,000", "2,000", "3,000", "3,000"}},
+        CasoBandas{"TwoProductsOneLineEach",
+                   {{1, "10", "1"}, {1, "11", "2"}},
+                   {"10", "11"},
+                   {"1,000", "2,000", "3,000", "3,000"}},
         CasoBandas{"NegativeWeightsAndThousands",
                    {{1, "10", "-1.5"}, {1, "10", "1234.5"}},
                    {"10"},
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, "10", "1"}, {1, "10", "2"}, {1, "11", "4"}},
                    {"10", "11"},
                    {"1,000", "2,000", "3,000", "4,000", "7,000", "7,000"}}),
-    [](const testing::TestParamInfo<CasoBandas> &info) { return std::string(info.param.nome); });
+    [](const testing::TestParamInfo<CasoBandas>& info) { return std::string(info.param.nome); });
 
 TEST_F(LayoutFixture, AnotherSeriesOfTheSameInvoiceStaysInTheGroup)
 {
@@ -81,7 +83,8 @@ TEST_F(LayoutFixture, ContinuedInvoiceReprintsItsHeaderAndClearsTheState)
 {
     // 49 lines fill the first page under the invoice header; the lines after the break are
     // seen afresh, while the running sum still covers the whole product.
-    struct Caso {
+    struct Caso
+    {
         int linhas;
         QStringList pesosPagina2;
     };
@@ -89,7 +92,7 @@ TEST_F(LayoutFixture, ContinuedInvoiceReprintsItsHeaderAndClearsTheState)
         {50, {"1,000", "50,000"}},
         {51, {"1,000", "1,000", "51,000", "51,000"}},
     };
-    for (const Caso &caso : casos) {
+    for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.linhas);
         limpa();
         std::vector<LayoutLinha> linhas(size_t(caso.linhas), LayoutLinha{1, "10", "1"});
@@ -125,7 +128,8 @@ TEST_F(LayoutFixture, GrandTotalsSumTheData)
     std::vector<LayoutLinha> linhas;
     double peso = 0.0;
     for (int i = 0; i < 300; ++i) {
-        const QString valor = QString::number((i * 37 % 1000) - 120) + "." + QString::number(i % 1000).rightJustified(3, '0');
+        const QString valor = QString::number((i * 37 % 1000) - 120) + "."
+                              + QString::number(i % 1000).rightJustified(3, '0');
         linhas.push_back({1 + i / 25, QString::number(10 + (i / 7) % 4), valor});
         peso += valor.toDouble();
     }
@@ -137,7 +141,8 @@ TEST_F(LayoutFixture, GrandTotalsSumTheData)
     const QStringList pecas = coluna(paginas.back(), 216.8);
     report::FormatSettings separadores;
     EXPECT_EQ(pesos.last(), report::DisplayFormat("#,0.000;-#,0.000").format(QVariant(peso), separadores));
-    EXPECT_EQ(brutos.last(), report::DisplayFormat("#,0.000;-#,0.000").format(QVariant(peso + 150.0), separadores));
+    EXPECT_EQ(brutos.last(),
+              report::DisplayFormat("#,0.000;-#,0.000").format(QVariant(peso + 150.0), separadores));
     EXPECT_EQ(volumes.last(), "300");
     EXPECT_EQ(pecas.last(), "600");
 }
@@ -145,24 +150,41 @@ TEST_F(LayoutFixture, GrandTotalsSumTheData)
 TEST_F(LayoutFixture, HeaderAndFooter)
 {
     adiciona({{1, "10", "1"}});
-    const QString textos[] = {"Empresa X", "01/11/2026 a 01/12/2026", "0 - < Todos >", "123", "0 - < Todos >",
-                              "0 - < Todas >", "0 - < Todos >"};
+    const QString textos[] = {"Empresa X",     "01/11/2026 a 01/12/2026", "0 - < Todos >", "123",
+                              "0 - < Todos >", "0 - < Todas >",           "0 - < Todos >"};
     for (int i = 0; i < 7; ++i)
         m_analitico.setFiltro(LayoutConferencia::Filtro(i), textos[i]);
     const std::vector<report::Page> paginas = gera(m_analitico);
     ASSERT_EQ(paginas.size(), 1u);
     const QStringList todos = paginas[0].texts();
-    for (const char *texto : {"Conferência de Expedição (Hospitalar)", "Analítico", "VEN118", "Empresa:", "Período:",
-                              "Cliente:", "Etiqueta", "Romaneio:", "Nota:", "Produto:", "Usuário", "NORVA$ADMIN",
-                              "Emissão", "15/12/2026 10:30", "Página 1 de 1", "Empresa X",
-                              "01/11/2026 a 01/12/2026", "0 - < Todas >", "01/12/2026", "31/03/2027", "Hospital Central"})
+    for (const char* texto : {"Conferência de Expedição (Hospitalar)",
+                              "Analítico",
+                              "VEN118",
+                              "Empresa:",
+                              "Período:",
+                              "Cliente:",
+                              "Etiqueta",
+                              "Romaneio:",
+                              "Nota:",
+                              "Produto:",
+                              "Usuário",
+                              "NORVA$ADMIN",
+                              "Emissão",
+                              "15/12/2026 10:30",
+                              "Página 1 de 1",
+                              "Empresa X",
+                              "01/11/2026 a 01/12/2026",
+                              "0 - < Todas >",
+                              "01/12/2026",
+                              "31/03/2027",
+                              "Hospital Central"})
         EXPECT_TRUE(todos.contains(texto)) << texto;
-    EXPECT_EQ(m_analitico.findChild<report::Label *>("pplblAnaliticoEtiqueta")->caption(), "123");
+    EXPECT_EQ(m_analitico.findChild<report::Label*>("pplblAnaliticoEtiqueta")->caption(), "123");
     EXPECT_EQ(m_analitico.filtro(LayoutConferencia::Filtro::Nota), "0 - < Todas >");
 
     // Where the texts and the code box stand on the paper, in millimetres.
-    const auto posicao = [&paginas](const QString &texto) {
-        for (const report::Primitive &primitiva : paginas[0].primitives()) {
+    const auto posicao = [&paginas](const QString& texto) {
+        for (const report::Primitive& primitiva : paginas[0].primitives()) {
             if (primitiva.kind == report::Primitive::Kind::Text && paginas[0].text(primitiva) == texto)
                 return primitiva.rect.topLeft();
         }
@@ -173,7 +195,7 @@ TEST_F(LayoutFixture, HeaderAndFooter)
     EXPECT_EQ(posicao("0 - < Todas >"), QPointF(8.0 + 115.4, 6.35 + 22.5));
     EXPECT_EQ(posicao("Página 1 de 1").y(), 210.0 - 6.35 - 5.3 + 1.2) << "footer at the bottom margin";
     int caixas = 0;
-    for (const report::Primitive &primitiva : paginas[0].primitives()) {
+    for (const report::Primitive& primitiva : paginas[0].primitives()) {
         if (primitiva.kind != report::Primitive::Kind::Rect)
             continue;
         ++caixas;
@@ -189,21 +211,26 @@ TEST_F(LayoutFixture, EveryTextFitsItsBox)
     // label, weights in the thousands, two-digit page numbers in the footer's wording.
     std::vector<LayoutLinha> linhas;
     for (int i = 0; i < 120; ++i)
-        linhas.push_back({1 + i / 40, QString::number(10 + i % 3), QStringLiteral("9876.5"), "1", 500, 100001501 + i,
-                          QTime(21, 34, 30)});
+        linhas.push_back({1 + i / 40, QString::number(10 + i % 3), QStringLiteral("9876.5"), "1", 500,
+                          100001501 + i, QTime(21, 34, 30)});
     for (bool analitico : {true, false}) {
         SCOPED_TRACE(analitico ? "analítico" : "sintético");
         limpa();
         adiciona(linhas, analitico);
-        LayoutConferencia &layout = analitico ? static_cast<LayoutConferencia &>(m_analitico) : m_sintetico;
-        const QString textos[] = {"( 01) Norva Alimentação Hospitalar Ltda", "01/11/2026 a 01/12/2026",
-                                  "0 - < Todos >", "100001501", "0 - < Todos >", "0 - < Todas >", "0 - < Todos >"};
+        LayoutConferencia& layout = analitico ? static_cast<LayoutConferencia&>(m_analitico) : m_sintetico;
+        const QString textos[] = {"( 01) Norva Alimentação Hospitalar Ltda",
+                                  "01/11/2026 a 01/12/2026",
+                                  "0 - < Todos >",
+                                  "100001501",
+                                  "0 - < Todos >",
+                                  "0 - < Todas >",
+                                  "0 - < Todos >"};
         for (int i = 0; i < 7; ++i)
             layout.setFiltro(LayoutConferencia::Filtro(i), textos[i]);
         const std::vector<report::Page> paginas = gera(layout);
         ASSERT_GE(paginas.size(), 2u);
         int vistos = 0;
-        for (const report::Primitive &primitiva : paginas[1].primitives()) {
+        for (const report::Primitive& primitiva : paginas[1].primitives()) {
             if (primitiva.kind != report::Primitive::Kind::Text)
                 continue;
             ++vistos;
@@ -225,12 +252,12 @@ TEST_F(LayoutFixture, ClientCodeAndNameKeepAGap)
         SCOPED_TRACE(analitico ? "analítico" : "sintético");
         limpa();
         adiciona({{1, "10", "1"}}, analitico);
-        const std::vector<report::Page> paginas =
-            gera(analitico ? static_cast<LayoutConferencia &>(m_analitico) : m_sintetico);
+        const std::vector<report::Page> paginas = gera(
+            analitico ? static_cast<LayoutConferencia&>(m_analitico) : m_sintetico);
         ASSERT_EQ(paginas.size(), 1u);
         QRectF codigo;
         QRectF nome;
-        for (const report::Primitive &primitiva : paginas[0].primitives()) {
+        for (const report::Primitive& primitiva : paginas[0].primitives()) {
             if (primitiva.kind != report::Primitive::Kind::Text)
                 continue;
             if (paginas[0].text(primitiva) == QLatin1String("77"))
@@ -246,11 +273,11 @@ TEST_F(LayoutFixture, ClientCodeAndNameKeepAGap)
 }
 
 // The invoice header's column headings with no line below them: the header ends the page.
-bool cabecalhoSozinho(const report::Page &pagina)
+bool cabecalhoSozinho(const report::Page& pagina)
 {
     double cabecalho = -1.0;
     double linha = -1.0;
-    for (const report::Primitive &primitiva : pagina.primitives()) {
+    for (const report::Primitive& primitiva : pagina.primitives()) {
         if (primitiva.kind != report::Primitive::Kind::Text)
             continue;
         if (pagina.text(primitiva) == QLatin1String("Peso Bruto"))
@@ -272,8 +299,8 @@ TEST_F(LayoutFixture, InvoiceHeaderNeverEndsAPageAlone)
             std::vector<LayoutLinha> linhas(size_t(linhasPrimeira), LayoutLinha{1, "10", "1"});
             linhas.resize(size_t(linhasPrimeira) + 60, LayoutLinha{2, "11", "1"});
             adiciona(linhas, analitico);
-            const std::vector<report::Page> paginas =
-                gera(analitico ? static_cast<LayoutConferencia &>(m_analitico) : m_sintetico);
+            const std::vector<report::Page> paginas = gera(
+                analitico ? static_cast<LayoutConferencia&>(m_analitico) : m_sintetico);
             for (size_t i = 0; i < paginas.size(); ++i)
                 EXPECT_FALSE(cabecalhoSozinho(paginas[i])) << "page " << i + 1;
         }
@@ -285,7 +312,8 @@ TEST_F(LayoutFixture, SingleProductAfterAReprintedHeaderPrintsNoInvoiceTotal)
     // The invoice's last product, one line on the second page, follows the reprinted header
     // alone: neither total repeats it. With 48 lines of the first product the break falls at
     // the last product's start; with 2 and 47 inside it.
-    struct Caso {
+    struct Caso
+    {
         int primeiro;
         int ultimo;
     };
@@ -295,7 +323,7 @@ TEST_F(LayoutFixture, SingleProductAfterAReprintedHeaderPrintsNoInvoiceTotal)
     for (int linhas = 45; linhas <= 49; ++linhas)
         casos.push_back({2, linhas});
     int vistos = 0;
-    for (const Caso &caso : casos) {
+    for (const Caso& caso : casos) {
         SCOPED_TRACE(testing::Message() << caso.primeiro << " + " << caso.ultimo);
         limpa();
         std::vector<LayoutLinha> linhas(size_t(caso.primeiro), LayoutLinha{1, "10", "1"});
@@ -308,7 +336,8 @@ TEST_F(LayoutFixture, SingleProductAfterAReprintedHeaderPrintsNoInvoiceTotal)
         ++vistos;
         // The invoice's sum equals the grand total: only the grand total may print it.
         const QString total = QStringLiteral("%1,000").arg(caso.primeiro + caso.ultimo);
-        EXPECT_EQ(coluna(paginas[1], kPeso).count(total), 1) << coluna(paginas[1], kPeso).join(' ').toStdString();
+        EXPECT_EQ(coluna(paginas[1], kPeso).count(total), 1)
+            << coluna(paginas[1], kPeso).join(' ').toStdString();
     }
     EXPECT_GE(vistos, 2);
 }
@@ -326,8 +355,8 @@ TEST_F(LayoutFixture, SinteticoHasNoLabelColumnAndShiftsItsColumnsRight)
 
 TEST_F(LayoutFixture, NoDataGivesOneBlankPage)
 {
-    for (LayoutConferencia *layout : {static_cast<LayoutConferencia *>(&m_analitico),
-                                      static_cast<LayoutConferencia *>(&m_sintetico)}) {
+    for (LayoutConferencia* layout :
+         {static_cast<LayoutConferencia*>(&m_analitico), static_cast<LayoutConferencia*>(&m_sintetico)}) {
         const std::vector<report::Page> paginas = gera(*layout);
         ASSERT_EQ(paginas.size(), 1u);
         EXPECT_TRUE(paginas[0].primitives().empty());
@@ -342,7 +371,7 @@ TEST_F(LayoutFixture, LogoIsLoadedOncePerLayout)
     for (int execucao = 0; execucao < 3; ++execucao) {
         const std::vector<report::Page> paginas = gera(m_analitico);
         int imagens = 0;
-        for (const report::Primitive &primitiva : paginas[0].primitives()) {
+        for (const report::Primitive& primitiva : paginas[0].primitives()) {
             if (primitiva.kind == report::Primitive::Kind::Image) {
                 ++imagens;
                 EXPECT_EQ(primitiva.rect, QRectF(8.5, 6.85, 42.9, 14.8)) << "stretched into its box";
@@ -368,7 +397,7 @@ TEST_F(LayoutFixture, FailingLogoLeavesItsAreaBlank)
     for (int execucao = 0; execucao < 2; ++execucao) {
         const std::vector<report::Page> paginas = gera(m_analitico);
         ASSERT_EQ(paginas.size(), 1u);
-        for (const report::Primitive &primitiva : paginas[0].primitives())
+        for (const report::Primitive& primitiva : paginas[0].primitives())
             EXPECT_NE(primitiva.kind, report::Primitive::Kind::Image);
         EXPECT_TRUE(paginas[0].texts().contains("VEN118"));
     }
@@ -377,32 +406,34 @@ TEST_F(LayoutFixture, FailingLogoLeavesItsAreaBlank)
 
 TEST_F(LayoutFixture, ComponentNames)
 {
-    const char *comuns[] = {"pplbl%1Empresa", "pplbl%1Periodo", "pplbl%1Fornecedor", "pplbl%1Etiqueta",
-                            "pplbl%1Recepcao", "pplbl%1Nota", "pplbl%1Produto"};
+    const char* comuns[] = {"pplbl%1Empresa",  "pplbl%1Periodo", "pplbl%1Fornecedor", "pplbl%1Etiqueta",
+                            "pplbl%1Recepcao", "pplbl%1Nota",    "pplbl%1Produto"};
     for (const QString sufixo : {"Analitico", "Sintetico"}) {
-        LayoutConferencia &layout = sufixo == "Analitico" ? static_cast<LayoutConferencia &>(m_analitico) : m_sintetico;
+        LayoutConferencia& layout = sufixo == "Analitico" ? static_cast<LayoutConferencia&>(m_analitico)
+                                                          : m_sintetico;
         EXPECT_EQ(layout.objectName(), "ppReport" + sufixo);
-        for (const char *nome : comuns)
-            EXPECT_NE(layout.findChild<report::Label *>(QString(nome).arg(sufixo)), nullptr) << nome;
+        for (const char* nome : comuns)
+            EXPECT_NE(layout.findChild<report::Label*>(QString(nome).arg(sufixo)), nullptr) << nome;
     }
-    const char *analitico[] = {"ppGroupHeaderBand1", "ppGroupHeaderBand2", "ppDetailBand1",
+    const char* analitico[] = {"ppGroupHeaderBand1", "ppGroupHeaderBand2", "ppDetailBand1",
                                "ppGroupTotalProdutoAnalitico", "ppGroupTotalRecepcaoAnalitico"};
-    for (const char *nome : analitico)
-        EXPECT_NE(m_analitico.findChild<report::Band *>(nome), nullptr) << nome;
-    const char *sintetico[] = {"ppGroupHeaderBand3", "ppGroupHeaderBand4", "ppDetailBand2",
+    for (const char* nome : analitico)
+        EXPECT_NE(m_analitico.findChild<report::Band*>(nome), nullptr) << nome;
+    const char* sintetico[] = {"ppGroupHeaderBand3", "ppGroupHeaderBand4", "ppDetailBand2",
                                "ppGroupFooterTotalProdutoSintetico", "ppGroupFooterTotalRecepcaoSintetico"};
-    for (const char *nome : sintetico)
-        EXPECT_NE(m_sintetico.findChild<report::Band *>(nome), nullptr) << nome;
+    for (const char* nome : sintetico)
+        EXPECT_NE(m_sintetico.findChild<report::Band*>(nome), nullptr) << nome;
     // The run flow finds components by name among the children of a form holding both.
     QSet<QString> nomes;
-    for (LayoutConferencia *layout : {static_cast<LayoutConferencia *>(&m_analitico),
-                                      static_cast<LayoutConferencia *>(&m_sintetico)}) {
-        for (report::Band *banda : layout->bands()) {
+    for (LayoutConferencia* layout :
+         {static_cast<LayoutConferencia*>(&m_analitico), static_cast<LayoutConferencia*>(&m_sintetico)}) {
+        for (report::Band* banda : layout->bands()) {
             EXPECT_FALSE(nomes.contains(banda->objectName())) << banda->objectName().toStdString();
             nomes.insert(banda->objectName());
-            for (report::Component *componente : banda->components()) {
+            for (report::Component* componente : banda->components()) {
                 EXPECT_FALSE(componente->objectName().isEmpty());
-                EXPECT_FALSE(nomes.contains(componente->objectName())) << componente->objectName().toStdString();
+                EXPECT_FALSE(nomes.contains(componente->objectName()))
+                    << componente->objectName().toStdString();
                 nomes.insert(componente->objectName());
             }
         }
@@ -422,9 +453,9 @@ TEST_F(LayoutFixture, AnaliticoPdf)
     m_analitico.setFiltro(LayoutConferencia::Filtro::Empresa, "( 01) Norva");
     QTemporaryDir pasta;
     const QString texto = textoPdf(m_analitico, pasta.filePath("analitico.pdf"));
-    for (const char *esperado : {"Conferência de Expedição (Hospitalar)", "( 01) Norva", "Página 1 de 2",
-                                 "Página 2 de 2", "1.234,500", "74.070,000", "-2,000", "74.068,000",
-                                 "15/12/2026 10:30", "Peso Bruto"})
+    for (const char* esperado :
+         {"Conferência de Expedição (Hospitalar)", "( 01) Norva", "Página 1 de 2", "Página 2 de 2",
+          "1.234,500", "74.070,000", "-2,000", "74.068,000", "15/12/2026 10:30", "Peso Bruto"})
         EXPECT_TRUE(texto.contains(esperado)) << esperado;
     EXPECT_EQ(texto.count("Nota Saída:"), 3) << "first invoice, its reprint, second invoice";
 }

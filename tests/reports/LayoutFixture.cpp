@@ -10,12 +10,15 @@ namespace {
 
 QStringList campos(bool analitico)
 {
-    QStringList nomes{"SEQUENCIAL_ROMANEIO", "DATA_EMISSAO", "NOTA_SAIDA", "SERIE", "CODIGO_CLIENTE",
-                      "RAZAO_SOCIAL", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "ID_RASTREIO_ORIGEM", "LOTE",
-                      "CODIGO_ANVISA", "ID_PALLET", "DATA_VALIDADE", "VOLUMES", "PECAS"};
+    QStringList nomes{"SEQUENCIAL_ROMANEIO", "DATA_EMISSAO", "NOTA_SAIDA",     "SERIE",
+                      "CODIGO_CLIENTE",      "RAZAO_SOCIAL", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO",
+                      "ID_RASTREIO_ORIGEM",  "LOTE",         "CODIGO_ANVISA",  "ID_PALLET",
+                      "DATA_VALIDADE",       "VOLUMES",      "PECAS"};
     if (analitico)
         nomes << "NUMERO_CAIXA";
-    nomes << "PESO_BRUTO" << "PESO" << "USUARIO";
+    nomes << "PESO_BRUTO"
+          << "PESO"
+          << "USUARIO";
     return nomes;
 }
 
@@ -24,8 +27,8 @@ QStringList campos(bool analitico)
 LayoutFixture::LayoutFixture()
 {
     report::FormatSettings separadores;
-    for (LayoutConferencia *layout : {static_cast<LayoutConferencia *>(&m_analitico),
-                                      static_cast<LayoutConferencia *>(&m_sintetico)}) {
+    for (LayoutConferencia* layout :
+         {static_cast<LayoutConferencia*>(&m_analitico), static_cast<LayoutConferencia*>(&m_sintetico)}) {
         layout->setFormatSettings(separadores);
         layout->setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 30, 45)); });
         layout->setCarregadorLogo([this] {
@@ -46,20 +49,30 @@ void LayoutFixture::limpa()
     m_sintetico.setDataSource(m_dadosSintetico.get());
 }
 
-report::MemoryDataSource &LayoutFixture::dados(bool analitico)
+report::MemoryDataSource& LayoutFixture::dados(bool analitico)
 {
     return analitico ? *m_dadosAnalitico : *m_dadosSintetico;
 }
 
-void LayoutFixture::adiciona(const std::vector<LayoutLinha> &linhas, bool analitico)
+void LayoutFixture::adiciona(const std::vector<LayoutLinha>& linhas, bool analitico)
 {
-    for (const LayoutLinha &linha : linhas) {
+    for (const LayoutLinha& linha : linhas) {
         const double peso = linha.peso.toDouble();
-        QVariantList valores{qint64(linha.romaneio), QDateTime(QDate(2026, 12, 1), linha.emissao),
-                             qint64(linha.nota), linha.serie, qint64(77), QStringLiteral("Hospital Central"),
-                             linha.produto, QStringLiteral("Descrição ") + linha.produto, qint64(900),
-                             QStringLiteral("L2612345"), QStringLiteral("80123456789"), qint64(5001),
-                             QDateTime(QDate(2027, 3, 31), QTime(0, 0)), 1.0, 2.0};
+        QVariantList valores{qint64(linha.romaneio),
+                             QDateTime(QDate(2026, 12, 1), linha.emissao),
+                             qint64(linha.nota),
+                             linha.serie,
+                             qint64(77),
+                             QStringLiteral("Hospital Central"),
+                             linha.produto,
+                             QStringLiteral("Descrição ") + linha.produto,
+                             qint64(900),
+                             QStringLiteral("L2612345"),
+                             QStringLiteral("80123456789"),
+                             qint64(5001),
+                             QDateTime(QDate(2027, 3, 31), QTime(0, 0)),
+                             1.0,
+                             2.0};
         if (analitico)
             valores << qint64(linha.caixa);
         valores << peso + 0.5 << peso << QStringLiteral("NORVA$ADMIN");
@@ -67,29 +80,30 @@ void LayoutFixture::adiciona(const std::vector<LayoutLinha> &linhas, bool analit
     }
 }
 
-std::vector<report::Page> LayoutFixture::gera(LayoutConferencia &layout)
+std::vector<report::Page> LayoutFixture::gera(LayoutConferencia& layout)
 {
     report::Generator generator(layout);
     EXPECT_TRUE(generator.prepare());
     std::vector<report::Page> paginas;
     generator.forEachPage(0, generator.pageCount() - 1,
-                          [&paginas](const report::Page &pagina) { paginas.push_back(pagina); });
+                          [&paginas](const report::Page& pagina) { paginas.push_back(pagina); });
     return paginas;
 }
 
-QStringList LayoutFixture::coluna(const report::Page &pagina, double esquerda)
+QStringList LayoutFixture::coluna(const report::Page& pagina, double esquerda)
 {
     QStringList textos;
-    for (const report::Primitive &primitiva : pagina.primitives()) {
+    for (const report::Primitive& primitiva : pagina.primitives()) {
         // Captions and headings are bold; the page header ends 33.9 mm below the top margin.
-        if (primitiva.kind == report::Primitive::Kind::Text && std::fabs(primitiva.rect.left() - 8.0 - esquerda) < 0.01
-            && primitiva.rect.top() > 6.35 + 33.9 && !pagina.style(primitiva).font.bold())
+        if (primitiva.kind == report::Primitive::Kind::Text
+            && std::fabs(primitiva.rect.left() - 8.0 - esquerda) < 0.01 && primitiva.rect.top() > 6.35 + 33.9
+            && !pagina.style(primitiva).font.bold())
             textos << pagina.text(primitiva);
     }
     return textos;
 }
 
-QString LayoutFixture::textoPdf(LayoutConferencia &layout, const QString &caminho)
+QString LayoutFixture::textoPdf(LayoutConferencia& layout, const QString& caminho)
 {
     report::Generator generator(layout);
     report::PdfExport::write(generator, caminho);

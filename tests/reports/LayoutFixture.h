@@ -32,16 +32,16 @@ protected:
     LayoutFixture();
 
     // Rows of Q_Analitico (with NUMERO_CAIXA) or Q_Sintetico (without).
-    report::MemoryDataSource &dados(bool analitico = true);
-    void adiciona(const std::vector<LayoutLinha> &linhas, bool analitico = true);
+    report::MemoryDataSource& dados(bool analitico = true);
+    void adiciona(const std::vector<LayoutLinha>& linhas, bool analitico = true);
     // Both layouts back on empty data sets.
     void limpa();
     // Every page of the layout over its rows.
-    std::vector<report::Page> gera(LayoutConferencia &layout);
+    std::vector<report::Page> gera(LayoutConferencia& layout);
     // Data and totals of a page's body whose left edge stands at esquerda mm from the
     // margin, in drawing order; captions and headings left out.
-    static QStringList coluna(const report::Page &pagina, double esquerda);
-    static QString textoPdf(LayoutConferencia &layout, const QString &caminho);
+    static QStringList coluna(const report::Page& pagina, double esquerda);
+    static QString textoPdf(LayoutConferencia& layout, const QString& caminho);
 
     LayoutBandas m_bandas;
     LayoutAnalitico m_analitico{m_bandas};

@@ -26,7 +26,7 @@ namespace {
 // invoice without number, 72 on one without load list, 73 on one without client; box 23
 // has no label. Products: '9' counts its quantity as volumes, '10' (flag 0) and '11'
 // (flag null) one per box, '1A' (letters) only on company 2.
-const char *const kFixture = R"sql(
+const char* const kFixture = R"sql(
 insert into main.erp_config values ('default_user', 'ana');
 insert into main.usuario_empresa values ('ANA', 1), ('ANA', 2), ('ANA', 10), ('ANA', 105), ('ANA', 120);
 insert into norva_fis.empresa (codigo_empresa, razao_social, uf, cidade) values
@@ -90,7 +90,7 @@ ParametrosExpedicao marco()
 }
 
 // The value of LOTE: null for nullptr.
-QVariant lote(const char *text)
+QVariant lote(const char* text)
 {
     return text != nullptr ? QVariant(QString::fromLatin1(text)) : QVariant();
 }
@@ -109,9 +109,10 @@ protected:
         if (GetParam() == Backend::PostgreSQL) {
             VEN118_REQUIRE_POSTGRES();
         }
-        std::unique_ptr<testsupport::ErpDatabase> &database = s_databases[GetParam()];
+        std::unique_ptr<testsupport::ErpDatabase>& database = s_databases[GetParam()];
         if (!database) {
-            database = std::make_unique<testsupport::ErpDatabase>(GetParam(), QStringLiteral("ven118_report_statements"));
+            database = std::make_unique<testsupport::ErpDatabase>(GetParam(),
+                                                                  QStringLiteral("ven118_report_statements"));
             database->execute(QString::fromUtf8(kFixture));
         }
         AddReportStatements(m_catalogue);
@@ -120,7 +121,7 @@ protected:
         m_connection.setParameters(database->parameters());
     }
 
-    void prepare(db::Query &query, const QString &name)
+    void prepare(db::Query& query, const QString& name)
     {
         query.setObjectName(name);
         query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -128,7 +129,7 @@ protected:
     }
 
     // Opens the shipping statement name with the given filters.
-    db::Query &open(const QString &name, const ParametrosExpedicao &filtros)
+    db::Query& open(const QString& name, const ParametrosExpedicao& filtros)
     {
         prepare(m_query, name);
         filtros.bindTo(m_query);
@@ -136,7 +137,7 @@ protected:
         return m_query;
     }
 
-    static std::vector<qint64> column(db::Query &query, const char *name)
+    static std::vector<qint64> column(db::Query& query, const char* name)
     {
         std::vector<qint64> values;
         for (query.first(); !query.eof(); query.next())
@@ -145,7 +146,7 @@ protected:
     }
 
     static inline std::map<Backend, std::unique_ptr<testsupport::ErpDatabase>> s_databases;
-    db::SqliteHook m_hook{[](sqlite3 *handle) { erpdb::install(handle); }};
+    db::SqliteHook m_hook{[](sqlite3* handle) { erpdb::install(handle); }};
     db::Catalogue m_catalogue;
     db::Connection m_connection;
     db::Query m_query;
@@ -153,15 +154,15 @@ protected:
 
 TEST_P(ReportStatementsTest, EveryStatementHasEveryDialectWithTheSameParameters)
 {
-    auto names = [this](db::Dialect dialect, const char *name) {
+    auto names = [this](db::Dialect dialect, const char* name) {
         db::Query query;
         query.setSql(m_catalogue.text(dialect, QString::fromLatin1(name)));
         std::set<QString> found;
-        for (const db::Parameter &param : query.params())
+        for (const db::Parameter& param : query.params())
             found.insert(param.name());
         return found;
     };
-    for (const char *name : {"Q_Empresa", "Q_Analitico", "Q_Sintetico"}) {
+    for (const char* name : {"Q_Empresa", "Q_Analitico", "Q_Sintetico"}) {
         const std::set<QString> oracle = names(db::Dialect::Oracle, name);
         EXPECT_EQ(names(db::Dialect::SQLite, name), oracle) << name;
         EXPECT_EQ(names(db::Dialect::PostgreSQL, name), oracle) << name;
@@ -175,8 +176,9 @@ TEST_P(ReportStatementsTest, BindsEveryNameWithItsType)
     ParametrosExpedicao filtros = marco();
     filtros.codigoProduto = QStringLiteral("10");
     filtros.bindTo(m_query);
-    const struct {
-        const char *name;
+    const struct
+    {
+        const char* name;
         db::ParamType type;
         QVariant value;
     } expected[] = {
@@ -189,8 +191,8 @@ TEST_P(ReportStatementsTest, BindsEveryNameWithItsType)
         {"codigo_produto", db::ParamType::Text, QStringLiteral("10")},
         {"numero_caixa", db::ParamType::Text, QStringLiteral("0")},
     };
-    for (const auto &e : expected) {
-        const db::Parameter &param = m_query.param(QString::fromLatin1(e.name));
+    for (const auto& e : expected) {
+        const db::Parameter& param = m_query.param(QString::fromLatin1(e.name));
         EXPECT_EQ(param.type(), e.type) << e.name;
         EXPECT_EQ(param.value(), e.value) << e.name;
     }
@@ -205,12 +207,12 @@ TEST_P(ReportStatementsTest, BindingToAStatementWithoutTheFiltersFails)
 
 struct FilterCase
 {
-    const char *what;
+    const char* what;
     ParametrosExpedicao filtros;
     std::vector<qint64> boxes;
 };
 
-ParametrosExpedicao with(void (*change)(ParametrosExpedicao &))
+ParametrosExpedicao with(void (*change)(ParametrosExpedicao&))
 {
     ParametrosExpedicao filtros = marco();
     change(filtros);
@@ -220,37 +222,47 @@ ParametrosExpedicao with(void (*change)(ParametrosExpedicao &))
 TEST_P(ReportStatementsTest, FiltersSelectTheirBoxesAndZeroMeansAny)
 {
     const FilterCase cases[] = {
-        {"every filter off", with([](ParametrosExpedicao &) {}), kEveryBox},
-        {"every filter on but left at 0",
-         with([](ParametrosExpedicao &f) {
+        {"every filter off", with([](ParametrosExpedicao&) {}), kEveryBox},
+        {"every filter on but left at 0", with([](ParametrosExpedicao& f) {
              f.codigoCliente = f.sequencialRomaneio = f.notaSaida = 0;
              f.codigoProduto = f.numeroCaixa = QStringLiteral("0");
          }),
          kEveryBox},
-        {"the invoice's client", with([](ParametrosExpedicao &f) { f.codigoCliente = 30; }), {51}},
+        {"the invoice's client", with([](ParametrosExpedicao& f) { f.codigoCliente = 30; }), {51}},
         {"the invoice's load list, not the order's",
-         with([](ParametrosExpedicao &f) { f.sequencialRomaneio = 502; }), {51}},
-        {"a load list", with([](ParametrosExpedicao &f) { f.sequencialRomaneio = 500; }),
+         with([](ParametrosExpedicao& f) { f.sequencialRomaneio = 502; }),
+         {51}},
+        {"a load list",
+         with([](ParametrosExpedicao& f) { f.sequencialRomaneio = 500; }),
          {21, 22, 11, 12, 14, 13, 15, 31}},
-        {"an invoice", with([](ParametrosExpedicao &f) { f.notaSaida = 1001; }), {41}},
-        {"a product", with([](ParametrosExpedicao &f) { f.codigoProduto = QStringLiteral("9"); }), {21, 22, 41}},
+        {"an invoice", with([](ParametrosExpedicao& f) { f.notaSaida = 1001; }), {41}},
+        {"a product",
+         with([](ParametrosExpedicao& f) { f.codigoProduto = QStringLiteral("9"); }),
+         {21, 22, 41}},
         {"a product that does not exist",
-         with([](ParametrosExpedicao &f) { f.codigoProduto = QStringLiteral("99"); }), {}},
-        {"a label", with([](ParametrosExpedicao &f) { f.numeroCaixa = QStringLiteral("12"); }), {12}},
-        {"a label read as a number", with([](ParametrosExpedicao &f) { f.numeroCaixa = QStringLiteral("012"); }), {12}},
-        {"the start date alone", with([](ParametrosExpedicao &f) { f.dataFinal = f.dataInicial; }),
+         with([](ParametrosExpedicao& f) { f.codigoProduto = QStringLiteral("99"); }),
+         {}},
+        {"a label", with([](ParametrosExpedicao& f) { f.numeroCaixa = QStringLiteral("12"); }), {12}},
+        {"a label read as a number",
+         with([](ParametrosExpedicao& f) { f.numeroCaixa = QStringLiteral("012"); }),
+         {12}},
+        {"the start date alone",
+         with([](ParametrosExpedicao& f) { f.dataFinal = f.dataInicial; }),
          {21, 22, 11, 12, 14, 13, 15, 31}},
         {"the end date alone, without the invoice issued late that day",
-         with([](ParametrosExpedicao &f) { f.dataInicial = f.dataFinal; }), {41}},
-        {"an end before the start", with([](ParametrosExpedicao &f) { f.dataFinal = QDate(2026, 2, 1); }), {}},
+         with([](ParametrosExpedicao& f) { f.dataInicial = f.dataFinal; }),
+         {41}},
+        {"an end before the start",
+         with([](ParametrosExpedicao& f) { f.dataFinal = QDate(2026, 2, 1); }),
+         {}},
         {"another company's product by code",
-         with([](ParametrosExpedicao &f) {
+         with([](ParametrosExpedicao& f) {
              f.codigoEmpresa = 2;
              f.codigoProduto = QStringLiteral("9");
          }),
          {82}},
     };
-    for (const FilterCase &c : cases) {
+    for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(column(open(QStringLiteral("Q_Analitico"), c.filtros), "NUMERO_CAIXA"), c.boxes);
     }
@@ -258,18 +270,21 @@ TEST_P(ReportStatementsTest, FiltersSelectTheirBoxesAndZeroMeansAny)
 
 TEST_P(ReportStatementsTest, AnalyticRowsCarryLotVolumesWeightsAndUser)
 {
-    db::Query &q = open(QStringLiteral("Q_Analitico"), marco());
-    struct Row {
+    db::Query& q = open(QStringLiteral("Q_Analitico"), marco());
+    struct Row
+    {
         qint64 caixa;
-        const char *lote;
+        const char* lote;
         double volumes, pecas, peso, pesoBruto;
     };
     // 21: flag 1, volumes = quantity; 11: flag 0 and 31: flag null, one volume; 14 has an
     // origin without traced reception and 13 none at all: both without lot.
-    const Row rows[] = {{21, "LOTE-B", 5, 5, 20.0, 21.0}, {11, "LOTE-A", 1, 4, 10.5, 11.0},
-                        {14, nullptr, 1, 1, 2.0, 2.25},  {13, nullptr, 1, 2, 3.0, 3.25},
+    const Row rows[] = {{21, "LOTE-B", 5, 5, 20.0, 21.0},
+                        {11, "LOTE-A", 1, 4, 10.5, 11.0},
+                        {14, nullptr, 1, 1, 2.0, 2.25},
+                        {13, nullptr, 1, 2, 3.0, 3.25},
                         {31, "LOTE-A", 1, 7, 14.0, 14.5}};
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.caixa);
         bool found = false;
         for (q.first(); !q.eof() && !found; q.next()) {
@@ -289,26 +304,28 @@ TEST_P(ReportStatementsTest, AnalyticRowsCarryLotVolumesWeightsAndUser)
 
 TEST_P(ReportStatementsTest, SyntheticSumsPerOriginLotPalletAndExpiry)
 {
-    db::Query &q = open(QStringLiteral("Q_Sintetico"), marco());
-    struct Row {
-        const char *produto;
+    db::Query& q = open(QStringLiteral("Q_Sintetico"), marco());
+    struct Row
+    {
+        const char* produto;
         qint64 origem; // 0: none
-        const char *lote;
+        const char* lote;
         double volumes, pecas, peso, pesoBruto;
     };
     // Boxes 13 and 15 share an empty origin and lot and are summed like any other group;
     // the load list null of invoice 1006 sorts last.
     const Row expected[] = {
-        {"9", 7002, "LOTE-B", 8, 8, 29.0, 31.0},   {"10", 7001, "LOTE-A", 2, 10, 22.5, 23.5},
-        {"10", 7999, nullptr, 1, 1, 2.0, 2.25},    {"10", 0, nullptr, 2, 5, 7.0, 7.5},
-        {"11", 7001, "LOTE-A", 1, 7, 14.0, 14.5},  {"9", 7001, "LOTE-A", 2, 2, 5.0, 5.125},
+        {"9", 7002, "LOTE-B", 8, 8, 29.0, 31.0},  {"10", 7001, "LOTE-A", 2, 10, 22.5, 23.5},
+        {"10", 7999, nullptr, 1, 1, 2.0, 2.25},   {"10", 0, nullptr, 2, 5, 7.0, 7.5},
+        {"11", 7001, "LOTE-A", 1, 7, 14.0, 14.5}, {"9", 7001, "LOTE-A", 2, 2, 5.0, 5.125},
         {"10", 7002, "LOTE-B", 1, 1, 2.5, 2.75},
     };
     ASSERT_EQ(q.recordCount(), static_cast<int>(std::size(expected)));
     q.first();
-    for (const Row &row : expected) {
+    for (const Row& row : expected) {
         SCOPED_TRACE(row.produto);
-        EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(), QString::fromLatin1(row.produto));
+        EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(),
+                  QString::fromLatin1(row.produto));
         EXPECT_EQ(q.fieldByName(QStringLiteral("ID_RASTREIO_ORIGEM")).asInteger(), row.origem);
         EXPECT_EQ(q.fieldByName(QStringLiteral("LOTE")).value(), lote(row.lote));
         EXPECT_EQ(q.fieldByName(QStringLiteral("VOLUMES")).asFloat(), row.volumes);
@@ -324,7 +341,7 @@ TEST_P(ReportStatementsTest, SyntheticLabelFilterRestrictsTheSummedBoxes)
 {
     ParametrosExpedicao filtros = marco();
     filtros.numeroCaixa = QStringLiteral("12");
-    db::Query &q = open(QStringLiteral("Q_Sintetico"), filtros);
+    db::Query& q = open(QStringLiteral("Q_Sintetico"), filtros);
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.fieldIndex(QStringLiteral("NUMERO_CAIXA")), -1);
     EXPECT_EQ(q.fieldByName(QStringLiteral("PECAS")).asFloat(), 6.0);
@@ -335,12 +352,12 @@ TEST_P(ReportStatementsTest, ProductCodeWithLettersAmongTheRowsFailsTheOrdering)
 {
     ParametrosExpedicao filtros = marco();
     filtros.codigoEmpresa = 2;
-    for (const char *name : {"Q_Analitico", "Q_Sintetico"}) {
+    for (const char* name : {"Q_Analitico", "Q_Sintetico"}) {
         SCOPED_TRACE(name);
         try {
             open(QString::fromLatin1(name), filtros);
             ADD_FAILURE() << "opened";
-        } catch (const db::Error &e) {
+        } catch (const db::Error& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("ORA-01722"))) << e.message().toStdString();
         }
     }
@@ -349,27 +366,35 @@ TEST_P(ReportStatementsTest, ProductCodeWithLettersAmongTheRowsFailsTheOrdering)
 TEST_P(ReportStatementsTest, ColumnsAreNamedAndTypedForTheLayouts)
 {
     using db::DataType;
-    const std::vector<std::pair<const char *, DataType>> analitico{
-        {"SEQUENCIAL_ROMANEIO", DataType::Integer}, {"DATA_EMISSAO", DataType::DateTime},
-        {"NOTA_SAIDA", DataType::Integer},          {"SERIE", DataType::Text},
-        {"CODIGO_CLIENTE", DataType::Integer},      {"RAZAO_SOCIAL", DataType::Text},
-        {"CODIGO_PRODUTO", DataType::Text},         {"DESCRICAO_PRODUTO", DataType::Text},
-        {"ID_RASTREIO_ORIGEM", DataType::Integer},  {"LOTE", DataType::Text},
-        {"CODIGO_ANVISA", DataType::Text},          {"ID_PALLET", DataType::Integer},
-        {"DATA_VALIDADE", DataType::DateTime},      {"VOLUMES", DataType::Float},
-        {"PECAS", DataType::Float},                 {"NUMERO_CAIXA", DataType::Integer},
-        {"PESO_BRUTO", DataType::Float},            {"PESO", DataType::Float},
-        {"USUARIO", DataType::Text}};
+    const std::vector<std::pair<const char*, DataType>> analitico{{"SEQUENCIAL_ROMANEIO", DataType::Integer},
+                                                                  {"DATA_EMISSAO", DataType::DateTime},
+                                                                  {"NOTA_SAIDA", DataType::Integer},
+                                                                  {"SERIE", DataType::Text},
+                                                                  {"CODIGO_CLIENTE", DataType::Integer},
+                                                                  {"RAZAO_SOCIAL", DataType::Text},
+                                                                  {"CODIGO_PRODUTO", DataType::Text},
+                                                                  {"DESCRICAO_PRODUTO", DataType::Text},
+                                                                  {"ID_RASTREIO_ORIGEM", DataType::Integer},
+                                                                  {"LOTE", DataType::Text},
+                                                                  {"CODIGO_ANVISA", DataType::Text},
+                                                                  {"ID_PALLET", DataType::Integer},
+                                                                  {"DATA_VALIDADE", DataType::DateTime},
+                                                                  {"VOLUMES", DataType::Float},
+                                                                  {"PECAS", DataType::Float},
+                                                                  {"NUMERO_CAIXA", DataType::Integer},
+                                                                  {"PESO_BRUTO", DataType::Float},
+                                                                  {"PESO", DataType::Float},
+                                                                  {"USUARIO", DataType::Text}};
     auto sintetico = analitico;
     sintetico.erase(sintetico.begin() + 15);
     // Invoice 1006 alone counts one volume per box: still a floating-number column.
     ParametrosExpedicao filtros = marco();
     filtros.notaSaida = 1006;
-    for (const auto &[name, columns] : {std::make_pair("Q_Analitico", analitico),
-                                        std::make_pair("Q_Sintetico", sintetico)}) {
+    for (const auto& [name, columns] :
+         {std::make_pair("Q_Analitico", analitico), std::make_pair("Q_Sintetico", sintetico)}) {
         SCOPED_TRACE(name);
-        for (const ParametrosExpedicao &f : {marco(), filtros}) {
-            db::Query &q = open(QString::fromLatin1(name), f);
+        for (const ParametrosExpedicao& f : {marco(), filtros}) {
+            db::Query& q = open(QString::fromLatin1(name), f);
             ASSERT_EQ(q.fieldCount(), static_cast<int>(columns.size()));
             for (int i = 0; i < q.fieldCount(); ++i) {
                 EXPECT_EQ(q.field(i).name(), QString::fromLatin1(columns[i].first));
@@ -377,15 +402,16 @@ TEST_P(ReportStatementsTest, ColumnsAreNamedAndTypedForTheLayouts)
             }
         }
     }
-    db::Query &q = open(QStringLiteral("Q_Analitico"), marco());
-    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    db::Query& q = open(QStringLiteral("Q_Analitico"), marco());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime(),
+              QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
 }
 
 TEST_P(ReportStatementsTest, ShippingStatementsReachTheBoxesThroughIndexes)
 {
     if (m_connection.dialect() != db::Dialect::SQLite)
         GTEST_SKIP() << "the plan read here is SQLite's; a server plans by its statistics";
-    for (const char *name : {"Q_Analitico", "Q_Sintetico"}) {
+    for (const char* name : {"Q_Analitico", "Q_Sintetico"}) {
         SCOPED_TRACE(name);
         prepare(m_query, QString::fromLatin1(name));
         m_query.setSql(QStringLiteral("explain query plan ") + m_query.text());
@@ -403,12 +429,11 @@ TEST_P(ReportStatementsTest, CompanyListHoldsThePermittedCompaniesByComposedText
     db::Query q;
     prepare(q, QStringLiteral("Q_Empresa"));
     q.open();
-    const std::vector<std::pair<qint64, QString>> expected{
-        {1, QStringLiteral("( 01) Norva Hospitalar")},
-        {2, QStringLiteral("( 02) Filial Dois")},
-        {10, QStringLiteral("( 10) Dez")},
-        {120, QStringLiteral("(###) Alfa Cento e Vinte")},
-        {105, QStringLiteral("(###) Beta Cento e Cinco")}};
+    const std::vector<std::pair<qint64, QString>> expected{{1, QStringLiteral("( 01) Norva Hospitalar")},
+                                                           {2, QStringLiteral("( 02) Filial Dois")},
+                                                           {10, QStringLiteral("( 10) Dez")},
+                                                           {120, QStringLiteral("(###) Alfa Cento e Vinte")},
+                                                           {105, QStringLiteral("(###) Beta Cento e Cinco")}};
     std::vector<std::pair<qint64, QString>> rows;
     for (q.first(); !q.eof(); q.next()) {
         rows.emplace_back(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger(),
@@ -436,7 +461,7 @@ TEST_P(ReportStatementsTest, CompanyListIsEmptyForAUserWithoutPermittedCompanies
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportStatementsTest,
                          ::testing::Values(Backend::NativeSqlite, Backend::QtSqlite, Backend::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Backend> &info) {
+                         [](const ::testing::TestParamInfo<Backend>& info) {
                              return testsupport::backendName(info.param);
                          });
 

@@ -28,8 +28,8 @@ using Filtro = LayoutConferencia::Filtro;
 struct Previa
 {
     bool aberta = false;
-    QObject *dono = nullptr;
-    report::Report *relatorio = nullptr;
+    QObject* dono = nullptr;
+    report::Report* relatorio = nullptr;
     int paginas = 0;
     QPointer<TF_Preview> janela;
 };
@@ -38,19 +38,20 @@ class ReportRunTest : public ReportWindowTest
 {
 protected:
     // Clicks botao; a preview that opens is looked at and closed through its Sair button.
-    Previa Clica(QToolButton *botao)
+    Previa Clica(QToolButton* botao)
     {
         Previa previa;
         // Local, so a run that opens no preview leaves no timer behind for the next one.
         QTimer olhador;
         olhador.setSingleShot(true);
         QObject::connect(&olhador, &QTimer::timeout, [&] {
-            auto *janela = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
+            auto* janela = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
             if (!janela)
                 return;
             QApplication::setActiveWindow(janela);
             EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-            previa = {true, janela->parent(), janela->ppViewer1->report(), janela->ppViewer1->pageCount(), janela};
+            previa = {true, janela->parent(), janela->ppViewer1->report(), janela->ppViewer1->pageCount(),
+                      janela};
             EXPECT_EQ(m_janela->F_Preview, janela);
             janela->B_Sair->click();
         });
@@ -60,28 +61,28 @@ protected:
     }
 
     // The header value texts of a layout, in the order of LayoutConferencia::Filtro.
-    static QStringList Cabecalho(const LayoutConferencia &layout)
+    static QStringList Cabecalho(const LayoutConferencia& layout)
     {
         QStringList textos;
-        for (Filtro f : {Filtro::Empresa, Filtro::Periodo, Filtro::Cliente, Filtro::Etiqueta, Filtro::Romaneio,
-                         Filtro::Nota, Filtro::Produto})
+        for (Filtro f : {Filtro::Empresa, Filtro::Periodo, Filtro::Cliente, Filtro::Etiqueta,
+                         Filtro::Romaneio, Filtro::Nota, Filtro::Produto})
             textos << layout.filtro(f);
         return textos;
     }
 
-    static QString Rotulo(const LayoutConferencia &layout, const QString &nome)
+    static QString Rotulo(const LayoutConferencia& layout, const QString& nome)
     {
-        const auto *rotulo = layout.findChild<report::Label *>(nome);
+        const auto* rotulo = layout.findChild<report::Label*>(nome);
         return rotulo ? rotulo->caption() : QStringLiteral("<sem %1>").arg(nome);
     }
 
-    static int PaginasPdf(const QString &caminho)
+    static int PaginasPdf(const QString& caminho)
     {
         QProcess pdfinfo;
         pdfinfo.start(QStringLiteral("pdfinfo"), {caminho});
         if (!pdfinfo.waitForFinished(10000) || pdfinfo.exitCode() != 0)
             return -1;
-        for (const QString &linha : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n')) {
+        for (const QString& linha : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n')) {
             if (linha.startsWith(QStringLiteral("Pages:")))
                 return linha.mid(6).trimmed().toInt();
         }
@@ -94,7 +95,7 @@ protected:
 TEST_F(ReportRunTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     const Previa previa = Clica(j.B_Visualiza);
 
     ASSERT_TRUE(previa.aberta);
@@ -110,17 +111,17 @@ TEST_F(ReportRunTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
     EXPECT_FALSE(j.Q_Analitico->isActive());
     EXPECT_FALSE(j.BotaoClicado);
 
-    const QStringList esperado{QStringLiteral("( 01) Norva Hospitalar"),
-                               QStringLiteral("01/03/2026 a 31/03/2026"),
-                               QStringLiteral("0 - < Todos >"),
-                               QStringLiteral("0"),
-                               QStringLiteral("0 - < Todos >"),
-                               QStringLiteral("0 - < Todas >"),
-                               QStringLiteral("0 - < Todos >")};
+    const QStringList esperado{
+        QStringLiteral("( 01) Norva Hospitalar"), QStringLiteral("01/03/2026 a 31/03/2026"),
+        QStringLiteral("0 - < Todos >"),          QStringLiteral("0"),
+        QStringLiteral("0 - < Todos >"),          QStringLiteral("0 - < Todas >"),
+        QStringLiteral("0 - < Todos >")};
     EXPECT_EQ(Cabecalho(*j.ppReportSintetico), esperado);
     EXPECT_EQ(Cabecalho(*j.ppReportAnalitico), esperado) << "both layouts get the summary";
-    EXPECT_EQ(Rotulo(*j.ppReportSintetico, QStringLiteral("pplblSinteticoFornecedor")), QStringLiteral("0 - < Todos >"));
-    EXPECT_EQ(Rotulo(*j.ppReportAnalitico, QStringLiteral("pplblAnaliticoNota")), QStringLiteral("0 - < Todas >"));
+    EXPECT_EQ(Rotulo(*j.ppReportSintetico, QStringLiteral("pplblSinteticoFornecedor")),
+              QStringLiteral("0 - < Todos >"));
+    EXPECT_EQ(Rotulo(*j.ppReportAnalitico, QStringLiteral("pplblAnaliticoNota")),
+              QStringLiteral("0 - < Todas >"));
     EXPECT_TRUE(m_mensagens.texts().isEmpty());
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
@@ -128,7 +129,7 @@ TEST_F(ReportRunTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
 TEST_F(ReportRunTest, AnaliticoSwitchesDataSetAndLayout)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     j.SetOpcaoVisualizacao(1);
     const Previa previa = Clica(j.B_Visualiza);
 
@@ -147,9 +148,9 @@ TEST_F(ReportRunTest, AnaliticoSwitchesDataSetAndLayout)
 TEST_F(ReportRunTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     const QString pdf = m_pasta.filePath(QStringLiteral("relatorio.pdf"));
-    const auto paraArquivo = [&](QPrinter &printer) {
+    const auto paraArquivo = [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
     };
@@ -178,14 +179,14 @@ TEST_F(ReportRunTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
 TEST_F(ReportRunTest, ImprimeStartsFromThePrinterChosenInTheSetUp)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     const auto esquece = qScopeGuard([] { framework::CurrentPrinter::forget(); });
     const QString pdf = m_pasta.filePath(QStringLiteral("escolhida.pdf"));
     // Paper, orientation and copies of the printer the print dialog opened on.
     using Visto = std::tuple<QPageSize::PageSizeId, QPageLayout::Orientation, int>;
     std::vector<Visto> vistos;
     const auto imprime = [&] {
-        m_impressao.answer(true, [&](QPrinter &printer) {
+        m_impressao.answer(true, [&](QPrinter& printer) {
             const QPageLayout pagina = printer.pageLayout();
             vistos.emplace_back(pagina.pageSize().id(), pagina.orientation(), printer.copyCount());
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -194,7 +195,7 @@ TEST_F(ReportRunTest, ImprimeStartsFromThePrinterChosenInTheSetUp)
         Clica(j.B_Imprime);
     };
     const auto configura = [&](bool aceita) {
-        m_impressao.answer(aceita, [](QPrinter &escolhida) {
+        m_impressao.answer(aceita, [](QPrinter& escolhida) {
             escolhida.setPageSize(QPageSize(QPageSize::Letter));
             escolhida.setPageOrientation(QPageLayout::Portrait);
             escolhida.setCopyCount(2);
@@ -221,7 +222,7 @@ TEST_F(ReportRunTest, ImprimeStartsFromThePrinterChosenInTheSetUp)
 TEST_F(ReportRunTest, ASecondRunRewritesEveryHeaderText)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     ASSERT_TRUE(Clica(j.B_Visualiza).aberta);
     QApplication::setActiveWindow(&j);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
@@ -243,13 +244,11 @@ TEST_F(ReportRunTest, ASecondRunRewritesEveryHeaderText)
     const Previa previa = Clica(j.B_Visualiza);
 
     ASSERT_TRUE(previa.aberta);
-    const QStringList esperado{QStringLiteral("( 02) Filial Dois"),
-                               QStringLiteral("01/02/2026 a 28/02/2026"),
-                               QStringLiteral("10 - Hospital Alfa"),
-                               QStringLiteral("14"),
-                               QStringLiteral("502 - 10/02/2026"),
-                               QStringLiteral("1003 - 20/02/2026"),
-                               QStringLiteral("9 - Peito")};
+    const QStringList esperado{
+        QStringLiteral("( 02) Filial Dois"),  QStringLiteral("01/02/2026 a 28/02/2026"),
+        QStringLiteral("10 - Hospital Alfa"), QStringLiteral("14"),
+        QStringLiteral("502 - 10/02/2026"),   QStringLiteral("1003 - 20/02/2026"),
+        QStringLiteral("9 - Peito")};
     EXPECT_EQ(Cabecalho(*j.ppReportAnalitico), esperado);
     EXPECT_EQ(Cabecalho(*j.ppReportSintetico), esperado);
     // Company 2 has no boxes: the new values reached the data set.
@@ -261,7 +260,7 @@ TEST_F(ReportRunTest, ASecondRunRewritesEveryHeaderText)
 TEST_F(ReportRunTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     j.SetEmpresaSelecionada(7);
     const Previa previa = Clica(j.B_Visualiza);
     ASSERT_TRUE(previa.aberta);
@@ -271,7 +270,7 @@ TEST_F(ReportRunTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
     EXPECT_TRUE(m_mensagens.texts().isEmpty());
 
     const QString pdf = m_pasta.filePath(QStringLiteral("vazio.pdf"));
-    m_impressao.answer(true, [&](QPrinter &printer) {
+    m_impressao.answer(true, [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
     });
@@ -283,18 +282,19 @@ TEST_F(ReportRunTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
 TEST_F(ReportRunTest, AnInvalidPeriodWarnsAndOpensNothing)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     j.dtInicial->setDate(QDate(2026, 3, 20));
     j.dtFinal->setDate(QDate(2026, 3, 19));
-    for (QToolButton *botao : {j.B_Visualiza, j.B_Imprime}) {
+    for (QToolButton* botao : {j.B_Visualiza, j.B_Imprime}) {
         SCOPED_TRACE(botao->objectName().toStdString());
         EXPECT_FALSE(Clica(botao).aberta);
         EXPECT_FALSE(j.Q_Sintetico->isActive());
         EXPECT_FALSE(j.BotaoClicado) << "the run guard is released";
         EXPECT_EQ(Cabecalho(*j.ppReportSintetico).at(1), QString()) << "no header text is written";
     }
-    EXPECT_EQ(m_mensagens.texts(), (QStringList{QStringLiteral("Atenção! Data Inicial maior que Data Final!"),
-                                                QStringLiteral("Atenção! Data Inicial maior que Data Final!")}));
+    EXPECT_EQ(m_mensagens.texts(),
+              (QStringList{QStringLiteral("Atenção! Data Inicial maior que Data Final!"),
+                           QStringLiteral("Atenção! Data Inicial maior que Data Final!")}));
     EXPECT_TRUE(m_impressao.setups().empty());
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
@@ -302,7 +302,7 @@ TEST_F(ReportRunTest, AnInvalidPeriodWarnsAndOpensNothing)
 TEST_F(ReportRunTest, ADatabaseErrorEndsTheRunBeforeTheHeaderAndReachesTheExceptionWindow)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     db::Query quebra;
     quebra.setDatabaseName(QStringLiteral("Data_Base"));
     quebra.setSql(QStringLiteral("drop table norva_pcp.lote_entrada"));
@@ -310,14 +310,15 @@ TEST_F(ReportRunTest, ADatabaseErrorEndsTheRunBeforeTheHeaderAndReachesTheExcept
 
     EXPECT_FALSE(Clica(j.B_Visualiza).aberta);
     ASSERT_EQ(m_erros.texts().size(), 1);
-    EXPECT_TRUE(m_erros.texts().at(0).contains(QStringLiteral("lote_entrada"))) << m_erros.texts().at(0).toStdString();
+    EXPECT_TRUE(m_erros.texts().at(0).contains(QStringLiteral("lote_entrada")))
+        << m_erros.texts().at(0).toStdString();
     EXPECT_FALSE(j.Q_Sintetico->isActive());
     EXPECT_EQ(Cabecalho(*j.ppReportSintetico).at(0), QString());
     EXPECT_FALSE(j.BotaoClicado) << "the run guard is released";
 }
 
 // The statements a step runs, as the fault injector is asked about them.
-QStringList Comandos(const std::function<void()> &passo)
+QStringList Comandos(const std::function<void()>& passo)
 {
     db::ScriptedFaults registro;
     passo();
@@ -330,7 +331,7 @@ QStringList Comandos(const std::function<void()> &passo)
 TEST_F(ReportRunTest, AFaultAtAnyStatementOfARunIsReportedOnceAndTheNextRunWorks)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     // The first run also fetches what later runs keep (the company's logo); the statements
     // counted are those every run makes.
     const int paginas = Clica(j.B_Visualiza).paginas;
@@ -338,7 +339,8 @@ TEST_F(ReportRunTest, AFaultAtAnyStatementOfARunIsReportedOnceAndTheNextRunWorks
     ASSERT_FALSE(comandos.isEmpty());
     for (const bool caiConexao : {false, true}) {
         for (int i = 0; i < comandos.size(); ++i) {
-            SCOPED_TRACE((caiConexao ? "connection drops at " : "statement fails at ") + comandos[i].left(120).toStdString());
+            SCOPED_TRACE((caiConexao ? "connection drops at " : "statement fails at ")
+                         + comandos[i].left(120).toStdString());
             const qsizetype avisos = m_erros.texts().size() + m_mensagens.texts().size();
             {
                 db::ScriptedFaults falhas;
@@ -364,7 +366,7 @@ TEST_F(ReportRunTest, AFaultWhileAFieldFetchesItsDescriptionIsReportedOnceAndThe
     Mostra();
     const Linha cliente = Linhas()[0];
     cliente.marca->setChecked(true);
-    const auto sai = [&](const char *valor) {
+    const auto sai = [&](const char* valor) {
         cliente.campo->setFocus();
         cliente.campo->selectAll();
         Digita(cliente.campo, QString::fromLatin1(valor));
@@ -373,7 +375,8 @@ TEST_F(ReportRunTest, AFaultWhileAFieldFetchesItsDescriptionIsReportedOnceAndThe
     ASSERT_FALSE(comandos.isEmpty());
     for (const bool caiConexao : {false, true}) {
         for (int i = 0; i < comandos.size(); ++i) {
-            SCOPED_TRACE((caiConexao ? "connection drops at " : "statement fails at ") + comandos[i].left(120).toStdString());
+            SCOPED_TRACE((caiConexao ? "connection drops at " : "statement fails at ")
+                         + comandos[i].left(120).toStdString());
             sai("0");
             const qsizetype avisos = m_erros.texts().size() + m_mensagens.texts().size();
             {

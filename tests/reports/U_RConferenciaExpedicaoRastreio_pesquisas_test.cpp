@@ -5,7 +5,7 @@ namespace {
 TEST_F(ReportWindowTest, ClientLookupPicksAValueAndItsDescriptionFollows)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     j.cbCliente->setChecked(true);
     const Vista vista = Pesquisa([&] { j.bCliente->click(); }, 1);
     EXPECT_EQ(vista.sql, QStringLiteral("SELECT C.CODIGO_CLIENTE \"Código\", C.RAZAO_SOCIAL \"Razão Social\""
@@ -24,10 +24,11 @@ TEST_F(ReportWindowTest, ClientLookupPicksAValueAndItsDescriptionFollows)
 TEST_F(ReportWindowTest, F3InACodeFieldOpensItsLookupWhateverTheShiftState)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     j.cbCliente->setChecked(true);
-    for (const Qt::KeyboardModifiers estado : {Qt::KeyboardModifiers(Qt::NoModifier),
-                                              Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier)}) {
+    for (const Qt::KeyboardModifiers estado :
+         {Qt::KeyboardModifiers(Qt::NoModifier),
+          Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier)}) {
         j.nEditCliente->setFocus();
         const Vista vista = Pesquisa([&] { QTest::keyClick(j.nEditCliente, Qt::Key_F3, estado); }, 2);
         EXPECT_EQ(vista.linhas, (std::vector<qint64>{10, 20, 30}));
@@ -45,11 +46,11 @@ TEST_F(ReportWindowTest, F3InACodeFieldOpensItsLookupWhateverTheShiftState)
 TEST_F(ReportWindowTest, F3InTheLabelFieldDoesNothing)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     j.cbEtiqueta->setChecked(true);
     j.nEditEtiqueta->setFocus();
     bool aberta = false;
-    NaPesquisa([&](TF_PesquisaGlobal5 &d) {
+    NaPesquisa([&](TF_PesquisaGlobal5& d) {
         aberta = true;
         d.reject();
     });
@@ -62,7 +63,7 @@ TEST_F(ReportWindowTest, F3InTheLabelFieldDoesNothing)
 TEST_F(ReportWindowTest, ProductWithLettersFromTheLookupIsAConversionErrorAndTheFieldKeepsItsValue)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     j.cbProduto->setChecked(true);
     Digita(j.nEditProduto, QStringLiteral("9"));
     j.nEditProduto->setFocus();
@@ -80,20 +81,21 @@ TEST_F(ReportWindowTest, ProductWithLettersFromTheLookupIsAConversionErrorAndThe
 }
 
 // The traced-box test both document lookups share, correlated on an order column.
-QString CaixaRastreada(const char *pedido)
+QString CaixaRastreada(const char* pedido)
 {
-    return QStringLiteral(" and exists (select 1 from norva_ven.item_pedido ip, norva_ven.item_pedido_lote ipl,"
-                          " norva_pcp.lote_entrada l where ip.sequencial_pedido = %1"
-                          " and ip.sequencial_item_pedido = ipl.sequencial_item_pedido"
-                          " and l.id_item_pedido_lote = ipl.id_item_pedido_lote"
-                          " and l.id_rastreio_origem is not null and ip.modo_embarque = 'L')")
+    return QStringLiteral(
+               " and exists (select 1 from norva_ven.item_pedido ip, norva_ven.item_pedido_lote ipl,"
+               " norva_pcp.lote_entrada l where ip.sequencial_pedido = %1"
+               " and ip.sequencial_item_pedido = ipl.sequencial_item_pedido"
+               " and l.id_item_pedido_lote = ipl.id_item_pedido_lote"
+               " and l.id_rastreio_origem is not null and ip.modo_embarque = 'L')")
         .arg(QString::fromLatin1(pedido));
 }
 
 TEST_F(ReportWindowTest, InvoiceLookupListsTracedInvoicesOfThePeriodAndOfTheClient)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     j.cbNotaSaida->setChecked(true);
     const QString inicio = QStringLiteral(
         "select n.nota_saida \"Nota Saída\", n.codigo_Cliente \"Cliente\", c.razao_social \"Razão Social\","
@@ -127,21 +129,22 @@ TEST_F(ReportWindowTest, InvoiceLookupListsTracedInvoicesOfThePeriodAndOfTheClie
 TEST_F(ReportWindowTest, LoadListLookupListsTracedLoadListsOfThePeriodAndOfTheClient)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     j.cbRomaneio->setChecked(true);
     Vista vista = Pesquisa([&] { j.bRomaneio->click(); });
-    EXPECT_EQ(vista.sql,
-              QStringLiteral(
-                  "select r.sequencial_romaneio \"Romaneio\", c.codigo_cliente \"Cliente\","
-                  " c.razao_social \"Razão Social\", r.data_saida \"Data Saída\""
-                  " from norva_ven.romaneio r, norva_ven.pedido p, norva_fin.cliente c, norva_mat.nota_saida ns"
-                  " where p.sequencial_romaneio = r.sequencial_romaneio and p.codigo_cliente = c.codigo_cliente"
-                  " and ns.sequencial_pedido = p.sequencial_pedido")
-                  + CaixaRastreada("p.sequencial_pedido")
-                  + " and ns.data_emissao between to_date('01/03/2026','dd/mm/yyyy')"
-                    " and to_date('31/03/2026','dd/mm/yyyy')"
-                    " group by r.sequencial_romaneio, c.codigo_cliente, c.razao_social, r.data_saida"
-                    " order by r.sequencial_romaneio");
+    EXPECT_EQ(
+        vista.sql,
+        QStringLiteral(
+            "select r.sequencial_romaneio \"Romaneio\", c.codigo_cliente \"Cliente\","
+            " c.razao_social \"Razão Social\", r.data_saida \"Data Saída\""
+            " from norva_ven.romaneio r, norva_ven.pedido p, norva_fin.cliente c, norva_mat.nota_saida ns"
+            " where p.sequencial_romaneio = r.sequencial_romaneio and p.codigo_cliente = c.codigo_cliente"
+            " and ns.sequencial_pedido = p.sequencial_pedido")
+            + CaixaRastreada("p.sequencial_pedido")
+            + " and ns.data_emissao between to_date('01/03/2026','dd/mm/yyyy')"
+              " and to_date('31/03/2026','dd/mm/yyyy')"
+              " group by r.sequencial_romaneio, c.codigo_cliente, c.razao_social, r.data_saida"
+              " order by r.sequencial_romaneio");
     EXPECT_EQ(vista.linhas, (std::vector<qint64>{500, 501}));
 
     j.cbCliente->setChecked(true);
@@ -156,7 +159,7 @@ TEST_F(ReportWindowTest, LoadListLookupListsTracedLoadListsOfThePeriodAndOfTheCl
 TEST_F(ReportWindowTest, WhatTheUserTypesNeverBecomesStatementText)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     j.cbCliente->setChecked(true);
     j.nEditCliente->setFocus();
     // The field refuses the quote as a key; pasted text keeps only its digits.
@@ -164,7 +167,7 @@ TEST_F(ReportWindowTest, WhatTheUserTypesNeverBecomesStatementText)
     EXPECT_EQ(j.nEditCliente->text(), QStringLiteral("20"));
     j.nEditCliente->setText(QStringLiteral("2' or '1'='1"));
     QTest::keyClick(j.nEditCliente, Qt::Key_Tab);
-    for (QToolButton *botao : {j.bNotaSaida, j.bRomaneio}) {
+    for (QToolButton* botao : {j.bNotaSaida, j.bRomaneio}) {
         j.cbNotaSaida->setChecked(true);
         j.cbRomaneio->setChecked(true);
         const QString sql = Pesquisa([&] { botao->click(); }).sql;
@@ -178,4 +181,4 @@ TEST_F(ReportWindowTest, WhatTheUserTypesNeverBecomesStatementText)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -5,7 +5,7 @@ namespace {
 TEST_F(ReportWindowTest, FirstShowPicksTheCurrentCompanyTheLastThirtyDaysAndEveryFilterOff)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     EXPECT_EQ(j.objectName(), QStringLiteral("F_RConferenciaExpedicaoRastreio"));
     EXPECT_EQ(j.windowTitle(), QStringLiteral("VEN118 - Conferência de Expedição (Hospitalar)"));
     EXPECT_EQ(j.size(), QSize(535, 376));
@@ -20,7 +20,7 @@ TEST_F(ReportWindowTest, FirstShowPicksTheCurrentCompanyTheLastThirtyDaysAndEver
     EXPECT_EQ(j.dtFinal->date(), QDate(2026, 3, 31));
     EXPECT_EQ(j.dtInicial->text(), QStringLiteral("01/03/2026"));
 
-    for (const Linha &linha : Linhas()) {
+    for (const Linha& linha : Linhas()) {
         SCOPED_TRACE(linha.nome);
         EXPECT_FALSE(linha.marca->isChecked());
         EXPECT_FALSE(linha.campo->isEnabled());
@@ -34,26 +34,29 @@ TEST_F(ReportWindowTest, FirstShowPicksTheCurrentCompanyTheLastThirtyDaysAndEver
     EXPECT_EQ(j.nEditEtiqueta->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(j.nEditCliente->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(j.OpcaoVisualizacao(), 0);
-    EXPECT_TRUE(j.findChild<QWidget *>(QStringLiteral("rgopcaoVisualizacao_0"))->property("checked").toBool());
+    EXPECT_TRUE(j.findChild<QWidget*>(QStringLiteral("rgopcaoVisualizacao_0"))->property("checked").toBool());
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
 TEST_F(ReportWindowTest, TabOrderFollowsThePanel)
 {
     Mostra();
-    Janela &j = *m_janela;
-    for (const Linha &linha : Linhas())
+    Janela& j = *m_janela;
+    for (const Linha& linha : Linhas())
         linha.marca->setChecked(true);
     j.cbEtiqueta->setChecked(true);
-    const QStringList esperado = {"DBLookupComboBox1", "dtInicial",     "dtFinal",       "cbCliente",
-                                  "nEditCliente",      "cbRomaneio",    "nEditRomaneio", "cbNotaSaida",
-                                  "nEditNotaSaida",    "cbProduto",     "nEditProduto",  "cbEtiqueta",
+    const QStringList esperado = {"DBLookupComboBox1", "dtInicial",
+                                  "dtFinal",           "cbCliente",
+                                  "nEditCliente",      "cbRomaneio",
+                                  "nEditRomaneio",     "cbNotaSaida",
+                                  "nEditNotaSaida",    "cbProduto",
+                                  "nEditProduto",      "cbEtiqueta",
                                   "nEditEtiqueta",     "rgopcaoVisualizacao_0"};
     j.DBLookupComboBox1->setFocus();
     QStringList visto{QApplication::focusWidget()->objectName()};
     for (int i = 1; i < esperado.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget *foco = QApplication::focusWidget();
+        QWidget* foco = QApplication::focusWidget();
         // The date edits focus their inner line edit.
         visto << (foco->objectName().isEmpty() ? foco->parentWidget()->objectName() : foco->objectName());
     }
@@ -79,7 +82,7 @@ TEST_F(ReportWindowTest, ClearingABoxResetsValueAndDescriptionButTheLabelKeepsIt
 {
     Mostra();
     const QPalette::ColorRole janela = QPalette::Base, menu = QPalette::Window;
-    for (const Linha &linha : Linhas()) {
+    for (const Linha& linha : Linhas()) {
         SCOPED_TRACE(linha.nome);
         linha.marca->click();
         EXPECT_TRUE(linha.campo->isEnabled());
@@ -117,9 +120,10 @@ TEST_F(ReportWindowTest, ClearingABoxResetsValueAndDescriptionButTheLabelKeepsIt
 TEST_F(ReportWindowTest, LeavingAFieldFetchesItsDescription)
 {
     Mostra();
-    const struct {
+    const struct
+    {
         int linha;
-        const char *valor;
+        const char* valor;
         QString descricao;
     } casos[] = {
         {0, "20", QStringLiteral("Hospital D'Avila")},
@@ -135,10 +139,10 @@ TEST_F(ReportWindowTest, LeavingAFieldFetchesItsDescription)
         {3, "1", QString()},
     };
     const std::vector<Linha> linhas = Linhas();
-    for (const Linha &linha : linhas)
+    for (const Linha& linha : linhas)
         linha.marca->setChecked(true);
-    for (const auto &caso : casos) {
-        const Linha &linha = linhas[caso.linha];
+    for (const auto& caso : casos) {
+        const Linha& linha = linhas[caso.linha];
         SCOPED_TRACE(std::string(linha.nome) + " " + caso.valor);
         linha.campo->setFocus();
         linha.campo->selectAll();
@@ -151,9 +155,10 @@ TEST_F(ReportWindowTest, LeavingAFieldFetchesItsDescription)
 TEST_F(ReportWindowTest, PeriodEndBeforeStartOrEmptyWarnsAndAbortsSilently)
 {
     Mostra();
-    Janela &j = *m_janela;
-    const struct {
-        const char *caso;
+    Janela& j = *m_janela;
+    const struct
+    {
+        const char* caso;
         QDate inicio, fim;
         bool aceito;
     } casos[] = {
@@ -162,7 +167,7 @@ TEST_F(ReportWindowTest, PeriodEndBeforeStartOrEmptyWarnsAndAbortsSilently)
         {"empty start", QDate(1899, 12, 30), QDate(2026, 3, 9), false},
         {"empty end", QDate(2026, 3, 10), QDate(1899, 12, 30), false},
     };
-    for (const auto &caso : casos) {
+    for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         j.AbreConsulta(*j.Q_Analitico);
         ASSERT_TRUE(j.Q_Analitico->isActive());
@@ -177,7 +182,7 @@ TEST_F(ReportWindowTest, PeriodEndBeforeStartOrEmptyWarnsAndAbortsSilently)
             EXPECT_THROW(j.AbreConsulta(*j.Q_Analitico), ui::Abort);
             EXPECT_FALSE(j.Q_Analitico->isActive());
             ASSERT_EQ(m_mensagens.messages().size(), antes + 1);
-            const ui::Message &aviso = m_mensagens.messages().back();
+            const ui::Message& aviso = m_mensagens.messages().back();
             EXPECT_EQ(aviso.text, QStringLiteral("Atenção! Data Inicial maior que Data Final!"));
             EXPECT_EQ(aviso.icon, ui::Icon::Warning);
             EXPECT_EQ(aviso.buttons, ui::Buttons(ui::Button::Ok));
@@ -191,20 +196,21 @@ TEST_F(ReportWindowTest, PeriodEndBeforeStartOrEmptyWarnsAndAbortsSilently)
 TEST_F(ReportWindowTest, DeletingTheWholeDateEmptiesTheFieldAndTheRunRefusesIt)
 {
     Mostra();
-    Janela &j = *m_janela;
+    Janela& j = *m_janela;
     j.dtFinal->setFocus();
     j.dtFinal->selectAll();
     QTest::keyClick(j.dtFinal, Qt::Key_Delete);
     EXPECT_EQ(j.dtFinal->date(), QDate(1899, 12, 30));
     EXPECT_EQ(j.dtFinal->text().trimmed(), QStringLiteral("/  /"));
     EXPECT_THROW(j.AbreConsulta(*j.Q_Sintetico), ui::Abort);
-    EXPECT_EQ(m_mensagens.texts(), QStringList{QStringLiteral("Atenção! Data Inicial maior que Data Final!")});
+    EXPECT_EQ(m_mensagens.texts(),
+              QStringList{QStringLiteral("Atenção! Data Inicial maior que Data Final!")});
 }
 
 // What the filters are set to in the window; -1 leaves a row's box clear.
 struct Combinacao
 {
-    const char *caso;
+    const char* caso;
     qint64 cliente, romaneio, nota, produto, etiqueta;
     int empresa;
     double codigoCliente, sequencialRomaneio, notaSaida;
@@ -227,14 +233,14 @@ TEST_F(ReportWindowTest, FiltersAreBoundOntoBothDataSetsAndZeroMeansAny)
         {"another company", -1, -1, -1, -1, -1, 2, 0, 0, 0, "0", "0", {}},
     };
     Mostra();
-    Janela &j = *m_janela;
-    for (const Combinacao &c : casos) {
+    Janela& j = *m_janela;
+    for (const Combinacao& c : casos) {
         SCOPED_TRACE(c.caso);
-        const std::pair<QCheckBox *, TNumEdit *> campos[] = {{j.cbCliente, j.nEditCliente},
-                                                             {j.cbRomaneio, j.nEditRomaneio},
-                                                             {j.cbNotaSaida, j.nEditNotaSaida},
-                                                             {j.cbProduto, j.nEditProduto},
-                                                             {j.cbEtiqueta, j.nEditEtiqueta}};
+        const std::pair<QCheckBox*, TNumEdit*> campos[] = {{j.cbCliente, j.nEditCliente},
+                                                           {j.cbRomaneio, j.nEditRomaneio},
+                                                           {j.cbNotaSaida, j.nEditNotaSaida},
+                                                           {j.cbProduto, j.nEditProduto},
+                                                           {j.cbEtiqueta, j.nEditEtiqueta}};
         const qint64 valores[] = {c.cliente, c.romaneio, c.nota, c.produto, c.etiqueta};
         for (std::size_t i = 0; i < std::size(campos); ++i) {
             campos[i].first->setChecked(valores[i] >= 0);
@@ -248,12 +254,13 @@ TEST_F(ReportWindowTest, FiltersAreBoundOntoBothDataSetsAndZeroMeansAny)
         }
         j.SetEmpresaSelecionada(c.empresa);
 
-        for (db::Query *dados : {j.Q_Analitico, j.Q_Sintetico}) {
+        for (db::Query* dados : {j.Q_Analitico, j.Q_Sintetico}) {
             SCOPED_TRACE(dados->objectName().toStdString());
             j.AbreConsulta(*dados);
             ASSERT_TRUE(dados->isActive());
-            const struct {
-                const char *nome;
+            const struct
+            {
+                const char* nome;
                 QVariant valor;
             } esperados[] = {
                 {"codigo_empresa", double(c.empresa)},
@@ -265,7 +272,7 @@ TEST_F(ReportWindowTest, FiltersAreBoundOntoBothDataSetsAndZeroMeansAny)
                 {"codigo_produto", QString::fromLatin1(c.codigoProduto)},
                 {"numero_caixa", QString::fromLatin1(c.numeroCaixa)},
             };
-            for (const auto &e : esperados)
+            for (const auto& e : esperados)
                 EXPECT_EQ(dados->param(QString::fromLatin1(e.nome)).value(), e.valor) << e.nome;
         }
         std::vector<qint64> caixas;
@@ -276,4 +283,4 @@ TEST_F(ReportWindowTest, FiltersAreBoundOntoBothDataSetsAndZeroMeansAny)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-}  // namespace
+} // namespace

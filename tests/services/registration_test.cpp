@@ -175,7 +175,8 @@ TEST_F(RegistrationTest, PostalCodeLookupsAnswerCepStructArrays)
     std::vector<std::string> arguments;
     for (const soap::Parameter& parameter : byAddress.parameters)
         arguments.push_back(parameter.name);
-    EXPECT_THAT(arguments, ElementsAre("pHashAut", "endereco", "bairro", "nome_munic", "uf", "limit", "pInfo"));
+    EXPECT_THAT(arguments,
+                ElementsAre("pHashAut", "endereco", "bairro", "nome_munic", "uf", "limit", "pInfo"));
     EXPECT_EQ(byCep.parameters.size(), 3u);
 }
 
@@ -189,10 +190,9 @@ TEST_F(RegistrationTest, RegistersOnlyTheEnvelopePageAnswerAndArrayTypes)
     };
     EXPECT_THAT(typeNames("WSCargas"), UnorderedElementsAreArray(with({"ArrayOfProtocolos"})));
     EXPECT_THAT(typeNames("WSCTe"),
-                UnorderedElementsAreArray(with({"RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2",
-                                                "RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU",
-                                                "PaginacaoOfCTepIzbOyUQ51p1vPsU2",
-                                                "PaginacaoOfCTepIzbOyUQ51p1vPsU", "ArrayOfCTe"})));
+                UnorderedElementsAreArray(with(
+                    {"RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2", "RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU",
+                     "PaginacaoOfCTepIzbOyUQ51p1vPsU2", "PaginacaoOfCTepIzbOyUQ51p1vPsU", "ArrayOfCTe"})));
     EXPECT_THAT(typeNames("WSNFe"), UnorderedElementsAreArray(with({"ArrayOfNotaFiscal"})));
     EXPECT_THAT(typeNames("WSMDFe"), UnorderedElementsAreArray(envelopes));
     EXPECT_THAT(typeNames("WSIntegracaoRavex"), ElementsAre("Retorno", "Retorno2"));

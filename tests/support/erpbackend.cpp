@@ -13,7 +13,7 @@
 
 namespace testsupport {
 
-const char *backendName(Backend backend)
+const char* backendName(Backend backend)
 {
     switch (backend) {
     case Backend::NativeSqlite:
@@ -26,7 +26,7 @@ const char *backendName(Backend backend)
     return "";
 }
 
-ErpDatabase::ErpDatabase(Backend backend, const QString &name)
+ErpDatabase::ErpDatabase(Backend backend, const QString& name)
     : m_backend(backend)
     , m_name(name.toLower())
 {
@@ -63,7 +63,7 @@ QStringList ErpDatabase::parameters() const
     return {QStringLiteral("DATABASE NAME=") + m_name};
 }
 
-void ErpDatabase::execute(const QString &sql)
+void ErpDatabase::execute(const QString& sql)
 {
     if (m_backend == Backend::PostgreSQL) {
         QString text = sql;
@@ -71,7 +71,7 @@ void ErpDatabase::execute(const QString &sql)
         erpdb::PgLink("dbname=" + m_name.toStdString()).execute(text.toStdString());
         return;
     }
-    sqlite3 *handle = nullptr;
+    sqlite3* handle = nullptr;
     sqlite3_open(m_mainPath.toUtf8().constData(), &handle);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(handle, &sqlite3_close);
     erpdb::install(handle);

@@ -12,7 +12,7 @@ namespace testsupport {
 // The ways the module reaches an ERP database; database tests run once on each.
 enum class Backend { NativeSqlite, QtSqlite, PostgreSQL };
 
-const char *backendName(Backend backend);
+const char* backendName(Backend backend);
 
 // A throwaway ERP database (erpdb) on one backend: a folder of SQLite files, or a database
 // of its own on the test run's PostgreSQL server. Connections to it need erpdb installed on
@@ -21,7 +21,7 @@ class ErpDatabase
 {
 public:
     // name tells the server's databases apart: one per test program and backend.
-    ErpDatabase(Backend backend, const QString &name);
+    ErpDatabase(Backend backend, const QString& name);
     ~ErpDatabase();
 
     Backend backend() const { return m_backend; }
@@ -33,7 +33,7 @@ public:
 
     // Runs statements written for both: "main." names the ERP-wide tables (norva. on a
     // server).
-    void execute(const QString &sql);
+    void execute(const QString& sql);
 
 private:
     Backend m_backend;

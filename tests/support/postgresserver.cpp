@@ -11,13 +11,13 @@ namespace {
 
 using Link = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 
-QString quotedIdentifier(const QString &name)
+QString quotedIdentifier(const QString& name)
 {
     QString inner = name;
     return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-void run(PGconn *connection, const QString &sql)
+void run(PGconn* connection, const QString& sql)
 {
     std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection, sql.toUtf8().constData()),
                                                          &PQclear);
@@ -41,12 +41,13 @@ bool serverRequired()
     return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-void recreateDatabase(const QString &name)
+void recreateDatabase(const QString& name)
 {
     Link connection(PQconnectdb(""), &PQfinish);
     if (PQstatus(connection.get()) != CONNECTION_OK)
         throw std::runtime_error(PQerrorMessage(connection.get()));
-    run(connection.get(), QStringLiteral("drop database if exists %1 with (force)").arg(quotedIdentifier(name)));
+    run(connection.get(),
+        QStringLiteral("drop database if exists %1 with (force)").arg(quotedIdentifier(name)));
     run(connection.get(), QStringLiteral("create database %1").arg(quotedIdentifier(name)));
 }
 

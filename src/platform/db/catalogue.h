@@ -10,18 +10,18 @@
 
 namespace db {
 
-/// Named fixed statements, one text per dialect, looked up by the connection's dialect.
+// Named fixed statements, one text per dialect, looked up by the connection's dialect.
 class Catalogue
 {
 public:
-    /// Registers text as the dialect's version of name; throws db::Error on a duplicate.
-    void add(Dialect dialect, const QString &name, const QString &text);
-    bool contains(Dialect dialect, const QString &name) const;
-    /// Throws db::Error naming the statement and the dialect when it is missing.
-    QString text(Dialect dialect, const QString &name) const;
-    /// Every statement name, in alphabetical order.
+    // Registers text as the dialect's version of name; throws db::Error on a duplicate.
+    void add(Dialect dialect, const QString& name, const QString& text);
+    bool contains(Dialect dialect, const QString& name) const;
+    // Throws db::Error naming the statement and the dialect when it is missing.
+    QString text(Dialect dialect, const QString& name) const;
+    // Every statement name, in alphabetical order.
     QStringList names() const;
-    /// Names registered for some dialect but not for this one.
+    // Names registered for some dialect but not for this one.
     QStringList missing(Dialect dialect) const;
 
 private:

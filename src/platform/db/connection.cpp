@@ -18,7 +18,7 @@ namespace db {
 
 namespace {
 
-QString nameOf(const QString &line)
+QString nameOf(const QString& line)
 {
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     return equals < 0 ? line : line.left(equals);
@@ -30,17 +30,17 @@ QString nextQtName()
     return QStringLiteral("db_link_%1").arg(++last);
 }
 
-sqlite3 *nativeSqlite(const QSqlDatabase &database)
+sqlite3* nativeSqlite(const QSqlDatabase& database)
 {
     const QVariant handle = database.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 } // namespace
 
-Connection::Connection(QObject *parent)
+Connection::Connection(QObject* parent)
     : QObject(parent)
 {
     Session::defaultSession().registerConnection(this);
@@ -52,15 +52,15 @@ Connection::~Connection()
     Session::defaultSession().unregisterConnection(this);
 }
 
-void Connection::setName(const QString &name)
+void Connection::setName(const QString& name)
 {
-    Connection *other = Session::defaultSession().findConnection(name);
+    Connection* other = Session::defaultSession().findConnection(name);
     if (other != nullptr && other != this)
         throw Error(QStringLiteral("Duplicate database name '%1'").arg(name));
     m_name = name;
 }
 
-void Connection::setDriver(const QString &driver)
+void Connection::setDriver(const QString& driver)
 {
     dialectForDriver(driver);
     m_driver = driver;
@@ -73,14 +73,14 @@ Dialect Connection::dialect() const
     return dialectForDriver(m_driver);
 }
 
-void Connection::setParameters(const QStringList &lines)
+void Connection::setParameters(const QStringList& lines)
 {
     if (isConnected())
         throw Error(QStringLiteral("%1: cannot change the parameters of an open connection").arg(m_name));
     m_parameters = lines;
 }
 
-void Connection::setParametersText(const QString &text)
+void Connection::setParametersText(const QString& text)
 {
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -90,9 +90,9 @@ void Connection::setParametersText(const QString &text)
     setParameters(lines);
 }
 
-QString Connection::parameter(const QString &name) const
+QString Connection::parameter(const QString& name) const
 {
-    for (const QString &line : m_parameters) {
+    for (const QString& line : m_parameters) {
         if (nameOf(line).compare(name, Qt::CaseInsensitive) == 0)
             return line.mid(nameOf(line).size() + 1);
     }
@@ -159,7 +159,10 @@ void Connection::logOn()
     // Statements take Qt's driver where no native handle exists, or where "NATIVE SQLITE"
     // asks for the path a server takes.
     if (link->sqlite != nullptr
-        && parameter(QStringLiteral("NATIVE SQLITE")).trimmed().compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0)
+        && parameter(QStringLiteral("NATIVE SQLITE"))
+                   .trimmed()
+                   .compare(QLatin1String("FALSE"), Qt::CaseInsensitive)
+               != 0)
         link->runner = std::make_unique<detail::SqliteRunner>(link->sqlite);
     else
         link->runner = std::make_unique<detail::QtRunner>(link->qtName);
@@ -198,8 +201,8 @@ void Connection::adopt(Handle handle)
         throw Error(QStringLiteral("%1: the connection is already open").arg(m_name));
     std::shared_ptr<detail::Link> link = Session::defaultSession().link(handle);
     if (!link) {
-        throw Error(QStringLiteral("%1: the handle is not an open connection of the default session")
-                        .arg(m_name));
+        throw Error(
+            QStringLiteral("%1: the handle is not an open connection of the default session").arg(m_name));
     }
     m_link = link;
     m_adopted = true;
@@ -217,7 +220,7 @@ void Connection::closeDataSets()
 {
     if (m_name.isEmpty())
         return;
-    for (DataSet *dataSet : Session::defaultSession().dataSets()) {
+    for (DataSet* dataSet : Session::defaultSession().dataSets()) {
         if (dataSet->isActive() && dataSet->connectionName().compare(m_name, Qt::CaseInsensitive) == 0)
             dataSet->close();
     }
@@ -235,15 +238,15 @@ std::shared_ptr<detail::Link> Connection::activeLink()
     return m_link;
 }
 
-void Connection::fail(const QString &message) const
+void Connection::fail(const QString& message) const
 {
     throw Error(masked(message));
 }
 
-QString Connection::masked(const QString &message) const
+QString Connection::masked(const QString& message) const
 {
     QString result = message;
-    for (const QString &line : m_parameters) {
+    for (const QString& line : m_parameters) {
         const QString name = nameOf(line);
         const QString value = line.mid(name.size() + 1);
         if (name.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive) && !value.isEmpty())
@@ -260,7 +263,7 @@ void Connection::dropLostLink()
     m_adopted = false;
 }
 
-void Connection::closeLink(detail::Link &link)
+void Connection::closeLink(detail::Link& link)
 {
     link.open = false;
     link.sqlite = nullptr;

@@ -18,7 +18,7 @@ std::uint64_t nextResultNumber()
 
 } // namespace
 
-DataSet::DataSet(QObject *parent)
+DataSet::DataSet(QObject* parent)
     : QObject(parent)
 {
     Session::defaultSession().registerDataSet(this);
@@ -37,7 +37,7 @@ void DataSet::close()
     m_bof = true;
 }
 
-QString DataSet::named(const QString &text) const
+QString DataSet::named(const QString& text) const
 {
     return objectName().isEmpty() ? text : objectName() + QStringLiteral(": ") + text;
 }
@@ -68,7 +68,7 @@ Field DataSet::field(int index) const
     return Field(this, index);
 }
 
-Field DataSet::fieldByName(const QString &name) const
+Field DataSet::fieldByName(const QString& name) const
 {
     const int index = fieldIndex(name);
     if (index < 0)
@@ -76,13 +76,13 @@ Field DataSet::fieldByName(const QString &name) const
     return Field(this, index);
 }
 
-int DataSet::fieldIndex(const QString &name) const
+int DataSet::fieldIndex(const QString& name) const
 {
     requireActive();
     return m_store->columnIndex(name);
 }
 
-void DataSet::setDisplayName(int index, const QString &title)
+void DataSet::setDisplayName(int index, const QString& title)
 {
     checkColumn(index);
     m_store->column(index).setDisplayName(title);
@@ -159,7 +159,7 @@ Bookmark DataSet::bookmark() const
     return Bookmark{m_row, m_result};
 }
 
-void DataSet::gotoBookmark(const Bookmark &bookmark)
+void DataSet::gotoBookmark(const Bookmark& bookmark)
 {
     requireActive();
     if (bookmark.result != m_result || bookmark.row < 0 || bookmark.row >= recordCount())
@@ -188,13 +188,13 @@ void DataSet::setStore(std::unique_ptr<detail::RowStore> store)
     first();
 }
 
-detail::RowStore &DataSet::store()
+detail::RowStore& DataSet::store()
 {
     requireActive();
     return *m_store;
 }
 
-const detail::RowStore &DataSet::store() const
+const detail::RowStore& DataSet::store() const
 {
     requireActive();
     return *m_store;

@@ -15,68 +15,68 @@ namespace detail {
 class RowStore;
 }
 
-/// A position in a data set's result, valid until the data set is closed or reopened.
+// A position in a data set's result, valid until the data set is closed or reopened.
 struct Bookmark
 {
     int row = -1;
     std::uint64_t result = 0;
 };
 
-/// Rows of a result held in memory, typed column by column, with a current row.
+// Rows of a result held in memory, typed column by column, with a current row.
 class DataSet : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit DataSet(QObject *parent = nullptr);
+    explicit DataSet(QObject* parent = nullptr);
     ~DataSet() override;
 
     bool isActive() const { return m_store != nullptr; }
-    /// Releases the rows; fields can no longer be read.
+    // Releases the rows; fields can no longer be read.
     virtual void close();
-    /// Name of the connection this data set is bound to; empty when none.
+    // Name of the connection this data set is bound to; empty when none.
     virtual QString connectionName() const { return QString(); }
 
     int fieldCount() const;
-    /// Throws db::Error when index is out of range or the data set is closed.
+    // Throws db::Error when index is out of range or the data set is closed.
     Field field(int index) const;
-    /// Column by name, letter case ignored; throws db::Error when there is none.
-    Field fieldByName(const QString &name) const;
-    /// Position of the column named name, letter case ignored; -1 when none.
-    int fieldIndex(const QString &name) const;
-    void setDisplayName(int index, const QString &title);
+    // Column by name, letter case ignored; throws db::Error when there is none.
+    Field fieldByName(const QString& name) const;
+    // Position of the column named name, letter case ignored; -1 when none.
+    int fieldIndex(const QString& name) const;
+    void setDisplayName(int index, const QString& title);
 
     int recordCount() const;
     bool isEmpty() const { return recordCount() == 0; }
-    /// 0-based current row; -1 when the result is empty.
+    // 0-based current row; -1 when the result is empty.
     int row() const;
-    /// Moves to row (0-based), clamped to the result.
+    // Moves to row (0-based), clamped to the result.
     void setRow(int row);
     void first();
     void last();
-    /// Moves on one row; at the last row sets eof() instead.
+    // Moves on one row; at the last row sets eof() instead.
     void next();
-    /// Moves back one row; at the first row sets bof() instead.
+    // Moves back one row; at the first row sets bof() instead.
     void prior();
     bool eof() const;
     bool bof() const;
 
     Bookmark bookmark() const;
-    /// Throws db::Error when the bookmark is not of the current result.
-    void gotoBookmark(const Bookmark &bookmark);
+    // Throws db::Error when the bookmark is not of the current result.
+    void gotoBookmark(const Bookmark& bookmark);
 
-    /// Value at any row, without moving; for grid models.
+    // Value at any row, without moving; for grid models.
     QVariant value(int row, int column) const;
     bool isNull(int row, int column) const;
 
 protected:
-    /// Takes a newly fetched or copied result and moves to its first row.
+    // Takes a newly fetched or copied result and moves to its first row.
     void setStore(std::unique_ptr<detail::RowStore> store);
-    detail::RowStore &store();
-    const detail::RowStore &store() const;
-    static const detail::RowStore &storeOf(const DataSet &dataSet) { return dataSet.store(); }
-    /// text, preceded by the data set's object name when it has one.
-    QString named(const QString &text) const;
+    detail::RowStore& store();
+    const detail::RowStore& store() const;
+    static const detail::RowStore& storeOf(const DataSet& dataSet) { return dataSet.store(); }
+    // text, preceded by the data set's object name when it has one.
+    QString named(const QString& text) const;
 
 private:
     friend class Field;

@@ -4,7 +4,7 @@
 
 namespace db {
 
-Dialect dialectForDriver(const QString &driver)
+Dialect dialectForDriver(const QString& driver)
 {
     const QString name = driver.trimmed().toUpper();
     if (name == QLatin1String("QSQLITE") || name == QLatin1String("SQLITE"))

@@ -2,10 +2,9 @@
 
 namespace db {
 
-Error::Error(const QString &message)
+Error::Error(const QString& message)
     : std::runtime_error(message.toStdString())
     , m_message(message)
-{
-}
+{}
 
 } // namespace db

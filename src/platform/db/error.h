@@ -6,11 +6,11 @@
 
 namespace db {
 
-/// A database failure; carries the database's own message text unchanged.
+// A database failure; carries the database's own message text unchanged.
 class Error : public std::runtime_error
 {
 public:
-    explicit Error(const QString &message);
+    explicit Error(const QString& message);
 
     QString message() const { return m_message; }
 

@@ -6,16 +6,16 @@ namespace db {
 
 namespace {
 
-FaultInjector *g_installed = nullptr;
+FaultInjector* g_installed = nullptr;
 
 } // namespace
 
-FaultInjector *FaultInjector::replace(FaultInjector *injector)
+FaultInjector* FaultInjector::replace(FaultInjector* injector)
 {
     return std::exchange(g_installed, injector);
 }
 
-FaultInjector *FaultInjector::current()
+FaultInjector* FaultInjector::current()
 {
     return g_installed;
 }

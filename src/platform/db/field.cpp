@@ -34,7 +34,7 @@ QString decimalText(double value, int scale)
     return locale.toString(value, 'f', scale);
 }
 
-double dayCount(const QDateTime &value)
+double dayCount(const QDateTime& value)
 {
     return static_cast<double>(value.date().toJulianDay() - dayZero)
            + value.time().msecsSinceStartOfDay() / 86400000.0;
@@ -44,11 +44,10 @@ QDateTime fromDayCount(double days)
 {
     const double whole = std::floor(days);
     const auto msecs = static_cast<int>(std::llround((days - whole) * 86400000.0));
-    return QDateTime(QDate::fromJulianDay(dayZero + static_cast<qint64>(whole)), QTime(0, 0))
-        .addMSecs(msecs);
+    return QDateTime(QDate::fromJulianDay(dayZero + static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(msecs);
 }
 
-double textToFloat(const QString &text)
+double textToFloat(const QString& text)
 {
     bool ok = false;
     double value = text.trimmed().toDouble(&ok);
@@ -59,7 +58,7 @@ double textToFloat(const QString &text)
     return value;
 }
 
-qint64 textToInteger(const QString &text)
+qint64 textToInteger(const QString& text)
 {
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok);
@@ -68,16 +67,17 @@ qint64 textToInteger(const QString &text)
     return value;
 }
 
-QDateTime textToDateTime(const QString &text)
+QDateTime textToDateTime(const QString& text)
 {
     const QByteArray utf8 = text.trimmed().toUtf8();
     std::int64_t count = 0;
-    if (!detail::parseIsoDateTime(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), &count))
+    if (!detail::parseIsoDateTime(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                                  &count))
         throw Error(QStringLiteral("'%1' is not a valid date and time").arg(text));
     return detail::fromLocalCount(count);
 }
 
-bool isNumber(const QVariant &value)
+bool isNumber(const QVariant& value)
 {
     const int id = value.metaType().id();
     return id == QMetaType::Double || id == QMetaType::Float || id == QMetaType::LongLong
@@ -87,23 +87,22 @@ bool isNumber(const QVariant &value)
 
 } // namespace
 
-Field::Field(const DataSet *dataSet, int index)
+Field::Field(const DataSet* dataSet, int index)
     : m_dataSet(dataSet)
     , m_index(index)
-{
-}
+{}
 
-const detail::Column &Field::column() const
+const detail::Column& Field::column() const
 {
-    const detail::RowStore *store = m_dataSet->m_store.get();
+    const detail::RowStore* store = m_dataSet->m_store.get();
     if (store == nullptr || m_index >= store->columnCount())
         m_dataSet->checkColumn(m_index);
     return store->column(m_index);
 }
 
-const detail::Column *Field::cell(int *row) const
+const detail::Column* Field::cell(int* row) const
 {
-    const Column &values = column();
+    const Column& values = column();
     *row = m_dataSet->m_row;
     return *row < 0 || values.isNull(*row) ? nullptr : &values;
 }
@@ -132,14 +131,14 @@ bool Field::isNull() const
 QVariant Field::value() const
 {
     int row;
-    const Column *values = cell(&row);
+    const Column* values = cell(&row);
     return values == nullptr ? QVariant() : values->value(row);
 }
 
 QString Field::asString() const
 {
     int row;
-    const Column *values = cell(&row);
+    const Column* values = cell(&row);
     if (values == nullptr)
         return QString();
     if (values->storage() == Column::Storage::Texts)
@@ -160,7 +159,7 @@ QString Field::asString() const
 double Field::asFloat() const
 {
     int row;
-    const Column *values = cell(&row);
+    const Column* values = cell(&row);
     if (values == nullptr)
         return 0.0;
     if (values->storage() == Column::Storage::Words && values->type() == DataType::Float)
@@ -176,7 +175,7 @@ double Field::asFloat() const
 qint64 Field::asInteger() const
 {
     int row;
-    const Column *values = cell(&row);
+    const Column* values = cell(&row);
     if (values == nullptr)
         return 0;
     if (values->storage() == Column::Storage::Words && values->type() == DataType::Integer)
@@ -195,7 +194,7 @@ qint64 Field::asInteger() const
 QDateTime Field::asDateTime() const
 {
     int row;
-    const Column *values = cell(&row);
+    const Column* values = cell(&row);
     if (values == nullptr)
         return QDateTime();
     if (values->storage() == Column::Storage::Words && values->type() == DataType::DateTime)
@@ -211,7 +210,7 @@ QDateTime Field::asDateTime() const
 QByteArray Field::asBlob() const
 {
     int row;
-    const Column *values = cell(&row);
+    const Column* values = cell(&row);
     if (values == nullptr)
         return QByteArray();
     const QVariant value = values->value(row);

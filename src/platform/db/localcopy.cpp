@@ -5,19 +5,18 @@
 
 namespace db {
 
-LocalCopy::LocalCopy(QObject *parent)
+LocalCopy::LocalCopy(QObject* parent)
     : DataSet(parent)
-{
-}
+{}
 
-void LocalCopy::copyFrom(const DataSet &source)
+void LocalCopy::copyFrom(const DataSet& source)
 {
     if (!source.isActive())
         throw Error(named(QStringLiteral("cannot copy a closed data set")));
     setStore(std::make_unique<detail::RowStore>(storeOf(source)));
 }
 
-void LocalCopy::setValue(int row, int column, const QVariant &value)
+void LocalCopy::setValue(int row, int column, const QVariant& value)
 {
     field(column);
     if (row < 0 || row >= recordCount())
@@ -25,7 +24,7 @@ void LocalCopy::setValue(int row, int column, const QVariant &value)
     store().column(column).setValue(row, value);
 }
 
-void LocalCopy::setValue(int column, const QVariant &value)
+void LocalCopy::setValue(int column, const QVariant& value)
 {
     setValue(row(), column, value);
 }

@@ -2,10 +2,9 @@
 
 namespace db {
 
-Parameter::Parameter(const QString &name)
+Parameter::Parameter(const QString& name)
     : m_name(name)
-{
-}
+{}
 
 bool Parameter::isNull() const
 {
@@ -26,21 +25,21 @@ void Parameter::setInteger(qint64 value)
     m_bound = true;
 }
 
-void Parameter::setDate(const QDate &value)
+void Parameter::setDate(const QDate& value)
 {
     m_type = ParamType::Date;
     m_value = value.isValid() ? QVariant(value) : QVariant();
     m_bound = true;
 }
 
-void Parameter::setDateTime(const QDateTime &value)
+void Parameter::setDateTime(const QDateTime& value)
 {
     m_type = ParamType::DateTime;
     m_value = value.isValid() ? QVariant(value) : QVariant();
     m_bound = true;
 }
 
-void Parameter::setText(const QString &value)
+void Parameter::setText(const QString& value)
 {
     m_type = ParamType::Text;
     m_value = value.isEmpty() ? QVariant() : QVariant(value);
@@ -53,7 +52,7 @@ void Parameter::setNull()
     m_bound = true;
 }
 
-void Parameter::setValue(const QVariant &value)
+void Parameter::setValue(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return setNull();

@@ -10,37 +10,36 @@
 
 namespace db {
 
-Query::Query(QObject *parent)
+Query::Query(QObject* parent)
     : DataSet(parent)
-{
-}
+{}
 
 Query::~Query() = default;
 
-void Query::setDatabaseName(const QString &name)
+void Query::setDatabaseName(const QString& name)
 {
     close();
     m_databaseName = name;
 }
 
-void Query::setSql(const QStringList &lines)
+void Query::setSql(const QStringList& lines)
 {
     m_lines = lines;
     sqlChanged();
 }
 
-void Query::setSql(const QString &text)
+void Query::setSql(const QString& text)
 {
     setSql(QStringList{text});
 }
 
-void Query::addSql(const QString &line)
+void Query::addSql(const QString& line)
 {
     m_lines.append(line);
     sqlChanged();
 }
 
-void Query::insertSql(int index, const QString &line)
+void Query::insertSql(int index, const QString& line)
 {
     m_lines.insert(index, line);
     sqlChanged();
@@ -67,41 +66,41 @@ void Query::sqlChanged()
 {
     close();
     std::vector<Parameter> params;
-    for (const QString &name : detail::paramNames(detail::findParamMarks(text()))) {
-        const Parameter *old = findParam(name);
+    for (const QString& name : detail::paramNames(detail::findParamMarks(text()))) {
+        const Parameter* old = findParam(name);
         params.push_back(old != nullptr ? *old : Parameter(name));
     }
     m_params.swap(params);
 }
 
-Parameter &Query::param(int index)
+Parameter& Query::param(int index)
 {
     if (index < 0 || index >= paramCount())
         throw Error(named(QStringLiteral("parameter index %1 out of range").arg(index)));
     return m_params[static_cast<std::size_t>(index)];
 }
 
-Parameter &Query::param(const QString &name)
+Parameter& Query::param(const QString& name)
 {
-    Parameter *found = findParam(name);
+    Parameter* found = findParam(name);
     if (found == nullptr)
         throw Error(named(QStringLiteral("parameter '%1' not found").arg(name)));
     return *found;
 }
 
-Parameter *Query::findParam(const QString &name)
+Parameter* Query::findParam(const QString& name)
 {
-    for (Parameter &param : m_params) {
+    for (Parameter& param : m_params) {
         if (param.name().compare(name, Qt::CaseInsensitive) == 0)
             return &param;
     }
     return nullptr;
 }
 
-void Query::assignParams(const std::vector<Parameter> &values)
+void Query::assignParams(const std::vector<Parameter>& values)
 {
-    for (const Parameter &value : values) {
-        Parameter *target = findParam(value.name());
+    for (const Parameter& value : values) {
+        Parameter* target = findParam(value.name());
         if (target == nullptr)
             continue;
         const QString name = target->name();
@@ -115,9 +114,9 @@ void Query::assignParams(const std::vector<Parameter> &values)
     }
 }
 
-Connection &Query::connection() const
+Connection& Query::connection() const
 {
-    Connection *connection = Session::defaultSession().findConnection(m_databaseName);
+    Connection* connection = Session::defaultSession().findConnection(m_databaseName);
     if (connection == nullptr)
         throw Error(named(QStringLiteral("unknown database '%1'").arg(m_databaseName)));
     return *connection;
@@ -141,9 +140,9 @@ void Query::execute()
 void Query::run(bool keepRows)
 {
     close();
-    Connection &target = connection();
+    Connection& target = connection();
     const std::shared_ptr<detail::Link> link = target.activeLink();
-    if (FaultInjector *faults = FaultInjector::current()) {
+    if (FaultInjector* faults = FaultInjector::current()) {
         if (const std::optional<FaultInjector::Fault> fault = faults->before(target.name(), text())) {
             if (fault->dropsConnection)
                 target.releaseLink();
@@ -157,7 +156,7 @@ void Query::run(bool keepRows)
     detail::Outcome outcome;
     try {
         outcome = link->runner->run(text(), m_params, keepRows, decimals);
-    } catch (const Error &error) {
+    } catch (const Error& error) {
         if (!link->runner->isAlive())
             target.dropLostLink();
         target.fail(error.message());

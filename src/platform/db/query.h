@@ -13,58 +13,58 @@ namespace db {
 
 class Connection;
 
-/// A statement bound to a connection by name. Its text is a list of lines, sent joined
-/// by line breaks; ":name" marks a parameter, one value standing at every occurrence.
-/// open() fetches the whole result into the data set.
+// A statement bound to a connection by name. Its text is a list of lines, sent joined
+// by line breaks; ":name" marks a parameter, one value standing at every occurrence.
+// open() fetches the whole result into the data set.
 class Query : public DataSet
 {
     Q_OBJECT
 
 public:
-    explicit Query(QObject *parent = nullptr);
+    explicit Query(QObject* parent = nullptr);
     ~Query() override;
 
-    /// Name of the connection to use, letter case ignored (e.g. "Data_Base").
+    // Name of the connection to use, letter case ignored (e.g. "Data_Base").
     QString databaseName() const { return m_databaseName; }
-    void setDatabaseName(const QString &name);
+    void setDatabaseName(const QString& name);
     QString connectionName() const override { return m_databaseName; }
 
     QStringList sql() const { return m_lines; }
-    /// Each change closes the query and keeps the values of the parameters whose names
-    /// are still in the text.
-    void setSql(const QStringList &lines);
-    /// The statement as a single line (which may hold line breaks of its own).
-    void setSql(const QString &text);
-    void addSql(const QString &line);
-    void insertSql(int index, const QString &line);
+    // Each change closes the query and keeps the values of the parameters whose names
+    // are still in the text.
+    void setSql(const QStringList& lines);
+    // The statement as a single line (which may hold line breaks of its own).
+    void setSql(const QString& text);
+    void addSql(const QString& line);
+    void insertSql(int index, const QString& line);
     void removeSql(int index);
     void clearSql();
-    /// The lines joined by line breaks.
+    // The lines joined by line breaks.
     QString text() const;
 
     int paramCount() const { return static_cast<int>(m_params.size()); }
-    Parameter &param(int index);
-    /// Parameter by name, letter case ignored; throws db::Error when the text has none.
-    Parameter &param(const QString &name);
-    /// nullptr when the text has no such parameter.
-    Parameter *findParam(const QString &name);
-    const std::vector<Parameter> &params() const { return m_params; }
-    /// Sets the values of the given parameters by name; names not in the text are ignored.
-    void assignParams(const std::vector<Parameter> &values);
+    Parameter& param(int index);
+    // Parameter by name, letter case ignored; throws db::Error when the text has none.
+    Parameter& param(const QString& name);
+    // nullptr when the text has no such parameter.
+    Parameter* findParam(const QString& name);
+    const std::vector<Parameter>& params() const { return m_params; }
+    // Sets the values of the given parameters by name; names not in the text are ignored.
+    void assignParams(const std::vector<Parameter>& values);
 
-    /// Dialect of the bound connection; throws db::Error when no such connection exists.
+    // Dialect of the bound connection; throws db::Error when no such connection exists.
     Dialect dialect() const;
 
-    /// Runs the statement and keeps its rows; logs the connection on when it is closed.
+    // Runs the statement and keeps its rows; logs the connection on when it is closed.
     void open();
-    /// Runs a statement whose rows are not wanted (DML, DDL, blocks).
+    // Runs a statement whose rows are not wanted (DML, DDL, blocks).
     void execute();
-    /// Rows changed by the last execute().
+    // Rows changed by the last execute().
     int rowsAffected() const { return m_rowsAffected; }
 
 private:
     void sqlChanged();
-    Connection &connection() const;
+    Connection& connection() const;
     void run(bool keepRows);
 
     QString m_databaseName;

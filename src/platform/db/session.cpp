@@ -11,13 +11,13 @@ namespace db {
 Session::Session() = default;
 Session::~Session() = default;
 
-Session &Session::defaultSession()
+Session& Session::defaultSession()
 {
     static Session session;
     return session;
 }
 
-QString Session::dateTimeText(const QDateTime &value) const
+QString Session::dateTimeText(const QDateTime& value) const
 {
     QString text = value.date().toString(m_shortDateFormat);
     if (value.time().msecsSinceStartOfDay() != 0)
@@ -31,29 +31,29 @@ bool Session::isOpenHandle(Handle handle) const
     return found != m_links.end() && found->second->open;
 }
 
-Connection *Session::findConnection(const QString &name) const
+Connection* Session::findConnection(const QString& name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (Connection *connection : m_connections) {
+    for (Connection* connection : m_connections) {
         if (connection->name().compare(name, Qt::CaseInsensitive) == 0)
             return connection;
     }
     return nullptr;
 }
 
-void Session::registerConnection(Connection *connection)
+void Session::registerConnection(Connection* connection)
 {
     m_connections.push_back(connection);
 }
 
-void Session::unregisterConnection(Connection *connection)
+void Session::unregisterConnection(Connection* connection)
 {
     m_connections.erase(std::remove(m_connections.begin(), m_connections.end(), connection),
                         m_connections.end());
 }
 
-Handle Session::registerLink(const std::shared_ptr<detail::Link> &link)
+Handle Session::registerLink(const std::shared_ptr<detail::Link>& link)
 {
     link->handle = ++m_lastHandle;
     m_links.emplace(link->handle, link);
@@ -73,19 +73,19 @@ std::shared_ptr<detail::Link> Session::link(Handle handle) const
     return found->second;
 }
 
-void Session::registerDataSet(DataSet *dataSet)
+void Session::registerDataSet(DataSet* dataSet)
 {
     m_dataSets.push_back(dataSet);
 }
 
-void Session::unregisterDataSet(DataSet *dataSet)
+void Session::unregisterDataSet(DataSet* dataSet)
 {
     m_dataSets.erase(std::remove(m_dataSets.begin(), m_dataSets.end(), dataSet), m_dataSets.end());
 }
 
-QList<DataSet *> Session::dataSets() const
+QList<DataSet*> Session::dataSets() const
 {
-    return QList<DataSet *>(m_dataSets.begin(), m_dataSets.end());
+    return QList<DataSet*>(m_dataSets.begin(), m_dataSets.end());
 }
 
 } // namespace db

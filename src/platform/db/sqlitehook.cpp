@@ -6,7 +6,7 @@ namespace db {
 
 namespace {
 
-std::map<int, SqliteHook::Initializer> &initializers()
+std::map<int, SqliteHook::Initializer>& initializers()
 {
     static std::map<int, SqliteHook::Initializer> registered;
     return registered;
@@ -26,10 +26,10 @@ SqliteHook::~SqliteHook()
     initializers().erase(m_id);
 }
 
-void SqliteHook::runAll(sqlite3 *handle)
+void SqliteHook::runAll(sqlite3* handle)
 {
     const std::map<int, Initializer> current = initializers();
-    for (const auto &entry : current)
+    for (const auto& entry : current)
         entry.second(handle);
 }
 

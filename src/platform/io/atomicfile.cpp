@@ -47,8 +47,8 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
-constexpr QFile::Permissions kNewFilePermissions =
-    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions kNewFilePermissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                                   | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
 
 } // namespace
 
@@ -61,7 +61,8 @@ AtomicFile::AtomicFile(const QString& path, std::optional<QFile::Permissions> pe
         m_permissions = *permissions;
     else
         m_permissions = target.exists() ? target.permissions() : kNewFilePermissions;
-    m_file.setFileTemplate(target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
+    m_file.setFileTemplate(
+        target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
     if (!m_file.open())
         fail(m_file.errorString());
 }
@@ -126,7 +127,8 @@ void AtomicFile::rename(const QString& from, const QString& path)
     // Checked again: something may have taken the name since the file was opened.
     refuseUnlessRegular(target);
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData(), error);
+    std::filesystem::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData(),
+                            error);
     if (error)
         failWriting(path, QString::fromLocal8Bit(error.message().c_str()));
     syncFolder(QFileInfo(target).absolutePath());

@@ -14,7 +14,8 @@ namespace io {
 // leaves nothing behind. A target that exists and is not a regular file (a directory, a
 // device, a FIFO, a socket) is refused, never replaced. A library that writes a file by
 // name writes it at temporaryPath(). Failures throw io::WriteError naming the target.
-class AtomicFile {
+class AtomicFile
+{
 public:
     // `permissions` replace the older file's (or, for a new file, the usual 0644).
     explicit AtomicFile(const QString& path, std::optional<QFile::Permissions> permissions = std::nullopt);

@@ -33,7 +33,7 @@ QByteArray trimmedBlanks(const QByteArray& text)
 bool isKeyCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-        || c == '.';
+           || c == '.';
 }
 
 bool isKey(const QByteArray& text)
@@ -81,11 +81,21 @@ std::optional<QByteArray> unquoted(const QByteArray& text, QString& problem)
             return std::nullopt;
         }
         switch (text[i]) {
-        case '\\': bytes += '\\'; break;
-        case '"': bytes += '"'; break;
-        case 'n': bytes += '\n'; break;
-        case 'r': bytes += '\r'; break;
-        case 't': bytes += '\t'; break;
+        case '\\':
+            bytes += '\\';
+            break;
+        case '"':
+            bytes += '"';
+            break;
+        case 'n':
+            bytes += '\n';
+            break;
+        case 'r':
+            bytes += '\r';
+            break;
+        case 't':
+            bytes += '\t';
+            break;
         case 'x': {
             const int high = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
             const int low = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
@@ -98,7 +108,8 @@ std::optional<QByteArray> unquoted(const QByteArray& text, QString& problem)
             break;
         }
         default:
-            problem = QStringLiteral("unknown escape \\%1 in a quoted value (\\\\ \\\" \\n \\r \\t \\xHH are known)")
+            problem = QStringLiteral(
+                          "unknown escape \\%1 in a quoted value (\\\\ \\\" \\n \\r \\t \\xHH are known)")
                           .arg(QLatin1Char(text[i]));
             return std::nullopt;
         }
@@ -125,8 +136,9 @@ bool needsQuotes(const QString& value)
 {
     if (value.isEmpty())
         return false;
-    if (value.front() == QLatin1Char('"') || value.front() == QLatin1Char(' ') || value.front() == QLatin1Char('\t')
-        || value.back() == QLatin1Char(' ') || value.back() == QLatin1Char('\t'))
+    if (value.front() == QLatin1Char('"') || value.front() == QLatin1Char(' ')
+        || value.front() == QLatin1Char('\t') || value.back() == QLatin1Char(' ')
+        || value.back() == QLatin1Char('\t'))
         return true;
     for (const QChar c : value) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -141,7 +153,8 @@ SettingsFile SettingsFile::read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw SettingsError(QStringLiteral("settings file %1: %2").arg(path, file.errorString()).toStdString());
+        throw SettingsError(
+            QStringLiteral("settings file %1: %2").arg(path, file.errorString()).toStdString());
     if (!QFileInfo(path).isFile())
         throw SettingsError(QStringLiteral("settings file %1: not a regular file").arg(path).toStdString());
     const QByteArray text = file.read(kMaxBytes + 1);
@@ -179,14 +192,17 @@ SettingsFile SettingsFile::parse(const QByteArray& text, const QString& path)
         const qsizetype equals = trimmed.indexOf('=');
         const QByteArray key = equals < 0 ? QByteArray() : trimmedBlanks(trimmed.left(equals));
         if (!isKey(key))
-            settings.failAtLine(lineNumber, QStringLiteral("neither a [section] header nor a key=value setting"));
+            settings.failAtLine(lineNumber,
+                                QStringLiteral("neither a [section] header nor a key=value setting"));
         const QString name = QString::fromLatin1(key);
         if (!current)
-            settings.failAtLine(lineNumber, QStringLiteral("setting \"%1\" comes before any [section]").arg(name));
+            settings.failAtLine(lineNumber,
+                                QStringLiteral("setting \"%1\" comes before any [section]").arg(name));
         if (const Entry* earlier = settings.find(current->name, name))
-            settings.failAtLine(lineNumber, QStringLiteral("setting \"%1\" in [%2] was already given on line %3")
-                                                .arg(name, current->name)
-                                                .arg(earlier->line));
+            settings.failAtLine(lineNumber,
+                                QStringLiteral("setting \"%1\" in [%2] was already given on line %3")
+                                    .arg(name, current->name)
+                                    .arg(earlier->line));
         QByteArray bytes = trimmedBlanks(trimmed.mid(equals + 1));
         if (bytes.startsWith('"')) {
             QString problem;
@@ -210,11 +226,21 @@ QString SettingsFile::quoted(const QString& value)
     QString text = QStringLiteral("\"");
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '\\': text += QLatin1String("\\\\"); break;
-        case '"': text += QLatin1String("\\\""); break;
-        case '\n': text += QLatin1String("\\n"); break;
-        case '\r': text += QLatin1String("\\r"); break;
-        case '\t': text += QLatin1String("\\t"); break;
+        case '\\':
+            text += QLatin1String("\\\\");
+            break;
+        case '"':
+            text += QLatin1String("\\\"");
+            break;
+        case '\n':
+            text += QLatin1String("\\n");
+            break;
+        case '\r':
+            text += QLatin1String("\\r");
+            break;
+        case '\t':
+            text += QLatin1String("\\t");
+            break;
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7f)
                 text += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
@@ -267,7 +293,8 @@ std::optional<QString> SettingsFile::value(const QString& section, const QString
 void SettingsFile::setValue(const QString& section, const QString& key, const QString& value)
 {
     if (!isKey(key.toLatin1()) || !isKey(section.toLatin1()))
-        throw SettingsError(QStringLiteral("\"%1\" in [%2] cannot be a setting's name").arg(key, section).toStdString());
+        throw SettingsError(
+            QStringLiteral("\"%1\" in [%2] cannot be a setting's name").arg(key, section).toStdString());
     for (Entry& entry : this->section(section).entries) {
         if (entry.key == key) {
             entry.value = value;
@@ -311,7 +338,8 @@ const SettingsFile::Entry* SettingsFile::find(const QString& section, const QStr
 
 void SettingsFile::failAtLine(int line, const QString& problem) const
 {
-    throw SettingsError(QStringLiteral("settings file %1, line %2: %3").arg(m_path).arg(line).arg(problem).toStdString());
+    throw SettingsError(
+        QStringLiteral("settings file %1, line %2: %3").arg(m_path).arg(line).arg(problem).toStdString());
 }
 
 } // namespace io

@@ -14,7 +14,8 @@ namespace io {
 // end of its line with the surrounding blanks dropped; one that starts with a double quote
 // is a quoted text where \" \\ \n \r \t and \xHH stand for their characters. write()
 // quotes exactly the values that need it. Lines starting with '#' or ';' are comments.
-class SettingsFile {
+class SettingsFile
+{
 public:
     // Throws io::SettingsError naming the file, the line and the setting.
     static SettingsFile read(const QString& path);
@@ -38,12 +39,14 @@ public:
     static QString quoted(const QString& value);
 
 private:
-    struct Entry {
+    struct Entry
+    {
         QString key;
         QString value;
         int line = 0;
     };
-    struct Section {
+    struct Section
+    {
         QString name;
         std::vector<Entry> entries;
     };

@@ -7,7 +7,8 @@
 namespace lang {
 
 // Holds the active language number (1-based) and passes each change to the linked translators.
-class Dispatcher : public QObject {
+class Dispatcher : public QObject
+{
     Q_OBJECT
 
 public:
@@ -33,4 +34,4 @@ private:
     int m_activeLanguage = 1;
 };
 
-}  // namespace lang
+} // namespace lang

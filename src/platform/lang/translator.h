@@ -20,7 +20,8 @@ class Dispatcher;
 // applied; a row whose name is the root's class name (its metaObject's, so a subclass with
 // its own Q_OBJECT does not match) applies to the root itself. Rows whose object is missing
 // are skipped. Each row and message holds one text per language, language 1 first.
-class Translator : public QObject {
+class Translator : public QObject
+{
     Q_OBJECT
 
 public:
@@ -45,7 +46,8 @@ public:
     void unlink();
 
 private:
-    struct Row {
+    struct Row
+    {
         QString objectName;
         QByteArray property;
         QStringList texts;
@@ -62,4 +64,4 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-}  // namespace lang
+} // namespace lang

@@ -21,7 +21,8 @@ class SumText;
 
 // A horizontal strip of a layout holding components; its before-print handler runs each time
 // the band is about to print and may show or hide bands and components.
-class Band : public QObject {
+class Band : public QObject
+{
     Q_OBJECT
 public:
     enum class Kind { PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
@@ -39,7 +40,8 @@ public:
 
     Label* addLabel(const QString& name, const QString& text, const QRectF& rectMm);
     DataText* addDataText(const QString& name, const QString& field, const QRectF& rectMm);
-    SumText* addSum(const QString& name, const QString& field, const QRectF& rectMm, Group* resetGroup = nullptr);
+    SumText* addSum(const QString& name, const QString& field, const QRectF& rectMm,
+                    Group* resetGroup = nullptr);
     SystemText* addSystemText(const QString& name, SystemText::Kind kind, const QRectF& rectMm);
     Line* addLine(const QString& name, const QRectF& rectMm, Line::Position position = Line::Position::Top);
     Shape* addShape(const QString& name, const QRectF& rectMm);

@@ -14,7 +14,8 @@ class Page;
 class StyleTable;
 
 // Something printed inside a band, positioned in millimetres from the band's top left corner.
-class Component : public QObject {
+class Component : public QObject
+{
     Q_OBJECT
 public:
     Component(Band* band, const QString& name, const QRectF& rectMm);

@@ -7,7 +7,8 @@ namespace report {
 
 // The rows a report walks: a row count, a position that can be set to any row, and field
 // values of the current row by index or by name. Failures are thrown as exceptions.
-class DataSource {
+class DataSource
+{
 public:
     virtual ~DataSource() = default;
 

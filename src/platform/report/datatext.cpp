@@ -7,8 +7,7 @@ namespace report {
 DataText::DataText(Band* band, const QString& name, const QString& field, const QRectF& rectMm)
     : TextComponent(band, name, rectMm)
     , m_field(field)
-{
-}
+{}
 
 void DataText::bind(const DataSource* data, StyleTable& styles)
 {

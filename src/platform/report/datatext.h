@@ -5,7 +5,8 @@
 namespace report {
 
 // The value of a field of the current row under the component's display format.
-class DataText : public TextComponent {
+class DataText : public TextComponent
+{
     Q_OBJECT
 public:
     DataText(Band* band, const QString& name, const QString& field, const QRectF& rectMm);

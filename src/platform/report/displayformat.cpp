@@ -126,7 +126,8 @@ DisplayFormat::Section DisplayFormat::parseSection(const QString& text)
     return section;
 }
 
-QString DisplayFormat::applySection(const Section& section, const QString& digits, const FormatSettings& settings)
+QString DisplayFormat::applySection(const Section& section, const QString& digits,
+                                    const FormatSettings& settings)
 {
     const int point = digits.indexOf(QLatin1Char('.'));
     QString integer = point < 0 ? digits : digits.left(point);
@@ -159,8 +160,9 @@ QString DisplayFormat::formatNumber(bool negative, bool zero, const std::functio
         addSign = false;
     }
     const QString rounded = digits(section->maxDecimals);
-    const bool roundsToZero =
-        std::none_of(rounded.begin(), rounded.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    const bool roundsToZero = std::none_of(rounded.begin(), rounded.end(), [](QChar c) {
+        return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+    });
     const QString text = applySection(*section, rounded, settings);
     return addSign && !roundsToZero ? QLatin1Char('-') + text : text;
 }
@@ -169,8 +171,9 @@ QString DisplayFormat::format(FixedDecimal value, const FormatSettings& settings
 {
     if (m_sections.empty())
         return formatDefault(QVariant::fromValue(value), settings);
-    return formatNumber(value.isNegative(), value.units() == 0,
-                        [value](int decimals) { return fixedDigits(value, decimals); }, settings);
+    return formatNumber(
+        value.isNegative(), value.units() == 0,
+        [value](int decimals) { return fixedDigits(value, decimals); }, settings);
 }
 
 QString DisplayFormat::format(const QVariant& value, const FormatSettings& settings) const
@@ -192,17 +195,18 @@ QString DisplayFormat::format(const QVariant& value, const FormatSettings& setti
     const int type = value.typeId();
     if (type == QMetaType::Double || type == QMetaType::Float) {
         const double number = value.toDouble();
-        return formatNumber(number < 0, number == 0.0,
-                            [number](int decimals) { return doubleDigits(number, decimals); }, settings);
+        return formatNumber(
+            number < 0, number == 0.0, [number](int decimals) { return doubleDigits(number, decimals); },
+            settings);
     }
     const qlonglong number = value.toLongLong();
-    return formatNumber(number < 0, number == 0,
-                        [number](int decimals) {
-                            const QString integer = QString::number(number < 0 ? -number : number);
-                            return decimals > 0 ? integer + QLatin1Char('.') + QString(decimals, QLatin1Char('0'))
-                                                : integer;
-                        },
-                        settings);
+    return formatNumber(
+        number < 0, number == 0,
+        [number](int decimals) {
+            const QString integer = QString::number(number < 0 ? -number : number);
+            return decimals > 0 ? integer + QLatin1Char('.') + QString(decimals, QLatin1Char('0')) : integer;
+        },
+        settings);
 }
 
 QString DisplayFormat::formatDefault(const QVariant& value, const FormatSettings& settings)
@@ -214,7 +218,8 @@ QString DisplayFormat::formatDefault(const QVariant& value, const FormatSettings
             digits.chop(1);
         if (digits.endsWith(QLatin1Char('.')))
             digits.chop(1);
-        return (number.isNegative() ? QStringLiteral("-") : QString()) + withDecimalSeparator(digits, settings.decimalSeparator);
+        return (number.isNegative() ? QStringLiteral("-") : QString())
+               + withDecimalSeparator(digits, settings.decimalSeparator);
     }
     switch (value.typeId()) {
     case QMetaType::QDate:
@@ -256,7 +261,9 @@ QString DisplayFormat::formatDateTime(const QDateTime& value, const QString& pat
         while (i + run < pattern.size() && pattern.at(i + run).toLower() == lower)
             ++run;
         i += run;
-        const auto two = [run](int v) { return run >= 2 ? QString::number(v).rightJustified(2, QLatin1Char('0')) : QString::number(v); };
+        const auto two = [run](int v) {
+            return run >= 2 ? QString::number(v).rightJustified(2, QLatin1Char('0')) : QString::number(v);
+        };
         switch (lower.unicode()) {
         case 'd':
             out += run <= 2   ? two(date.day())
@@ -292,7 +299,8 @@ QString DisplayFormat::formatDateTime(const QDateTime& value, const QString& pat
             afterHour = false;
             break;
         case 'z':
-            out += run >= 3 ? QString::number(time.msec()).rightJustified(3, QLatin1Char('0')) : QString::number(time.msec());
+            out += run >= 3 ? QString::number(time.msec()).rightJustified(3, QLatin1Char('0'))
+                            : QString::number(time.msec());
             afterHour = false;
             break;
         default:

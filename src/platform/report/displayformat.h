@@ -15,7 +15,8 @@ namespace report {
 // (positive;negative;zero sections) and date patterns such as "dd/mm/yyyy hh:nn". With no
 // pattern, numbers print plainly and dates in the short date format, with the time of day
 // only when the value has one.
-class DisplayFormat {
+class DisplayFormat
+{
 public:
     DisplayFormat() = default;
     explicit DisplayFormat(const QString& pattern);
@@ -28,7 +29,8 @@ public:
     static QString formatDateTime(const QDateTime& value, const QString& pattern);
 
 private:
-    struct Section {
+    struct Section
+    {
         QString prefix;
         QString suffix;
         bool grouping = false;
@@ -37,7 +39,8 @@ private:
         int maxDecimals = 0;
     };
     static Section parseSection(const QString& text);
-    static QString applySection(const Section& section, const QString& digits, const FormatSettings& settings);
+    static QString applySection(const Section& section, const QString& digits,
+                                const FormatSettings& settings);
     QString formatNumber(bool negative, bool zero, const std::function<QString(int)>& digits,
                          const FormatSettings& settings) const;
     static QString formatDefault(const QVariant& value, const FormatSettings& settings);

@@ -51,7 +51,8 @@ FixedDecimal FixedDecimal::fromDouble(double value)
 QString FixedDecimal::absoluteDigits(int decimals) const
 {
     decimals = qBound(0, decimals, kScale);
-    std::uint64_t magnitude = m_units < 0 ? std::uint64_t(0) - std::uint64_t(m_units) : std::uint64_t(m_units);
+    std::uint64_t magnitude = m_units < 0 ? std::uint64_t(0) - std::uint64_t(m_units)
+                                          : std::uint64_t(m_units);
     std::uint64_t step = 1;
     for (int i = decimals; i < kScale; ++i)
         step *= 10;
@@ -61,7 +62,8 @@ QString FixedDecimal::absoluteDigits(int decimals) const
         scale *= 10;
     QString text = QString::number(magnitude / scale);
     if (decimals > 0)
-        text += QLatin1Char('.') + QString::number(magnitude % scale).rightJustified(decimals, QLatin1Char('0'));
+        text += QLatin1Char('.')
+                + QString::number(magnitude % scale).rightJustified(decimals, QLatin1Char('0'));
     return text;
 }
 

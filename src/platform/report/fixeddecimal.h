@@ -8,7 +8,8 @@
 namespace report {
 
 // An exact decimal with six fractional digits, so sums over millions of rows never drift.
-class FixedDecimal {
+class FixedDecimal
+{
 public:
     static constexpr int kScale = 6;
     static constexpr std::int64_t kUnit = 1000000;

@@ -22,7 +22,8 @@ FormatSettings FormatSettings::process()
         FormatSettings fromLocale;
         const QLocale locale;
         fromLocale.decimalSeparator = locale.decimalPoint().at(0);
-        fromLocale.groupSeparator = locale.groupSeparator().isEmpty() ? QChar() : locale.groupSeparator().at(0);
+        fromLocale.groupSeparator = locale.groupSeparator().isEmpty() ? QChar()
+                                                                      : locale.groupSeparator().at(0);
         processSettings() = fromLocale;
     }
     return *processSettings();

@@ -6,7 +6,8 @@
 namespace report {
 
 // Separators and date patterns used when a value prints without a pattern of its own.
-struct FormatSettings {
+struct FormatSettings
+{
     QChar decimalSeparator = QLatin1Char(',');
     QChar groupSeparator = QLatin1Char('.');
     QString shortDateFormat = QStringLiteral("dd/mm/yyyy");

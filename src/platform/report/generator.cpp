@@ -23,8 +23,7 @@ using detail::Step;
 
 Generator::Generator(Report& report)
     : m_report(report)
-{
-}
+{}
 
 Generator::~Generator() = default;
 
@@ -309,8 +308,8 @@ void Generator::placeSplit(Band* band, double height)
         double cut = offset + room;
         for (const Primitive& primitive : whole.primitives()) {
             const double top = primitive.rect.top();
-            if (primitive.kind == Primitive::Kind::Text && top > offset + kEpsilon && top < cut &&
-                primitive.rect.bottom() > cut + kEpsilon)
+            if (primitive.kind == Primitive::Kind::Text && top > offset + kEpsilon && top < cut
+                && primitive.rect.bottom() > cut + kEpsilon)
                 cut = top;
         }
         if (m_page)
@@ -350,7 +349,9 @@ void Generator::keepWithFollowing(int group, bool wholeGroup)
     const double whole = m_measured;
     m_measuring = false;
     restore(saved);
-    const auto movable = [&](double height) { return height > room + kEpsilon && height <= capacity + kEpsilon; };
+    const auto movable = [&](double height) {
+        return height > room + kEpsilon && height <= capacity + kEpsilon;
+    };
     if (movable(firstLine) || (wholeGroup && movable(whole)))
         breakPage();
 }
@@ -448,8 +449,8 @@ void Generator::finishPage()
     }
     // A built page must end where the count said the next one starts.
     const bool last = m_cursor.step == Step::Done;
-    if (last != (m_pageIndex + 1 == pageCount()) ||
-        (!last && !(m_checkpoints[size_t(m_pageIndex) + 1].cursor == m_cursor)))
+    if (last != (m_pageIndex + 1 == pageCount())
+        || (!last && !(m_checkpoints[size_t(m_pageIndex) + 1].cursor == m_cursor)))
         throw std::logic_error("As páginas geradas divergiram da contagem de páginas");
     m_sink(*m_page);
     m_page.reset();

@@ -19,7 +19,8 @@ class SumText;
 // Generates a report in two passes: prepare() walks all rows once, only measuring, and keeps
 // a checkpoint at the top of every page, so the page count is known; page() then builds any
 // page from its checkpoint with the same walk.
-class Generator {
+class Generator
+{
 public:
     // Called after each counted page with the pages so far; returning false cancels.
     using Progress = std::function<bool(int pages)>;
@@ -46,8 +47,10 @@ public:
     size_t checkpointBytes() const;
 
 private:
-    struct PageLimit {};
-    struct Cancelled {};
+    struct PageLimit
+    {};
+    struct Cancelled
+    {};
 
     void bind();
     void walk();

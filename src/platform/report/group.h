@@ -8,7 +8,8 @@ class Band;
 
 // A run of consecutive rows sharing the value of one field, with a header band printed
 // when it starts and a footer band when it ends.
-class Group : public QObject {
+class Group : public QObject
+{
     Q_OBJECT
 public:
     Group(const QString& name, const QString& field, QObject* parent);

@@ -5,7 +5,8 @@
 namespace report {
 
 // A fixed text, which code may change before a run or in a before-print handler.
-class Label : public TextComponent {
+class Label : public TextComponent
+{
     Q_OBJECT
 public:
     Label(Band* band, const QString& name, const QString& text, const QRectF& rectMm);

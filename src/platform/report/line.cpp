@@ -7,8 +7,7 @@ namespace report {
 Line::Line(Band* band, const QString& name, const QRectF& rectMm, Position position)
     : Component(band, name, rectMm)
     , m_position(position)
-{
-}
+{}
 
 double Line::place(const RenderContext&, Page* page, const QPointF& origin) const
 {

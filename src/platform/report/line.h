@@ -5,7 +5,8 @@
 namespace report {
 
 // A rule along one edge of its box, its weight in points.
-class Line : public Component {
+class Line : public Component
+{
     Q_OBJECT
 public:
     enum class Position { Top, Bottom, Left, Right };

@@ -6,8 +6,7 @@ namespace report {
 
 MemoryDataSource::MemoryDataSource(const QStringList& fields)
     : m_fields(fields)
-{
-}
+{}
 
 void MemoryDataSource::addRow(const QVariantList& values)
 {

@@ -10,7 +10,8 @@
 namespace report {
 
 // Rows held in memory, for tests and small reports.
-class MemoryDataSource : public DataSource {
+class MemoryDataSource : public DataSource
+{
 public:
     explicit MemoryDataSource(const QStringList& fields);
 

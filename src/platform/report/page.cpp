@@ -7,8 +7,7 @@ namespace report {
 Page::Page(QSizeF sizeMm, std::shared_ptr<const StyleTable> styles)
     : m_sizeMm(sizeMm)
     , m_styles(std::move(styles))
-{
-}
+{}
 
 int Page::addPayload(std::variant<QString, QImage> payload)
 {
@@ -61,8 +60,8 @@ QStringList Page::texts() const
 
 size_t Page::bytes() const
 {
-    size_t total = sizeof(Page) + m_primitives.capacity() * sizeof(Primitive) +
-                   m_payloads.capacity() * sizeof(std::variant<QString, QImage>);
+    size_t total = sizeof(Page) + m_primitives.capacity() * sizeof(Primitive)
+                   + m_payloads.capacity() * sizeof(std::variant<QString, QImage>);
     for (const auto& payload : m_payloads) {
         if (const QString* text = std::get_if<QString>(&payload))
             total += size_t(text->capacity()) * sizeof(QChar);

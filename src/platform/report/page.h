@@ -16,7 +16,8 @@ namespace report {
 
 // One generated page: a flat list of primitives with their texts and images, drawn alike on
 // every device.
-class Page {
+class Page
+{
 public:
     Page(QSizeF sizeMm, std::shared_ptr<const StyleTable> styles);
 
@@ -29,8 +30,14 @@ public:
 
     QSizeF sizeMm() const { return m_sizeMm; }
     const std::vector<Primitive>& primitives() const { return m_primitives; }
-    const QString& text(const Primitive& primitive) const { return std::get<QString>(m_payloads.at(size_t(primitive.payload))); }
-    const QImage& image(const Primitive& primitive) const { return std::get<QImage>(m_payloads.at(size_t(primitive.payload))); }
+    const QString& text(const Primitive& primitive) const
+    {
+        return std::get<QString>(m_payloads.at(size_t(primitive.payload)));
+    }
+    const QImage& image(const Primitive& primitive) const
+    {
+        return std::get<QImage>(m_payloads.at(size_t(primitive.payload)));
+    }
     const Style& style(const Primitive& primitive) const { return m_styles->at(primitive.style); }
     const StyleTable& styles() const { return *m_styles; }
     // Every text in drawing order.

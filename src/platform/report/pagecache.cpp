@@ -7,8 +7,7 @@ namespace report {
 PageCache::PageCache(Generator& generator, int capacity)
     : m_generator(generator)
     , m_capacity(capacity < 1 ? 1 : capacity)
-{
-}
+{}
 
 std::shared_ptr<const Page> PageCache::cached(int index) const
 {

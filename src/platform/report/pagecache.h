@@ -10,7 +10,8 @@ class Generator;
 class Page;
 
 // The few most recently used pages of a prepared report, built on demand.
-class PageCache {
+class PageCache
+{
 public:
     explicit PageCache(Generator& generator, int capacity = 6);
 

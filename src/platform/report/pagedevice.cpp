@@ -21,10 +21,11 @@ void renderPage(const Page& page, PageDevice& device)
             const int alignment = page.style(primitive).alignment;
             // Measuring costs a text layout on some devices: a left-aligned text too short to
             // overflow is placed without it.
-            const bool measure =
-                (alignment & (Qt::AlignRight | Qt::AlignHCenter)) || text.size() * font.widest > primitive.rect.width();
+            const bool measure = (alignment & (Qt::AlignRight | Qt::AlignHCenter))
+                                 || text.size() * font.widest > primitive.rect.width();
             const double width = measure ? device.textWidth(text) : 0.0;
-            device.drawText(text, detail::TextPlacement::of(primitive.rect, alignment, width, font.ascent, font.descent));
+            device.drawText(
+                text, detail::TextPlacement::of(primitive.rect, alignment, width, font.ascent, font.descent));
             break;
         }
         case Primitive::Kind::Line:

@@ -19,10 +19,12 @@ class StyleTable;
 // What a page is drawn on: the screen, a printer, a PDF file. A device receives the page's
 // primitives one by one in millimetres from the paper's top left corner, with texts already
 // placed by renderPage(), so every device puts them in the same spot.
-class PageDevice {
+class PageDevice
+{
 public:
     // A style's font on the device, in millimetres: line metrics and the widest character.
-    struct FontExtent {
+    struct FontExtent
+    {
         double ascent = 0.0;
         double descent = 0.0;
         double widest = 0.0;

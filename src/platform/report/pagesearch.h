@@ -14,7 +14,8 @@ class Page;
 
 // One occurrence of a searched text: the page (0-based), the text primitive on it, and the
 // characters of that primitive's text.
-struct FoundText {
+struct FoundText
+{
     int page = -1;
     int primitive = -1;
     int start = 0;
@@ -23,8 +24,8 @@ struct FoundText {
     bool isValid() const { return page >= 0; }
     bool operator==(const FoundText& other) const
     {
-        return page == other.page && primitive == other.primitive && start == other.start &&
-               length == other.length;
+        return page == other.page && primitive == other.primitive && start == other.start
+               && length == other.length;
     }
 };
 
@@ -32,7 +33,8 @@ struct FoundText {
 // pages from their checkpoints without drawing them. The walk goes from a starting page to
 // the last and on from the first, a slice at a time, so a caller can keep a window responsive
 // between slices. The generator must stay prepared and unchanged while the search lives.
-class PageSearch {
+class PageSearch
+{
 public:
     PageSearch(Generator& generator, const QString& text, int firstPage);
 

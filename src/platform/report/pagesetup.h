@@ -6,7 +6,8 @@
 namespace report {
 
 // Paper and margins of a layout, in millimetres; the paper size is given portrait.
-struct PageSetup {
+struct PageSetup
+{
     enum class Orientation { Portrait, Landscape };
 
     QSizeF paperMm{210.0, 297.0};

@@ -30,8 +30,8 @@ PainterDevice::PainterDevice(QPainter& painter, double pixelsPerMm)
     m_fontScale = fontScale(*painter.device(), pixelsPerMm);
 }
 
-QRectF PainterDevice::textRange(const QPaintDevice& device, const Page& page, int primitive, int start, int length,
-                                double pixelsPerMm)
+QRectF PainterDevice::textRange(const QPaintDevice& device, const Page& page, int primitive, int start,
+                                int length, double pixelsPerMm)
 {
     TextMetrics::installFontSubstitutes();
     const Primitive& text = page.primitives().at(size_t(primitive));
@@ -42,9 +42,10 @@ QRectF PainterDevice::textRange(const QPaintDevice& device, const Page& page, in
     const QString& whole = page.text(text);
     const double ascent = metrics.ascent() / pixelsPerMm;
     const double descent = metrics.descent() / pixelsPerMm;
-    const auto placement = detail::TextPlacement::of(text.rect, style.alignment,
-                                                     metrics.horizontalAdvance(whole) / pixelsPerMm, ascent, descent);
-    const double left = placement.x + metrics.horizontalAdvance(whole.left(start)) / pixelsPerMm * placement.scale;
+    const auto placement = detail::TextPlacement::of(
+        text.rect, style.alignment, metrics.horizontalAdvance(whole) / pixelsPerMm, ascent, descent);
+    const double left = placement.x
+                        + metrics.horizontalAdvance(whole.left(start)) / pixelsPerMm * placement.scale;
     const double width = metrics.horizontalAdvance(whole.mid(start, length)) / pixelsPerMm * placement.scale;
     QRectF range(left, placement.baseline - ascent, width, ascent + descent);
     if (placement.overflows)

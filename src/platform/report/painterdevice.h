@@ -14,7 +14,8 @@ namespace report {
 
 // Draws pages on any painter (screen, printer) with their top left corner at the painter's
 // origin, at the given scale in device pixels per millimetre.
-class PainterDevice : public PageDevice {
+class PainterDevice : public PageDevice
+{
 public:
     PainterDevice(QPainter& painter, double pixelsPerMm);
 
@@ -23,8 +24,8 @@ public:
 
     // Where characters [start, start + length) of a text primitive are drawn on `device` at
     // that scale, from the page's top left corner, as tall as the text's line.
-    static QRectF textRange(const QPaintDevice& device, const Page& page, int primitive, int start, int length,
-                            double pixelsPerMm);
+    static QRectF textRange(const QPaintDevice& device, const Page& page, int primitive, int start,
+                            int length, double pixelsPerMm);
 
     void beginPage(const QSizeF& sizeMm, const StyleTable& styles) override;
     void endPage() override;
@@ -37,7 +38,8 @@ public:
 
 private:
     // A style's font at the page's zoom.
-    struct ZoomedFont {
+    struct ZoomedFont
+    {
         QFont font;
         QFontMetricsF metrics;
         FontExtent extent;

@@ -19,7 +19,8 @@ class PdfDocument;
 // each distinct image is stored once. The file takes its name only in finish(); a device
 // destroyed before that leaves no file and any older file of that name untouched. Failures
 // throw std::runtime_error naming the path.
-class PdfDevice : public PageDevice {
+class PdfDevice : public PageDevice
+{
 public:
     // zlib level of page contents; see bench/README.md for the measurement behind it.
     static constexpr int kDefaultCompression = 1;

@@ -9,7 +9,8 @@ namespace report {
 class Generator;
 
 // Writes a prepared report as a PDF file; texts stay texts, fonts embedded.
-class PdfExport {
+class PdfExport
+{
 public:
     // Most threads a file is drawn on, however many cores the machine has.
     static constexpr int kMaxThreads = 8;
@@ -21,8 +22,8 @@ public:
     // the new one is complete. Throws std::runtime_error ("Não foi possível gravar o arquivo
     // <path>: <reason>") when the file cannot be written. written, when given, hears the count of
     // pages written after each page.
-    static void write(Generator& generator, const QString& path, int first = 0, int last = -1, int threads = 0,
-                      const std::function<void(int written)>& written = {});
+    static void write(Generator& generator, const QString& path, int first = 0, int last = -1,
+                      int threads = 0, const std::function<void(int written)>& written = {});
     // The threads `threads` stands for: itself when positive, else one per core, at most
     // kMaxThreads.
     static int threadCount(int threads);

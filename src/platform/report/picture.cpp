@@ -6,8 +6,7 @@ namespace report {
 
 Picture::Picture(Band* band, const QString& name, const QRectF& rectMm)
     : Component(band, name, rectMm)
-{
-}
+{}
 
 double Picture::place(const RenderContext&, Page* page, const QPointF& origin) const
 {

@@ -7,7 +7,8 @@
 namespace report {
 
 // An image drawn into its box, stretched to it or, when proportions are kept, centred in it.
-class Picture : public Component {
+class Picture : public Component
+{
     Q_OBJECT
 public:
     Picture(Band* band, const QString& name, const QRectF& rectMm);

@@ -7,7 +7,8 @@ namespace report {
 // One drawing instruction of a page, in millimetres from the paper's top left corner. A text
 // draws one line in its rectangle; a line runs from the rectangle's top left to its bottom
 // right; `payload` indexes the page's texts or images.
-struct Primitive {
+struct Primitive
+{
     enum class Kind : unsigned char { Text, Line, Rect, Image };
 
     Kind kind = Kind::Text;

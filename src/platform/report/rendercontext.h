@@ -12,7 +12,8 @@ namespace report {
 class DataSource;
 
 // What components read while a band is placed: the current row, the running sums, the page.
-struct RenderContext {
+struct RenderContext
+{
     const DataSource* data = nullptr;
     FormatSettings settings;
     const std::vector<FixedDecimal>* sums = nullptr;

@@ -11,8 +11,7 @@ Report::Report(QObject* parent)
     , m_detail(new Band(Band::Kind::Detail, QStringLiteral("Detail"), this))
     , m_summary(new Band(Band::Kind::Summary, QStringLiteral("Summary"), this))
     , m_pageFooter(new Band(Band::Kind::PageFooter, QStringLiteral("PageFooter"), this))
-{
-}
+{}
 
 Group* Report::addGroup(const QString& name, const QString& field)
 {

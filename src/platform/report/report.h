@@ -18,7 +18,8 @@ class Group;
 
 // A banded layout over a data source: page header and footer, detail and summary bands,
 // nested groups (outer first), handlers, and the output settings a print run reads.
-class Report : public QObject {
+class Report : public QObject
+{
     Q_OBJECT
 public:
     enum class Device { Screen, Printer, PdfFile };

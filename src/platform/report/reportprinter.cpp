@@ -40,8 +40,9 @@ bool ReportPrinter::print()
     printer.setFullPage(true);
     const PageSetup& setup = report.pageSetup();
     printer.setPageSize(QPageSize(setup.paperMm, QPageSize::Millimeter));
-    printer.setPageOrientation(setup.orientation == PageSetup::Orientation::Landscape ? QPageLayout::Landscape
-                                                                                      : QPageLayout::Portrait);
+    printer.setPageOrientation(setup.orientation == PageSetup::Orientation::Landscape
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
     printer.setFromTo(1, m_generator.pageCount());
     if (report.allowPrintToFile() && !report.outputFileName().isEmpty())
         printer.setOutputFileName(report.outputFileName());
@@ -66,7 +67,8 @@ void ReportPrinter::printPages(QPrinter& printer, int first, int last)
 {
     QPainter painter;
     if (!painter.begin(&printer))
-        throw std::runtime_error("Não foi possível iniciar a impressão em " + printer.printerName().toStdString());
+        throw std::runtime_error("Não foi possível iniciar a impressão em "
+                                 + printer.printerName().toStdString());
     PainterDevice device(painter, printer.resolution() / 25.4);
     bool firstPage = true;
     m_generator.forEachPage(first, last, [&](const Page& page) {

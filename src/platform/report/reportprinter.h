@@ -11,7 +11,8 @@ class Generator;
 
 // Sends a report to the device its settings name: the printer (after the print dialog when
 // asked for, honouring its page range and print-to-file) or a PDF file.
-class ReportPrinter {
+class ReportPrinter
+{
 public:
     // Shows the print dialog for `printer`; false when the user cancels.
     using Dialog = std::function<bool(QPrinter& printer, int pageCount, bool allowPrintToFile)>;

@@ -6,8 +6,7 @@ namespace report {
 
 Shape::Shape(Band* band, const QString& name, const QRectF& rectMm)
     : Component(band, name, rectMm)
-{
-}
+{}
 
 double Shape::place(const RenderContext&, Page* page, const QPointF& origin) const
 {

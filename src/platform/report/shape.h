@@ -5,7 +5,8 @@
 namespace report {
 
 // A rectangle with an outline colour and an optional fill.
-class Shape : public Component {
+class Shape : public Component
+{
     Q_OBJECT
 public:
     Shape(Band* band, const QString& name, const QRectF& rectMm);

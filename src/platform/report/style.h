@@ -6,7 +6,8 @@
 namespace report {
 
 // How a primitive is drawn: font and alignment of texts, pen and fill of lines and boxes.
-struct Style {
+struct Style
+{
     QFont font;
     QColor color{Qt::black};
     QColor fill;
@@ -15,8 +16,8 @@ struct Style {
 
     bool operator==(const Style& other) const
     {
-        return font == other.font && color == other.color && fill == other.fill && penWidthPt == other.penWidthPt &&
-               alignment == other.alignment;
+        return font == other.font && color == other.color && fill == other.fill
+               && penWidthPt == other.penWidthPt && alignment == other.alignment;
     }
 };
 

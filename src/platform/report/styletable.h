@@ -7,7 +7,8 @@
 namespace report {
 
 // The styles of one report run, shared by all of its pages.
-class StyleTable {
+class StyleTable
+{
 public:
     // Index of an equal style, added when new.
     int add(const Style& style);

@@ -4,12 +4,12 @@
 
 namespace report {
 
-SumText::SumText(Band* band, const QString& name, const QString& field, const QRectF& rectMm, Group* resetGroup)
+SumText::SumText(Band* band, const QString& name, const QString& field, const QRectF& rectMm,
+                 Group* resetGroup)
     : TextComponent(band, name, rectMm)
     , m_field(field)
     , m_resetGroup(resetGroup)
-{
-}
+{}
 
 void SumText::bind(const DataSource* data, StyleTable& styles)
 {

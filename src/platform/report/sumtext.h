@@ -8,10 +8,12 @@ class Group;
 
 // A running sum of a field over the detail rows since its reset group last started (since
 // the start of the report without one), kept exact whether or not its band prints.
-class SumText : public TextComponent {
+class SumText : public TextComponent
+{
     Q_OBJECT
 public:
-    SumText(Band* band, const QString& name, const QString& field, const QRectF& rectMm, Group* resetGroup = nullptr);
+    SumText(Band* band, const QString& name, const QString& field, const QRectF& rectMm,
+            Group* resetGroup = nullptr);
 
     const QString& field() const { return m_field; }
     Group* resetGroup() const { return m_resetGroup; }

@@ -5,8 +5,7 @@ namespace report {
 SystemText::SystemText(Band* band, const QString& name, Kind kind, const QRectF& rectMm)
     : TextComponent(band, name, rectMm)
     , m_kind(kind)
-{
-}
+{}
 
 QString SystemText::text(const RenderContext& context) const
 {

@@ -6,7 +6,8 @@ namespace report {
 
 // A value of the run itself: the print date-time (taken once per run), the page number, the
 // total page count, or both in the page description.
-class SystemText : public TextComponent {
+class SystemText : public TextComponent
+{
     Q_OBJECT
 public:
     enum class Kind { PrintDateTime, PageNumber, PageCount, PageDescription };

@@ -29,7 +29,8 @@ double TextComponent::place(const RenderContext& context, Page* page, const QPoi
     const double lineHeight = TextMetrics::lineHeightMm(style().font);
     if (page) {
         for (int i = 0; i < lines.size(); ++i) {
-            const QRectF line(origin.x() + rect().left(), origin.y() + rect().top() + i * lineHeight, rect().width(), lineHeight);
+            const QRectF line(origin.x() + rect().left(), origin.y() + rect().top() + i * lineHeight,
+                              rect().width(), lineHeight);
             page->addText(line, styleIndex(), lines.at(i));
         }
     }

@@ -7,7 +7,8 @@ namespace report {
 
 // A component printing one text in its box, aligned, optionally wrapped at word boundaries
 // and then stretching its band downwards.
-class TextComponent : public Component {
+class TextComponent : public Component
+{
     Q_OBJECT
 public:
     TextComponent(Band* band, const QString& name, const QRectF& rectMm);

@@ -8,9 +8,11 @@ namespace report {
 
 // Finds a text inside others with letter case and accents ignored: "acao" finds "AÇÃO" and
 // "Ação". Ranges are given in the searched text's own characters, so a caller can mark them.
-class TextMatcher {
+class TextMatcher
+{
 public:
-    struct Range {
+    struct Range
+    {
         int start = 0;
         int length = 0;
     };

@@ -7,7 +7,8 @@ namespace report {
 
 // Text measures in millimetres, taken on a fine device so wrapping does not depend on the
 // screen; also the one place that maps the layouts' Arial onto Liberation Sans.
-class TextMetrics {
+class TextMetrics
+{
 public:
     static void installFontSubstitutes();
     // A report font: family, point size and weight, unhinted so it scales evenly.

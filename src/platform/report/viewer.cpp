@@ -240,7 +240,8 @@ QPoint Viewer::pageOrigin() const
 
 void Viewer::paintEvent(QPaintEvent*)
 {
-    const std::shared_ptr<const Page> page = m_cache && m_currentPage > 0 ? m_cache->cached(m_currentPage - 1) : nullptr;
+    const std::shared_ptr<const Page> page = m_cache && m_currentPage > 0 ? m_cache->cached(m_currentPage - 1)
+                                                                          : nullptr;
     if (!page)
         return;
     const double scale = pixelsPerMm();

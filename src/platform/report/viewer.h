@@ -15,7 +15,8 @@ class Report;
 
 // Shows one page of a report at a time, generated on demand: navigation, zoom, status text
 // and printing of the report shown. The scroll bars move within the current page.
-class Viewer : public QAbstractScrollArea {
+class Viewer : public QAbstractScrollArea
+{
     Q_OBJECT
 public:
     enum class ZoomSetting { WholePage, PageWidth, Percentage };

@@ -16,7 +16,8 @@ class Viewer;
 // the pages are walked in short slices between the window's events, from the page shown on,
 // and the occurrences are shown one at a time, marked and scrolled into view. The search
 // stops when the text changes, the viewer's pages are replaced, or stop() is called.
-class ViewerSearch : public QObject {
+class ViewerSearch : public QObject
+{
     Q_OBJECT
 public:
     // Time given to the walk before the window's events run again.

@@ -11,12 +11,17 @@ namespace {
 const char* schemaName(FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::Boolean: return "boolean";
-    case FieldKind::Integer: return "int";
-    case FieldKind::Double: return "double";
-    case FieldKind::String: return "string";
+    case FieldKind::Boolean:
+        return "boolean";
+    case FieldKind::Integer:
+        return "int";
+    case FieldKind::Double:
+        return "double";
+    case FieldKind::String:
+        return "string";
     case FieldKind::Object:
-    case FieldKind::Array: break;
+    case FieldKind::Array:
+        break;
     }
     throw RegistryError("Not a scalar kind");
 }

@@ -17,12 +17,18 @@ static_assert(std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>
 Value defaultValue(FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::Boolean: return false;
-    case FieldKind::Integer: return 0;
-    case FieldKind::Double: return 0.0;
-    case FieldKind::String: return std::string();
-    case FieldKind::Object: return std::unique_ptr<Object>();
-    case FieldKind::Array: return ObjectArray();
+    case FieldKind::Boolean:
+        return false;
+    case FieldKind::Integer:
+        return 0;
+    case FieldKind::Double:
+        return 0.0;
+    case FieldKind::String:
+        return std::string();
+    case FieldKind::Object:
+        return std::unique_ptr<Object>();
+    case FieldKind::Array:
+        return ObjectArray();
     }
     return std::string();
 }

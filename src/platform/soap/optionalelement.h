@@ -13,8 +13,7 @@ public:
     OptionalElement() = default;
     explicit OptionalElement(T initial)
         : m_value(std::move(initial))
-    {
-    }
+    {}
 
     void set(T value)
     {

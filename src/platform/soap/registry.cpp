@@ -55,8 +55,7 @@ void Registry::check(const ModuleRegistration& registration) const
     requireUniqueNames(registration.types, "Type");
     for (const Interface& iface : registration.interfaces) {
         if (const Interface* other = findInterface(iface.name))
-            throw RegistryError("Interface " + iface.name + " is already registered by "
-                                + other->module);
+            throw RegistryError("Interface " + iface.name + " is already registered by " + other->module);
         requireUniqueNames(iface.operations, "Operation of " + iface.name);
     }
     for (const DataType& type : registration.types) {
@@ -99,8 +98,7 @@ const Interface& Registry::interfaceNamed(const std::string& name) const
     throw RegistryError("No interface " + name + " is registered");
 }
 
-const Operation& Registry::operation(const std::string& interfaceName,
-                                     const std::string& operationName) const
+const Operation& Registry::operation(const std::string& interfaceName, const std::string& operationName) const
 {
     return interfaceNamed(interfaceName).operation(operationName);
 }

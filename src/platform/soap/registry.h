@@ -31,8 +31,7 @@ public:
     const Interface* findInterface(const std::string& name) const;
     // Throws RegistryError when nothing is registered under the name.
     const Interface& interfaceNamed(const std::string& name) const;
-    const Operation& operation(const std::string& interfaceName,
-                               const std::string& operationName) const;
+    const Operation& operation(const std::string& interfaceName, const std::string& operationName) const;
 
     std::vector<const DataType*> dataTypes() const;
     // Modules register their own types, so one name may come from several modules.

@@ -4,7 +4,6 @@ namespace soap {
 
 RegistryError::RegistryError(const std::string& message)
     : std::runtime_error(message)
-{
-}
+{}
 
 } // namespace soap

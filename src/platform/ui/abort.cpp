@@ -2,6 +2,9 @@
 
 namespace ui {
 
-const char* Abort::what() const noexcept { return "Operation aborted"; }
+const char* Abort::what() const noexcept
+{
+    return "Operation aborted";
+}
 
-}  // namespace ui
+} // namespace ui

@@ -7,22 +7,33 @@
 namespace ui {
 namespace {
 
-class SystemBeeper final : public Beeper {
+class SystemBeeper final : public Beeper
+{
 public:
     void beep() override { QApplication::beep(); }
 };
 
-detail::Seam<Beeper>& seam() {
+detail::Seam<Beeper>& seam()
+{
     static SystemBeeper standard;
     static detail::Seam<Beeper> instance(standard);
     return instance;
 }
 
-}  // namespace
+} // namespace
 
-Beeper& Beeper::current() { return seam().current(); }
-Beeper* Beeper::replace(Beeper* beeper) { return seam().replace(beeper); }
+Beeper& Beeper::current()
+{
+    return seam().current();
+}
+Beeper* Beeper::replace(Beeper* beeper)
+{
+    return seam().replace(beeper);
+}
 
-void beep() { Beeper::current().beep(); }
+void beep()
+{
+    Beeper::current().beep();
+}
 
-}  // namespace ui
+} // namespace ui

@@ -3,7 +3,8 @@
 namespace ui {
 
 // Sounds the system beep of a refused key or value.
-class Beeper {
+class Beeper
+{
 public:
     virtual ~Beeper() = default;
     virtual void beep() = 0;
@@ -16,4 +17,4 @@ public:
 // Beeps through Beeper::current().
 void beep();
 
-}  // namespace ui
+} // namespace ui

@@ -4,7 +4,8 @@ namespace ui {
 
 // Shows the busy cursor over the whole application for its lifetime; the previous cursor
 // comes back when it ends, also when it ends by an exception. Nests.
-class BusyCursor {
+class BusyCursor
+{
 public:
     BusyCursor();
     ~BusyCursor();
@@ -12,4 +13,4 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -8,23 +8,34 @@
 namespace ui {
 namespace {
 
-class SystemClipboard final : public Clipboard {
+class SystemClipboard final : public Clipboard
+{
 public:
     void setText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
     QString text() const override { return QGuiApplication::clipboard()->text(); }
 };
 
-detail::Seam<Clipboard>& seam() {
+detail::Seam<Clipboard>& seam()
+{
     static SystemClipboard standard;
     static detail::Seam<Clipboard> instance(standard);
     return instance;
 }
 
-}  // namespace
+} // namespace
 
-Clipboard& Clipboard::current() { return seam().current(); }
-Clipboard* Clipboard::replace(Clipboard* clipboard) { return seam().replace(clipboard); }
+Clipboard& Clipboard::current()
+{
+    return seam().current();
+}
+Clipboard* Clipboard::replace(Clipboard* clipboard)
+{
+    return seam().replace(clipboard);
+}
 
-void setClipboardText(const QString& text) { Clipboard::current().setText(text); }
+void setClipboardText(const QString& text)
+{
+    Clipboard::current().setText(text);
+}
 
-}  // namespace ui
+} // namespace ui

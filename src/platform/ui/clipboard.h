@@ -5,7 +5,8 @@
 namespace ui {
 
 // The system clipboard's text.
-class Clipboard {
+class Clipboard
+{
 public:
     virtual ~Clipboard() = default;
     virtual void setText(const QString& text) = 0;
@@ -19,4 +20,4 @@ public:
 // Puts text on Clipboard::current().
 void setClipboardText(const QString& text);
 
-}  // namespace ui
+} // namespace ui

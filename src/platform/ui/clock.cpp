@@ -5,22 +5,33 @@
 namespace ui {
 namespace {
 
-class SystemClock final : public Clock {
+class SystemClock final : public Clock
+{
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-detail::Seam<Clock>& seam() {
+detail::Seam<Clock>& seam()
+{
     static SystemClock standard;
     static detail::Seam<Clock> instance(standard);
     return instance;
 }
 
-}  // namespace
+} // namespace
 
-Clock& Clock::current() { return seam().current(); }
-Clock* Clock::replace(Clock* clock) { return seam().replace(clock); }
+Clock& Clock::current()
+{
+    return seam().current();
+}
+Clock* Clock::replace(Clock* clock)
+{
+    return seam().replace(clock);
+}
 
-QDateTime now() { return Clock::current().now(); }
+QDateTime now()
+{
+    return Clock::current().now();
+}
 
-}  // namespace ui
+} // namespace ui

@@ -5,7 +5,8 @@
 namespace ui {
 
 // The local clock.
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
     // The current local date-time.
@@ -19,4 +20,4 @@ public:
 // The current local date-time from Clock::current().
 QDateTime now();
 
-}  // namespace ui
+} // namespace ui

@@ -8,7 +8,8 @@
 namespace ui {
 namespace {
 
-struct Row {
+struct Row
+{
     DialogText key;
     const char* name;
     std::array<const char*, DialogTexts::languageCount> texts;
@@ -33,9 +34,13 @@ constexpr Row kRows[] = {
     {DialogText::Help, "Help", {"&Help", "&Ayudar", "&Help"}},
 };
 
-const char* nameOf(DialogText key) { return kRows[static_cast<int>(key)].name; }
+const char* nameOf(DialogText key)
+{
+    return kRows[static_cast<int>(key)].name;
+}
 
-lang::Translator& table() {
+lang::Translator& table()
+{
     static lang::Translator translator(nullptr, DialogTexts::languageCount);
     static const bool filled = [] {
         for (const Row& row : kRows) {
@@ -50,41 +55,72 @@ lang::Translator& table() {
     return translator;
 }
 
-}  // namespace
+} // namespace
 
-QString DialogTexts::text(DialogText key) { return table().message(QString::fromLatin1(nameOf(key))); }
+QString DialogTexts::text(DialogText key)
+{
+    return table().message(QString::fromLatin1(nameOf(key)));
+}
 
-QString DialogTexts::buttonText(Button button) {
+QString DialogTexts::buttonText(Button button)
+{
     switch (button) {
-    case Button::Yes: return text(DialogText::Yes);
-    case Button::No: return text(DialogText::No);
-    case Button::Ok: return text(DialogText::Ok);
-    case Button::Cancel: return text(DialogText::Cancel);
-    case Button::Abort: return text(DialogText::Abort);
-    case Button::Retry: return text(DialogText::Retry);
-    case Button::Ignore: return text(DialogText::Ignore);
-    case Button::All: return text(DialogText::All);
-    case Button::NoToAll: return text(DialogText::NoToAll);
-    case Button::YesToAll: return text(DialogText::YesToAll);
-    case Button::Help: return text(DialogText::Help);
-    case Button::None: break;
+    case Button::Yes:
+        return text(DialogText::Yes);
+    case Button::No:
+        return text(DialogText::No);
+    case Button::Ok:
+        return text(DialogText::Ok);
+    case Button::Cancel:
+        return text(DialogText::Cancel);
+    case Button::Abort:
+        return text(DialogText::Abort);
+    case Button::Retry:
+        return text(DialogText::Retry);
+    case Button::Ignore:
+        return text(DialogText::Ignore);
+    case Button::All:
+        return text(DialogText::All);
+    case Button::NoToAll:
+        return text(DialogText::NoToAll);
+    case Button::YesToAll:
+        return text(DialogText::YesToAll);
+    case Button::Help:
+        return text(DialogText::Help);
+    case Button::None:
+        break;
     }
     return QString();
 }
 
-QString DialogTexts::title(Icon icon) {
+QString DialogTexts::title(Icon icon)
+{
     switch (icon) {
-    case Icon::Warning: return text(DialogText::Warning);
-    case Icon::Error: return text(DialogText::Error);
-    case Icon::Information: return text(DialogText::Information);
-    case Icon::Confirmation: return text(DialogText::Confirm);
-    case Icon::None: break;
+    case Icon::Warning:
+        return text(DialogText::Warning);
+    case Icon::Error:
+        return text(DialogText::Error);
+    case Icon::Information:
+        return text(DialogText::Information);
+    case Icon::Confirmation:
+        return text(DialogText::Confirm);
+    case Icon::None:
+        break;
     }
     return QString();
 }
 
-int DialogTexts::language() { return table().language(); }
-void DialogTexts::setLanguage(int language) { table().setLanguage(language); }
-void DialogTexts::follow(lang::Dispatcher& dispatcher) { table().link(dispatcher); }
+int DialogTexts::language()
+{
+    return table().language();
+}
+void DialogTexts::setLanguage(int language)
+{
+    table().setLanguage(language);
+}
+void DialogTexts::follow(lang::Dispatcher& dispatcher)
+{
+    table().link(dispatcher);
+}
 
-}  // namespace ui
+} // namespace ui

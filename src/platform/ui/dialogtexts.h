@@ -11,13 +11,27 @@ class Dispatcher;
 namespace ui {
 
 enum class DialogText {
-    Warning, Error, Information, Confirm,
-    Yes, No, Ok, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help,
+    Warning,
+    Error,
+    Information,
+    Confirm,
+    Yes,
+    No,
+    Ok,
+    Cancel,
+    Abort,
+    Retry,
+    Ignore,
+    All,
+    NoToAll,
+    YesToAll,
+    Help,
 };
 
 // Titles and button texts of the standard message boxes in languages 1 Portuguese, 2 Spanish
 // and 3 English, following the language of a dispatcher. Process-wide.
-class DialogTexts {
+class DialogTexts
+{
 public:
     DialogTexts() = delete;
 
@@ -36,4 +50,4 @@ public:
     static void follow(lang::Dispatcher& dispatcher);
 };
 
-}  // namespace ui
+} // namespace ui

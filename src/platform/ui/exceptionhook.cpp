@@ -6,26 +6,36 @@
 namespace ui {
 namespace {
 
-class StandardHook final : public ExceptionHook {
+class StandardHook final : public ExceptionHook
+{
 public:
-    void handle(QObject*, const std::exception& error) override {
+    void handle(QObject*, const std::exception& error) override
+    {
         messageBox(QString::fromUtf8(error.what()), Icon::Error);
     }
 };
 
-detail::Seam<ExceptionHook>& seam() {
+detail::Seam<ExceptionHook>& seam()
+{
     static detail::Seam<ExceptionHook> instance(ExceptionHook::standard());
     return instance;
 }
 
-}  // namespace
+} // namespace
 
-ExceptionHook& ExceptionHook::standard() {
+ExceptionHook& ExceptionHook::standard()
+{
     static StandardHook hook;
     return hook;
 }
 
-ExceptionHook& ExceptionHook::current() { return seam().current(); }
-ExceptionHook* ExceptionHook::replace(ExceptionHook* hook) { return seam().replace(hook); }
+ExceptionHook& ExceptionHook::current()
+{
+    return seam().current();
+}
+ExceptionHook* ExceptionHook::replace(ExceptionHook* hook)
+{
+    return seam().replace(hook);
+}
 
-}  // namespace ui
+} // namespace ui

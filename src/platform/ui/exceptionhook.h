@@ -8,7 +8,8 @@ namespace ui {
 
 // Presents an error that escaped an event handler. The standard hook shows the raw error text
 // in an error message box; the module installs its exception window in its place.
-class ExceptionHook {
+class ExceptionHook
+{
 public:
     virtual ~ExceptionHook() = default;
 
@@ -24,4 +25,4 @@ public:
     static ExceptionHook* replace(ExceptionHook* hook);
 };
 
-}  // namespace ui
+} // namespace ui

@@ -7,22 +7,29 @@ namespace {
 
 FailureRelay* g_innermost = nullptr;
 
-}  // namespace
+} // namespace
 
-FailureRelay::FailureRelay() : m_outer(g_innermost) { g_innermost = this; }
+FailureRelay::FailureRelay()
+    : m_outer(g_innermost)
+{
+    g_innermost = this;
+}
 
-FailureRelay::~FailureRelay() {
+FailureRelay::~FailureRelay()
+{
     g_innermost = m_outer;
     if (m_failure)
         handleException(nullptr, std::exchange(m_failure, nullptr));
 }
 
-void FailureRelay::rethrow() {
+void FailureRelay::rethrow()
+{
     if (m_failure)
         std::rethrow_exception(std::exchange(m_failure, nullptr));
 }
 
-FailureRelay* FailureRelay::waiting() {
+FailureRelay* FailureRelay::waiting()
+{
     for (FailureRelay* relay = g_innermost; relay; relay = relay->m_outer) {
         if (!relay->m_failure)
             return relay;
@@ -30,4 +37,4 @@ FailureRelay* FailureRelay::waiting() {
     return nullptr;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -10,7 +10,8 @@ namespace ui {
 // it; the caller throws it with rethrow() once Qt has returned. Used where Qt runs handlers
 // inside a call, as a focus change runs a field's exit handling. Relays nest; a failure never
 // rethrown is presented when the relay ends.
-class FailureRelay {
+class FailureRelay
+{
 public:
     FailureRelay();
     ~FailureRelay();
@@ -31,4 +32,4 @@ private:
     std::exception_ptr m_failure;
 };
 
-}  // namespace ui
+} // namespace ui

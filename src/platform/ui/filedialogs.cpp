@@ -7,9 +7,11 @@
 namespace ui {
 namespace {
 
-class QtFileDialogs final : public FileDialogs {
+class QtFileDialogs final : public FileDialogs
+{
 public:
-    QString saveFileName(const SaveFileRequest& request) override {
+    QString saveFileName(const SaveFileRequest& request) override
+    {
         QFileDialog dialog(request.parent, request.title, request.fileName, request.filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -21,19 +23,27 @@ public:
     }
 };
 
-detail::Seam<FileDialogs>& seam() {
+detail::Seam<FileDialogs>& seam()
+{
     static QtFileDialogs standard;
     static detail::Seam<FileDialogs> instance(standard);
     return instance;
 }
 
-}  // namespace
+} // namespace
 
-FileDialogs& FileDialogs::current() { return seam().current(); }
-FileDialogs* FileDialogs::replace(FileDialogs* dialogs) { return seam().replace(dialogs); }
+FileDialogs& FileDialogs::current()
+{
+    return seam().current();
+}
+FileDialogs* FileDialogs::replace(FileDialogs* dialogs)
+{
+    return seam().replace(dialogs);
+}
 
-QString saveFileName(const SaveFileRequest& request) {
+QString saveFileName(const SaveFileRequest& request)
+{
     return FileDialogs::current().saveFileName(request);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -7,7 +7,8 @@ class QWidget;
 namespace ui {
 
 // What a save-file dialog asks.
-struct SaveFileRequest {
+struct SaveFileRequest
+{
     QWidget* parent = nullptr;
     QString title;
     // Initial folder and file name.
@@ -21,7 +22,8 @@ struct SaveFileRequest {
 };
 
 // Asks the user for file names.
-class FileDialogs {
+class FileDialogs
+{
 public:
     virtual ~FileDialogs() = default;
     // The chosen path; empty when the user cancelled.
@@ -35,4 +37,4 @@ public:
 // Runs the save-file dialog of FileDialogs::current().
 QString saveFileName(const SaveFileRequest& request);
 
-}  // namespace ui
+} // namespace ui

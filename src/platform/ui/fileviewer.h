@@ -5,7 +5,8 @@
 namespace ui {
 
 // Opens a file in the viewer the desktop associates with its type.
-class FileViewer {
+class FileViewer
+{
 public:
     virtual ~FileViewer() = default;
     // False when no viewer could be started.
@@ -19,4 +20,4 @@ public:
 // Opens path through FileViewer::current().
 bool openInViewer(const QString& path);
 
-}  // namespace ui
+} // namespace ui

@@ -10,7 +10,8 @@
 namespace ui {
 namespace {
 
-void presentWithStandardHook(QObject* sender, const std::exception& error) noexcept {
+void presentWithStandardHook(QObject* sender, const std::exception& error) noexcept
+{
     try {
         ExceptionHook::standard().handle(sender, error);
     } catch (...) {
@@ -18,7 +19,8 @@ void presentWithStandardHook(QObject* sender, const std::exception& error) noexc
     }
 }
 
-void present(QObject* sender, const std::exception& error) noexcept {
+void present(QObject* sender, const std::exception& error) noexcept
+{
     ExceptionHook& hook = ExceptionHook::current();
     try {
         hook.handle(sender, error);
@@ -37,9 +39,10 @@ void present(QObject* sender, const std::exception& error) noexcept {
         qCritical("Unhandled error: %s", error.what());
 }
 
-}  // namespace
+} // namespace
 
-void handleException(QObject* sender, std::exception_ptr error) noexcept {
+void handleException(QObject* sender, std::exception_ptr error) noexcept
+{
     if (!error)
         return;
     if (FailureRelay* relay = FailureRelay::waiting()) {
@@ -56,4 +59,4 @@ void handleException(QObject* sender, std::exception_ptr error) noexcept {
     }
 }
 
-}  // namespace ui
+} // namespace ui

@@ -17,7 +17,8 @@ void handleException(QObject* sender, std::exception_ptr error) noexcept;
 
 // Runs action and hands its failure to handleException. Returns true when it completed.
 template <class Action>
-bool runGuarded(QObject* sender, Action&& action) noexcept {
+bool runGuarded(QObject* sender, Action&& action) noexcept
+{
     try {
         std::forward<Action>(action)();
         return true;
@@ -33,16 +34,19 @@ template <class F, class Tuple, class Indices>
 struct PrefixInvocable;
 template <class F, class Tuple, std::size_t... I>
 struct PrefixInvocable<F, Tuple, std::index_sequence<I...>>
-    : std::is_invocable<F&, std::tuple_element_t<I, Tuple>...> {};
+    : std::is_invocable<F&, std::tuple_element_t<I, Tuple>...>
+{};
 
 template <class F, class Tuple, std::size_t... I>
-void invokeIndexed(F& f, Tuple& args, std::index_sequence<I...>) {
+void invokeIndexed(F& f, Tuple& args, std::index_sequence<I...>)
+{
     std::invoke(f, std::forward<std::tuple_element_t<I, Tuple>>(std::get<I>(args))...);
 }
 
 // Calls f with as many leading arguments as it takes, as Qt does for plain slots.
 template <std::size_t N, class F, class Tuple>
-void invokePrefix(F& f, Tuple& args) {
+void invokePrefix(F& f, Tuple& args)
+{
     if constexpr (PrefixInvocable<F, Tuple, std::make_index_sequence<N>>::value) {
         invokeIndexed(f, args, std::make_index_sequence<N>());
     } else {
@@ -53,24 +57,26 @@ void invokePrefix(F& f, Tuple& args) {
 }
 
 template <class Receiver, class Method>
-struct MemberCall {
+struct MemberCall
+{
     Receiver* receiver;
     Method method;
     template <class... A>
-    auto operator()(A&&... a) const -> decltype((receiver->*method)(std::forward<A>(a)...)) {
+    auto operator()(A&&... a) const -> decltype((receiver->*method)(std::forward<A>(a)...))
+    {
         return (receiver->*method)(std::forward<A>(a)...);
     }
 };
 
-}  // namespace detail
+} // namespace detail
 
 // Connects signal to callable through the guard: no failure of callable crosses Qt's event
 // loop. callable may be a function object taking a prefix of the signal's arguments, or a
 // member function of context. The connection ends with sender or context.
 template <class Sender, class Signal, class Context, class Callable>
-QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Context* context,
-                                       Callable callable,
-                                       Qt::ConnectionType type = Qt::AutoConnection) {
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Context* context, Callable callable,
+                                       Qt::ConnectionType type = Qt::AutoConnection)
+{
     auto target = [&] {
         if constexpr (std::is_member_function_pointer_v<Callable>)
             return detail::MemberCall<Context, Callable>{context, callable};
@@ -87,4 +93,4 @@ QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Context* c
         type);
 }
 
-}  // namespace ui
+} // namespace ui

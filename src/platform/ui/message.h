@@ -28,7 +28,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(Buttons)
 
 // One message box to show: its text, icon, buttons and, when set, its own title (otherwise the
 // icon's title in the active language).
-struct Message {
+struct Message
+{
     QString text;
     Icon icon = Icon::None;
     Buttons buttons = Button::Ok;
@@ -37,4 +38,4 @@ struct Message {
     QWidget* parent = nullptr;
 };
 
-}  // namespace ui
+} // namespace ui

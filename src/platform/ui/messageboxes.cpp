@@ -13,13 +13,19 @@
 namespace ui {
 namespace {
 
-QMessageBox::Icon qtIcon(Icon icon) {
+QMessageBox::Icon qtIcon(Icon icon)
+{
     switch (icon) {
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Confirmation: return QMessageBox::Question;
-    case Icon::None: break;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Confirmation:
+        return QMessageBox::Question;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -34,13 +40,14 @@ constexpr std::pair<Button, QMessageBox::StandardButton> kButtons[] = {
     {Button::Help, QMessageBox::Help},
 };
 
-class QtMessageBoxes final : public MessageBoxes {
+class QtMessageBoxes final : public MessageBoxes
+{
 public:
-    Button show(const Message& message) override {
+    Button show(const Message& message) override
+    {
         QMessageBox box(message.parent ? message.parent : QApplication::activeWindow());
         box.setIcon(qtIcon(message.icon));
-        box.setWindowTitle(message.title.isEmpty() ? DialogTexts::title(message.icon)
-                                                   : message.title);
+        box.setWindowTitle(message.title.isEmpty() ? DialogTexts::title(message.icon) : message.title);
         // Messages come from users and the database: never read them as markup.
         box.setTextFormat(Qt::PlainText);
         box.setText(QString(message.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
@@ -49,9 +56,9 @@ public:
         for (const auto& [button, standard] : kButtons) {
             if (!message.buttons.testFlag(button))
                 continue;
-            QAbstractButton* widget = standard == QMessageBox::NoButton
-                ? box.addButton(DialogTexts::buttonText(button), QMessageBox::AcceptRole)
-                : box.addButton(standard);
+            QAbstractButton* widget = standard == QMessageBox::NoButton ? box.addButton(
+                                          DialogTexts::buttonText(button), QMessageBox::AcceptRole)
+                                                                        : box.addButton(standard);
             widget->setText(DialogTexts::buttonText(button));
             shown.emplace_back(widget, button);
             if (button == message.defaultButton)
@@ -66,18 +73,26 @@ public:
     }
 };
 
-detail::Seam<MessageBoxes>& seam() {
+detail::Seam<MessageBoxes>& seam()
+{
     static QtMessageBoxes standard;
     static detail::Seam<MessageBoxes> instance(standard);
     return instance;
 }
 
-}  // namespace
+} // namespace
 
-MessageBoxes& MessageBoxes::current() { return seam().current(); }
-MessageBoxes* MessageBoxes::replace(MessageBoxes* boxes) { return seam().replace(boxes); }
+MessageBoxes& MessageBoxes::current()
+{
+    return seam().current();
+}
+MessageBoxes* MessageBoxes::replace(MessageBoxes* boxes)
+{
+    return seam().replace(boxes);
+}
 
-Button messageBox(const QString& text, Icon icon, Buttons buttons, const QString& title) {
+Button messageBox(const QString& text, Icon icon, Buttons buttons, const QString& title)
+{
     Message message;
     message.text = text;
     message.icon = icon;
@@ -86,6 +101,9 @@ Button messageBox(const QString& text, Icon icon, Buttons buttons, const QString
     return messageBox(message);
 }
 
-Button messageBox(const Message& message) { return MessageBoxes::current().show(message); }
+Button messageBox(const Message& message)
+{
+    return MessageBoxes::current().show(message);
+}
 
-}  // namespace ui
+} // namespace ui

@@ -6,7 +6,8 @@ namespace ui {
 
 // Shows message boxes and answers the button the user chose. The standard one is a modal
 // QMessageBox with titles and button texts in the language of DialogTexts.
-class MessageBoxes {
+class MessageBoxes
+{
 public:
     virtual ~MessageBoxes() = default;
 
@@ -23,4 +24,4 @@ Button messageBox(const QString& text, Icon icon, Buttons buttons = Button::Ok,
                   const QString& title = QString());
 Button messageBox(const Message& message);
 
-}  // namespace ui
+} // namespace ui

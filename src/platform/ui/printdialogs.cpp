@@ -8,9 +8,11 @@
 namespace ui {
 namespace {
 
-class QtPrintDialogs final : public PrintDialogs {
+class QtPrintDialogs final : public PrintDialogs
+{
 public:
-    bool choosePrinter(QPrinter& printer, const PrintSetup& setup) override {
+    bool choosePrinter(QPrinter& printer, const PrintSetup& setup) override
+    {
         QPrintDialog dialog(&printer, setup.parent);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, setup.pageRange);
         if (setup.pageRange)
@@ -19,19 +21,27 @@ public:
     }
 };
 
-detail::Seam<PrintDialogs>& seam() {
+detail::Seam<PrintDialogs>& seam()
+{
     static QtPrintDialogs standard;
     static detail::Seam<PrintDialogs> instance(standard);
     return instance;
 }
 
-}  // namespace
+} // namespace
 
-PrintDialogs& PrintDialogs::current() { return seam().current(); }
-PrintDialogs* PrintDialogs::replace(PrintDialogs* dialogs) { return seam().replace(dialogs); }
+PrintDialogs& PrintDialogs::current()
+{
+    return seam().current();
+}
+PrintDialogs* PrintDialogs::replace(PrintDialogs* dialogs)
+{
+    return seam().replace(dialogs);
+}
 
-bool choosePrinter(QPrinter& printer, const PrintSetup& setup) {
+bool choosePrinter(QPrinter& printer, const PrintSetup& setup)
+{
     return PrintDialogs::current().choosePrinter(printer, setup);
 }
 
-}  // namespace ui
+} // namespace ui

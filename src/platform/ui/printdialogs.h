@@ -6,7 +6,8 @@ class QWidget;
 namespace ui {
 
 // What a print set-up dialog offers.
-struct PrintSetup {
+struct PrintSetup
+{
     QWidget* parent = nullptr;
     // Lets the user choose a page range within minPage..maxPage.
     bool pageRange = false;
@@ -15,7 +16,8 @@ struct PrintSetup {
 };
 
 // Lets the user choose the printer and its settings.
-class PrintDialogs {
+class PrintDialogs
+{
 public:
     virtual ~PrintDialogs() = default;
     // Configures printer from the user's choice; false when the user cancelled.
@@ -29,4 +31,4 @@ public:
 // Runs the print set-up dialog of PrintDialogs::current().
 bool choosePrinter(QPrinter& printer, const PrintSetup& setup = PrintSetup());
 
-}  // namespace ui
+} // namespace ui

@@ -19,8 +19,7 @@ namespace xlsx::detail {
 
 PackageWriter::PackageWriter(const Workbook& workbook)
     : m_workbook(workbook)
-{
-}
+{}
 
 PackageWriter::~PackageWriter()
 {

@@ -13,7 +13,8 @@ class Worksheet;
 namespace detail {
 
 // Writes one Workbook to an .xlsx file through libxlsxwriter, rows streamed in order.
-class PackageWriter {
+class PackageWriter
+{
 public:
     explicit PackageWriter(const Workbook& workbook);
     ~PackageWriter();

@@ -6,7 +6,8 @@ class RowWriter;
 
 // Rows of a worksheet produced while the workbook is being written, so that a sheet of millions
 // of cells never sits in memory. A save calls writeRows once; every save calls it again.
-class RowSource {
+class RowSource
+{
 public:
     virtual ~RowSource() = default;
 

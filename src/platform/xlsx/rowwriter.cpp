@@ -13,15 +13,14 @@
 
 namespace xlsx {
 
-RowWriter::RowWriter(lxw_worksheet* sheet, const QString& sheetName, int firstRow,
-                     lxw_format* dateFormat, lxw_format* dateTimeFormat)
+RowWriter::RowWriter(lxw_worksheet* sheet, const QString& sheetName, int firstRow, lxw_format* dateFormat,
+                     lxw_format* dateTimeFormat)
     : m_sheet(sheet)
     , m_sheetName(sheetName)
     , m_row(firstRow)
     , m_dateFormat(dateFormat)
     , m_dateTimeFormat(dateTimeFormat)
-{
-}
+{}
 
 void RowWriter::setText(int column, const QString& text)
 {
@@ -34,8 +33,8 @@ void RowWriter::setText(int column, const QString& text)
 
 void RowWriter::setText(int column, const char* utf8)
 {
-    check(worksheet_write_string(m_sheet, static_cast<lxw_row_t>(m_row),
-                                 static_cast<lxw_col_t>(column), utf8, nullptr),
+    check(worksheet_write_string(m_sheet, static_cast<lxw_row_t>(m_row), static_cast<lxw_col_t>(column), utf8,
+                                 nullptr),
           column);
 }
 
@@ -43,24 +42,22 @@ void RowWriter::setNumber(int column, double value)
 {
     if (!std::isfinite(value))
         throw Error("A worksheet cell cannot hold an infinite or undefined number");
-    check(worksheet_write_number(m_sheet, static_cast<lxw_row_t>(m_row),
-                                 static_cast<lxw_col_t>(column), value, nullptr),
+    check(worksheet_write_number(m_sheet, static_cast<lxw_row_t>(m_row), static_cast<lxw_col_t>(column),
+                                 value, nullptr),
           column);
 }
 
 void RowWriter::setDate(int column, const QDate& date)
 {
-    check(worksheet_write_number(m_sheet, static_cast<lxw_row_t>(m_row),
-                                 static_cast<lxw_col_t>(column), detail::serialDay(date),
-                                 m_dateFormat),
+    check(worksheet_write_number(m_sheet, static_cast<lxw_row_t>(m_row), static_cast<lxw_col_t>(column),
+                                 detail::serialDay(date), m_dateFormat),
           column);
 }
 
 void RowWriter::setDateTime(int column, const QDateTime& dateTime)
 {
-    check(worksheet_write_number(m_sheet, static_cast<lxw_row_t>(m_row),
-                                 static_cast<lxw_col_t>(column), detail::serialDateTime(dateTime),
-                                 m_dateTimeFormat),
+    check(worksheet_write_number(m_sheet, static_cast<lxw_row_t>(m_row), static_cast<lxw_col_t>(column),
+                                 detail::serialDateTime(dateTime), m_dateTimeFormat),
           column);
 }
 

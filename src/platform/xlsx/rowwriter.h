@@ -19,7 +19,8 @@ class PackageWriter;
 // The cells of a RowSource's rows, written straight into the file being saved. Rows go out in
 // order: cells are set on the current row, then nextRow() moves on; a row cannot be returned to.
 // A cell outside the sheet's limits throws xlsx::Error naming the cell.
-class RowWriter {
+class RowWriter
+{
 public:
     RowWriter(const RowWriter&) = delete;
     RowWriter& operator=(const RowWriter&) = delete;

@@ -12,7 +12,8 @@ namespace xlsx {
 // A workbook of worksheets held in memory and written as an .xlsx file on save.
 // It can be changed and saved again any number of times; every save rewrites the
 // whole file.
-class Workbook {
+class Workbook
+{
 public:
     // A new workbook has one empty worksheet, "Sheet1".
     Workbook();

@@ -17,7 +17,9 @@ void checkCell(int row, int column)
 {
     if (row < 0 || row >= LXW_ROW_MAX || column < 0 || column >= LXW_COL_MAX)
         throw Error(QStringLiteral("Cell (row %1, column %2) lies outside the worksheet")
-                        .arg(row).arg(column).toStdString());
+                        .arg(row)
+                        .arg(column)
+                        .toStdString());
 }
 
 void checkColumn(int column)
@@ -30,8 +32,7 @@ void checkColumn(int column)
 
 Worksheet::Worksheet(QString name)
     : m_name(std::move(name))
-{
-}
+{}
 
 void Worksheet::clear()
 {

@@ -20,13 +20,15 @@ namespace xlsx {
 // Rows and columns are zero-based; a cell outside the sheet's limits throws xlsx::Error.
 // A cell set here takes 16 bytes and its text lives as UTF-8 in one buffer of the sheet; rows
 // of a RowSource take no memory of the sheet at all.
-class Worksheet {
+class Worksheet
+{
 public:
     enum class CellType : unsigned char { Empty, Text, Number, Date, DateTime };
 
     // A copy of one cell. Dates and date-times hold their spreadsheet serial day number in
     // `number`.
-    struct Cell {
+    struct Cell
+    {
         CellType type = CellType::Empty;
         double number = 0;
         QString text;
@@ -72,10 +74,11 @@ public:
     const std::map<int, double>& columnWidths() const { return m_columnWidths; }
 
 private:
-    struct Slot {
+    struct Slot
+    {
         union {
             double number;
-            std::uint64_t text;  // offset of the text in m_texts
+            std::uint64_t text; // offset of the text in m_texts
         } value;
         CellType type = CellType::Empty;
     };

@@ -10,8 +10,10 @@ using db::Dialect;
 TEST(CatalogueTest, TextsAreChosenByDialect)
 {
     db::Catalogue catalogue;
-    catalogue.add(Dialect::Oracle, QStringLiteral("ServerDate"), QStringLiteral("select SYSDATE \"Data\" from DUAL"));
-    catalogue.add(Dialect::SQLite, QStringLiteral("ServerDate"), QStringLiteral("select datetime('now') as \"Data\""));
+    catalogue.add(Dialect::Oracle, QStringLiteral("ServerDate"),
+                  QStringLiteral("select SYSDATE \"Data\" from DUAL"));
+    catalogue.add(Dialect::SQLite, QStringLiteral("ServerDate"),
+                  QStringLiteral("select datetime('now') as \"Data\""));
     catalogue.add(Dialect::Oracle, QStringLiteral("CompanyName"), QStringLiteral("select 1 from dual"));
 
     EXPECT_EQ(catalogue.text(Dialect::Oracle, QStringLiteral("ServerDate")),
@@ -26,7 +28,7 @@ TEST(CatalogueTest, TextsAreChosenByDialect)
     try {
         catalogue.text(Dialect::SQLite, QStringLiteral("CompanyName"));
         FAIL() << "no error";
-    } catch (const db::Error &error) {
+    } catch (const db::Error& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Statement 'CompanyName' has no SQLite text"));
     }
     EXPECT_THROW(catalogue.add(Dialect::Oracle, QStringLiteral("ServerDate"), QString()), db::Error);

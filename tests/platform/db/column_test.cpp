@@ -122,19 +122,19 @@ TEST(ColumnTest, IntegersWidenToFloatsAndOddValuesFallBackToVariants)
 
 TEST(ColumnTest, DateTimeColumnReadsIsoTexts)
 {
-    const std::pair<const char *, QDateTime> cases[] = {
+    const std::pair<const char*, QDateTime> cases[] = {
         {"2024-02-29", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
         {"2024-02-29 23:59", QDateTime(QDate(2024, 2, 29), QTime(23, 59))},
         {"2024-02-29T23:59:58", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))},
         {"2024-02-29 23:59:58.125", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 125))},
     };
     Column column(QStringLiteral("d"), DataType::DateTime);
-    for (const auto &[text, expected] : cases) {
+    for (const auto& [text, expected] : cases) {
         column.appendText(text);
         EXPECT_EQ(column.value(column.size() - 1), QVariant(expected)) << text;
     }
     EXPECT_EQ(column.storage(), Column::Storage::Words);
-    for (const char *text : {"2023-02-29", "2024-13-01", "2024-01-01 25:00", "2024-01-01x", "05/03/2024"}) {
+    for (const char* text : {"2023-02-29", "2024-13-01", "2024-01-01 25:00", "2024-01-01x", "05/03/2024"}) {
         Column odd(QStringLiteral("d"), DataType::DateTime);
         odd.appendText(text);
         EXPECT_EQ(odd.value(0), QVariant(QString::fromLatin1(text))) << text;

@@ -23,11 +23,11 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_connection.setName(QStringLiteral("Data_Base"));
         m_connection.setDriver(QStringLiteral("QSQLITE"));
-        m_connection.setParameters({QStringLiteral("SERVER NAME=") + m_dir.filePath("erp.db"),
-                                    QStringLiteral("DEFAULT COMPANY=1")});
+        m_connection.setParameters(
+            {QStringLiteral("SERVER NAME=") + m_dir.filePath("erp.db"), QStringLiteral("DEFAULT COMPANY=1")});
     }
 
-    QStringList run(const QString &sql, const QString &database = QStringLiteral("data_base"))
+    QStringList run(const QString& sql, const QString& database = QStringLiteral("data_base"))
     {
         Query query;
         query.setDatabaseName(database);
@@ -59,14 +59,14 @@ TEST_F(ConnectionTest, ParameterNamesIgnoreCaseAndTheFirstLineWins)
 TEST_F(ConnectionTest, OpenRunsHooksThenAfterConnect)
 {
     QStringList steps;
-    db::SqliteHook hook([&steps](sqlite3 *handle) {
+    db::SqliteHook hook([&steps](sqlite3* handle) {
         steps.append(QStringLiteral("hook"));
         sqlite3_create_function(
             handle, "company_default", 0, SQLITE_UTF8, nullptr,
-            [](sqlite3_context *context, int, sqlite3_value **) { sqlite3_result_int(context, 7); },
-            nullptr, nullptr);
+            [](sqlite3_context* context, int, sqlite3_value**) { sqlite3_result_int(context, 7); }, nullptr,
+            nullptr);
     });
-    m_connection.setAfterConnect([&](Connection &connection) {
+    m_connection.setAfterConnect([&](Connection& connection) {
         steps.append(QStringLiteral("after ") + connection.parameter(QStringLiteral("default company")));
         steps.append(run(QStringLiteral("select company_default()")));
     });
@@ -83,13 +83,13 @@ TEST_F(ConnectionTest, FailingHookFailsTheLogOnAndAdoptionRunsNoHook)
 {
     int hookRuns = 0;
     bool failing = true;
-    db::SqliteHook hook([&](sqlite3 *) {
+    db::SqliteHook hook([&](sqlite3*) {
         ++hookRuns;
         if (failing)
             throw db::Error(QStringLiteral("schema file missing"));
     });
     int afterConnects = 0;
-    m_connection.setAfterConnect([&](Connection &) { ++afterConnects; });
+    m_connection.setAfterConnect([&](Connection&) { ++afterConnects; });
     EXPECT_THROW(m_connection.open(), db::Error);
     EXPECT_FALSE(m_connection.isConnected());
     EXPECT_EQ(afterConnects, 0);
@@ -117,7 +117,7 @@ TEST_F(ConnectionTest, LikeComparesLetterCase)
 TEST_F(ConnectionTest, QueryOnClosedConnectionLogsOnWithAfterConnect)
 {
     int afterConnects = 0;
-    m_connection.setAfterConnect([&](Connection &) { ++afterConnects; });
+    m_connection.setAfterConnect([&](Connection&) { ++afterConnects; });
     ASSERT_FALSE(m_connection.isConnected());
     EXPECT_EQ(run(QStringLiteral("select 1"), QStringLiteral("DATA_BASE")), QStringList{"1"});
     EXPECT_TRUE(m_connection.isConnected());
@@ -128,10 +128,10 @@ TEST_F(ConnectionTest, QueryOnClosedConnectionLogsOnWithAfterConnect)
 TEST_F(ConnectionTest, FailingAfterConnectLeavesTheConnectionClosed)
 {
     QStringList ran;
-    m_connection.setAfterConnect([&](Connection &) {
+    m_connection.setAfterConnect([&](Connection&) {
         Query query;
         query.setDatabaseName(QStringLiteral("Data_Base"));
-        for (const char *statement : {"select 1", "select * from no_role_table", "select 3"}) {
+        for (const char* statement : {"select 1", "select * from no_role_table", "select 3"}) {
             query.setSql(QString::fromLatin1(statement));
             query.execute();
             ran.append(QString::fromLatin1(statement));
@@ -140,7 +140,7 @@ TEST_F(ConnectionTest, FailingAfterConnectLeavesTheConnectionClosed)
     try {
         run(QStringLiteral("select 1"));
         FAIL() << "no error";
-    } catch (const db::Error &error) {
+    } catch (const db::Error& error) {
         EXPECT_EQ(error.message(), QStringLiteral("no such table: no_role_table"));
     }
     EXPECT_EQ(ran, QStringList{"select 1"});
@@ -163,7 +163,7 @@ TEST_F(ConnectionTest, AdoptionSharesTheOwnersSessionWithoutAfterConnect)
         query.execute();
     }
     int afterConnects = 0;
-    m_connection.setAfterConnect([&](Connection &) { ++afterConnects; });
+    m_connection.setAfterConnect([&](Connection&) { ++afterConnects; });
     m_connection.adopt(host.handle());
     EXPECT_TRUE(m_connection.isAdopted());
     EXPECT_EQ(m_connection.handle(), host.handle());
@@ -243,14 +243,14 @@ TEST_F(ConnectionTest, NamesAreUniqueIgnoringCase)
 
 TEST_F(ConnectionTest, PasswordNeverAppearsInAnError)
 {
-    m_connection.setParameters({QStringLiteral("SERVER NAME=:memory:"),
-                                QStringLiteral("PASSWORD=hunter2"),
+    m_connection.setParameters({QStringLiteral("SERVER NAME=:memory:"), QStringLiteral("PASSWORD=hunter2"),
                                 QStringLiteral("ROLE PASSWORD=s3cret")});
-    for (const QString &sql : {QStringLiteral("select hunter2"), QStringLiteral("set role x identified by s3cret")}) {
+    for (const QString& sql :
+         {QStringLiteral("select hunter2"), QStringLiteral("set role x identified by s3cret")}) {
         try {
             run(sql);
             FAIL() << "no error";
-        } catch (const db::Error &error) {
+        } catch (const db::Error& error) {
             EXPECT_FALSE(error.message().contains(QLatin1String("hunter2")));
             EXPECT_FALSE(error.message().contains(QLatin1String("s3cret")));
             EXPECT_FALSE(QString::fromUtf8(error.what()).contains(QLatin1String("hunter2")));
@@ -260,11 +260,11 @@ TEST_F(ConnectionTest, PasswordNeverAppearsInAnError)
 
 TEST_F(ConnectionTest, DialectComesFromTheDriver)
 {
-    const std::pair<const char *, db::Dialect> cases[] = {
-        {"QSQLITE", db::Dialect::SQLite}, {"sqlite", db::Dialect::SQLite},
+    const std::pair<const char*, db::Dialect> cases[] = {
+        {"QSQLITE", db::Dialect::SQLite},   {"sqlite", db::Dialect::SQLite},
         {"QPSQL", db::Dialect::PostgreSQL}, {"PostgreSQL", db::Dialect::PostgreSQL},
-        {"QOCI", db::Dialect::Oracle}, {"ORACLE", db::Dialect::Oracle}};
-    for (const auto &[driver, dialect] : cases) {
+        {"QOCI", db::Dialect::Oracle},      {"ORACLE", db::Dialect::Oracle}};
+    for (const auto& [driver, dialect] : cases) {
         Connection connection;
         connection.setDriver(QString::fromLatin1(driver));
         EXPECT_EQ(connection.dialect(), dialect) << driver;

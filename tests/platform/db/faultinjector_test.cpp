@@ -18,11 +18,11 @@ protected:
         m_connection.setName(QStringLiteral("Data_Base"));
         m_connection.setDriver(QStringLiteral("QSQLITE"));
         m_connection.setParameters({QStringLiteral("SERVER NAME=") + m_dir.filePath(QStringLiteral("f.db"))});
-        m_connection.setAfterConnect([this](db::Connection &) { ++m_logOns; });
+        m_connection.setAfterConnect([this](db::Connection&) { ++m_logOns; });
         run("create table box(id integer primary key)", false);
     }
 
-    int run(const QString &sql, bool rows = true)
+    int run(const QString& sql, bool rows = true)
     {
         db::Query query;
         query.setDatabaseName(QStringLiteral("data_base"));
@@ -42,14 +42,13 @@ protected:
 
 struct Case
 {
-    const char *name;
+    const char* name;
     bool drops;
-    const char *message;
+    const char* message;
 };
 
 class FaultKinds : public FaultInjectorTest, public ::testing::WithParamInterface<Case>
-{
-};
+{};
 
 // The chosen statement fails with the fault's text, nothing it would have changed is
 // changed, and the statements after it run, on a new log-on when the connection was lost.
@@ -61,7 +60,7 @@ TEST_P(FaultKinds, FailTheChosenStatementOnly)
     try {
         run("insert into box values (2)", false);
         FAIL() << "the fault did not reach the caller";
-    } catch (const db::Error &e) {
+    } catch (const db::Error& e) {
         EXPECT_EQ(e.message(), QString::fromUtf8(GetParam().message));
     }
     EXPECT_EQ(m_connection.isConnected(), !GetParam().drops);
@@ -76,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FaultKinds,
                          ::testing::Values(Case{"StatementFails", false, "the statement failed (injected)"},
                                            Case{"ConnectionDrops", true,
                                                 "the connection to the database was lost (injected)"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FaultInjectorTest, EndsWithItsInjector)
 {

@@ -47,13 +47,13 @@ TEST_F(QtRunnerTest, EmptyTextIsNullAndErrorsCarryTheDatabaseText)
 {
     std::vector<Parameter> params{Parameter(QStringLiteral("t"))};
     params[0].setText(QString());
-    const db::detail::Outcome outcome =
-        db::detail::QtRunner(name()).run(QStringLiteral("select :t is null"), params, true, false);
+    const db::detail::Outcome outcome = db::detail::QtRunner(name()).run(QStringLiteral("select :t is null"),
+                                                                         params, true, false);
     EXPECT_EQ(outcome.rows->column(0).value(0), QVariant(qint64(1)));
     try {
         db::detail::QtRunner(name()).run(QStringLiteral("select * from nowhere"), {}, true, false);
         FAIL() << "no error";
-    } catch (const db::Error &error) {
+    } catch (const db::Error& error) {
         EXPECT_EQ(error.message(), QStringLiteral("no such table: nowhere"));
     }
 }

@@ -32,7 +32,7 @@ protected:
         exec("insert into item values (3, 'alice', 4, 'not a date', null, null, null)");
     }
 
-    void exec(const char *sql)
+    void exec(const char* sql)
     {
         Query query;
         query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -40,7 +40,7 @@ protected:
         query.execute();
     }
 
-    void open(const QString &sql)
+    void open(const QString& sql)
     {
         m_query.setSql(sql);
         m_query.open();
@@ -65,23 +65,27 @@ TEST_F(QueryTest, TypedParametersReachTheDatabaseTyped)
 {
     struct Case
     {
-        std::function<void(db::Parameter &)> set;
-        const char *storedType;
-        const char *text;
+        std::function<void(db::Parameter&)> set;
+        const char* storedType;
+        const char* text;
     };
     const Case cases[] = {
-        {[](db::Parameter &p) { p.setFloat(2.5); }, "real", "2.5"},
-        {[](db::Parameter &p) { p.setInteger(12); }, "integer", "12"},
-        {[](db::Parameter &p) { p.setDate(QDate(2024, 3, 5)); }, "text", "2024-03-05"},
-        {[](db::Parameter &p) { p.setDateTime(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))); },
-         "text", "2024-03-05 10:20:30"},
-        {[](db::Parameter &p) { p.setText(QStringLiteral("ação")); }, "text", "ação"},
-        {[](db::Parameter &p) { p.setText(QString()); }, "null", ""},
-        {[](db::Parameter &p) { p.setFloat(1); p.setNull(); }, "null", ""},
-        {[](db::Parameter &p) { p.setValue(QVariant(7)); }, "integer", "7"},
+        {[](db::Parameter& p) { p.setFloat(2.5); }, "real", "2.5"},
+        {[](db::Parameter& p) { p.setInteger(12); }, "integer", "12"},
+        {[](db::Parameter& p) { p.setDate(QDate(2024, 3, 5)); }, "text", "2024-03-05"},
+        {[](db::Parameter& p) { p.setDateTime(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))); }, "text",
+         "2024-03-05 10:20:30"},
+        {[](db::Parameter& p) { p.setText(QStringLiteral("ação")); }, "text", "ação"},
+        {[](db::Parameter& p) { p.setText(QString()); }, "null", ""},
+        {[](db::Parameter& p) {
+             p.setFloat(1);
+             p.setNull();
+         },
+         "null", ""},
+        {[](db::Parameter& p) { p.setValue(QVariant(7)); }, "integer", "7"},
     };
     m_query.setSql(QStringLiteral("select typeof(:p), :p"));
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         c.set(m_query.param(QStringLiteral("P")));
         m_query.open();
         EXPECT_EQ(m_query.field(0).asString(), QString::fromUtf8(c.storedType)) << c.text;
@@ -104,7 +108,7 @@ TEST_F(QueryTest, BoundTextsCannotChangeTheStatement)
 {
     m_query.setSql(QStringLiteral("select count(*), :other from item where name = :name"));
     const QString statement = m_query.text();
-    for (const QString &typed : {QStringLiteral("x' OR 1=1 --"), QStringLiteral(":other"),
+    for (const QString& typed : {QStringLiteral("x' OR 1=1 --"), QStringLiteral(":other"),
                                  QStringLiteral("alice'; drop table item; --")}) {
         m_query.param(QStringLiteral("name")).setText(typed);
         m_query.param(QStringLiteral("other")).setText(QStringLiteral("kept"));
@@ -130,7 +134,7 @@ TEST_F(QueryTest, MissingOrUnknownParametersFail)
     try {
         m_query.open();
         FAIL() << "opened without a value";
-    } catch (const db::Error &error) {
+    } catch (const db::Error& error) {
         EXPECT_EQ(error.message(), QStringLiteral("No value for parameter 'a'"));
     }
 }
@@ -169,10 +173,10 @@ TEST_F(QueryTest, FieldsHaveNamesPositionsAndTypes)
 {
     open(QStringLiteral("select id, name, price, issued, stamp, picture, amount,"
                         " id * 2 as doubled, name || '!' as shout, null as nada from item"));
-    const std::pair<const char *, DataType> expected[] = {
-        {"id", DataType::Integer},    {"name", DataType::Text},       {"price", DataType::Float},
-        {"issued", DataType::DateTime}, {"stamp", DataType::DateTime}, {"picture", DataType::Blob},
-        {"amount", DataType::Float},  {"doubled", DataType::Integer}, {"shout", DataType::Text},
+    const std::pair<const char*, DataType> expected[] = {
+        {"id", DataType::Integer},      {"name", DataType::Text},       {"price", DataType::Float},
+        {"issued", DataType::DateTime}, {"stamp", DataType::DateTime},  {"picture", DataType::Blob},
+        {"amount", DataType::Float},    {"doubled", DataType::Integer}, {"shout", DataType::Text},
         {"nada", DataType::Other}};
     ASSERT_EQ(m_query.fieldCount(), 10);
     for (int i = 0; i < 10; ++i) {
@@ -200,11 +204,12 @@ TEST_F(QueryTest, DeclaredSmallIntegersAndDecimals)
     db::Connection bcd;
     bcd.setName(QStringLiteral("Bcd"));
     bcd.setDriver(QStringLiteral("QSQLITE"));
-    bcd.setParameters({QStringLiteral("SERVER NAME=") + m_dir.filePath("test.db"),
-                       QStringLiteral("ENABLE BCD=True")});
+    bcd.setParameters(
+        {QStringLiteral("SERVER NAME=") + m_dir.filePath("test.db"), QStringLiteral("ENABLE BCD=True")});
 
-    struct Case {
-        const char *connection;
+    struct Case
+    {
+        const char* connection;
         DataType qty, price, ratio;
         const char *priceText, *ratioText;
     };
@@ -212,7 +217,7 @@ TEST_F(QueryTest, DeclaredSmallIntegersAndDecimals)
         {"Data_Base", DataType::SmallInt, DataType::Float, DataType::Float, "12.5", "0.5"},
         {"Bcd", DataType::SmallInt, DataType::Decimal, DataType::Decimal, "12.50", "0.500"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.connection);
         Query query;
         query.setDatabaseName(QString::fromLatin1(c.connection));
@@ -347,7 +352,7 @@ TEST_F(QueryTest, DatabaseErrorsCarryTheDatabaseText)
     try {
         open(QStringLiteral("select * from nowhere"));
         FAIL() << "no error";
-    } catch (const db::Error &error) {
+    } catch (const db::Error& error) {
         EXPECT_EQ(error.message(), QStringLiteral("no such table: nowhere"));
         EXPECT_STREQ(error.what(), "no such table: nowhere");
     }
@@ -387,8 +392,8 @@ TEST_F(QueryTest, RepeatedTextsAndMixedColumnsReadBack)
     QVariantList values;
     for (; !m_query.eof(); m_query.next())
         values.append(m_query.field(0).value());
-    EXPECT_EQ(values, QVariantList({QVariant(1.0), QVariant(2.5), QVariant(QStringLiteral("x")),
-                                    QVariant(), QVariant(QStringLiteral("x"))}));
+    EXPECT_EQ(values, QVariantList({QVariant(1.0), QVariant(2.5), QVariant(QStringLiteral("x")), QVariant(),
+                                    QVariant(QStringLiteral("x"))}));
 }
 
 } // namespace

@@ -23,8 +23,8 @@ using db::detail::Outcome;
 // One way of running statements: the same contract holds for each.
 struct Backend
 {
-    const char *name;
-    const char *qtDriver;
+    const char* name;
+    const char* qtDriver;
     bool native;
 };
 
@@ -34,14 +34,14 @@ const Backend kBackends[] = {
     {"PostgreSQL", "QPSQL", false},
 };
 
-bool isServer(const Backend &backend)
+bool isServer(const Backend& backend)
 {
     return QLatin1String(backend.qtDriver) == QLatin1String("QPSQL");
 }
 
-sqlite3 *sqliteHandle(const QSqlDatabase &database)
+sqlite3* sqliteHandle(const QSqlDatabase& database)
 {
-    return *static_cast<sqlite3 *const *>(database.driver()->handle().constData());
+    return *static_cast<sqlite3* const*>(database.driver()->handle().constData());
 }
 
 class RunnerContract : public ::testing::TestWithParam<Backend>
@@ -60,10 +60,11 @@ protected:
             m_runner = std::make_unique<db::detail::SqliteRunner>(sqliteHandle(database));
         else
             m_runner = std::make_unique<db::detail::QtRunner>(name());
-        run(QStringLiteral("create temp table sample (i integer, s varchar(20), f double precision,"
-                           " n numeric(10,2), d date, ts timestamp);"
-                           "insert into sample values (7, 'sete', 2.5, 12.34, '2026-12-15', '2026-12-15 13:45:30');"
-                           "insert into sample values (null, null, null, null, null, null)"));
+        run(QStringLiteral(
+            "create temp table sample (i integer, s varchar(20), f double precision,"
+            " n numeric(10,2), d date, ts timestamp);"
+            "insert into sample values (7, 'sete', 2.5, 12.34, '2026-12-15', '2026-12-15 13:45:30');"
+            "insert into sample values (null, null, null, null, null, null)"));
     }
 
     void TearDown() override
@@ -75,16 +76,16 @@ protected:
 
     static QString name() { return QStringLiteral("runner_contract"); }
 
-    Outcome run(const QString &text, const std::vector<Parameter> &params = {}, bool decimals = false)
+    Outcome run(const QString& text, const std::vector<Parameter>& params = {}, bool decimals = false)
     {
         return m_runner->run(text, params, true, decimals);
     }
 
-    QString errorOf(const QString &text)
+    QString errorOf(const QString& text)
     {
         try {
             run(text);
-        } catch (const db::Error &error) {
+        } catch (const db::Error& error) {
             return error.message();
         }
         return QStringLiteral("<no error>");
@@ -95,7 +96,7 @@ protected:
 
 struct ColumnCase
 {
-    const char *column;
+    const char* column;
     bool decimals;
     DataType type;
     QVariant value;
@@ -112,13 +113,14 @@ TEST_P(RunnerContract, EveryColumnTypeComesBackTypedAndNullsStayNull)
         {"d", false, DataType::DateTime, QVariant(QDateTime(QDate(2026, 12, 15), QTime(0, 0)))},
         {"ts", false, DataType::DateTime, QVariant(QDateTime(QDate(2026, 12, 15), QTime(13, 45, 30)))},
     };
-    for (const ColumnCase &c : cases) {
+    for (const ColumnCase& c : cases) {
         SCOPED_TRACE(std::string(c.column) + (c.decimals ? " with decimals" : ""));
-        const Outcome outcome =
-            run(QStringLiteral("select %1 from sample order by coalesce(i, 99)").arg(QLatin1String(c.column)), {}, c.decimals);
+        const Outcome outcome = run(
+            QStringLiteral("select %1 from sample order by coalesce(i, 99)").arg(QLatin1String(c.column)), {},
+            c.decimals);
         ASSERT_TRUE(outcome.rows);
         ASSERT_EQ(outcome.rows->rowCount(), 2);
-        const db::detail::Column &column = outcome.rows->column(0);
+        const db::detail::Column& column = outcome.rows->column(0);
         EXPECT_EQ(column.declaredType(), c.type);
         EXPECT_EQ(column.value(0), c.value);
         EXPECT_TRUE(column.isNull(1));
@@ -131,18 +133,18 @@ TEST_P(RunnerContract, EveryColumnTypeComesBackTypedAndNullsStayNull)
 TEST_P(RunnerContract, ParametersOfEveryTypeFindTheirRow)
 {
     std::vector<Parameter> params{Parameter(QStringLiteral("v"))};
-    const std::pair<const char *, QVariant> cases[] = {
+    const std::pair<const char*, QVariant> cases[] = {
         {"i", QVariant(qint64(7))},
         {"s", QVariant(QStringLiteral("sete"))},
         {"f", QVariant(2.5)},
         {"d", QVariant(QDate(2026, 12, 15))},
         {"ts", QVariant(QDateTime(QDate(2026, 12, 15), QTime(13, 45, 30)))},
     };
-    for (const auto &[column, value] : cases) {
+    for (const auto& [column, value] : cases) {
         SCOPED_TRACE(column);
         params[0].setValue(value);
-        const Outcome outcome =
-            run(QStringLiteral("select count(*) from sample where %1 = :v").arg(QLatin1String(column)), params);
+        const Outcome outcome = run(
+            QStringLiteral("select count(*) from sample where %1 = :v").arg(QLatin1String(column)), params);
         EXPECT_EQ(outcome.rows->column(0).value(0).toInt(), 1);
     }
 }
@@ -167,8 +169,9 @@ TEST_P(RunnerContract, EveryStatementOfATextRunsAndTheLastRowsAreKept)
     ASSERT_TRUE(outcome.rows);
     ASSERT_EQ(outcome.rows->rowCount(), 1);
     EXPECT_EQ(outcome.rows->column(1).value(0), QVariant(QStringLiteral("a;b")));
-    EXPECT_EQ(m_runner->run(QStringLiteral("delete from sample where i = 9; delete from sample where i = 7"),
-                            {}, false, false)
+    EXPECT_EQ(m_runner
+                  ->run(QStringLiteral("delete from sample where i = 9; delete from sample where i = 7"), {},
+                        false, false)
                   .rowsAffected,
               1);
 }
@@ -177,14 +180,17 @@ TEST_P(RunnerContract, TheDatabaseMessageReachesTheErrorWhole)
 {
     const bool server = isServer(GetParam());
     const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("select * from nowhere"),
-         server ? QStringLiteral("relation \"nowhere\" does not exist") : QStringLiteral("no such table: nowhere")},
+        {QStringLiteral("select * from nowhere"), server
+                                                      ? QStringLiteral("relation \"nowhere\" does not exist")
+                                                      : QStringLiteral("no such table: nowhere")},
         {QStringLiteral("select 1; select * from nowhere"),
-         server ? QStringLiteral("relation \"nowhere\" does not exist") : QStringLiteral("no such table: nowhere")},
+         server ? QStringLiteral("relation \"nowhere\" does not exist")
+                : QStringLiteral("no such table: nowhere")},
         {QStringLiteral("insert into sample (i) values (1); selec 2"),
-         server ? QStringLiteral("syntax error at or near \"selec\"") : QStringLiteral("near \"selec\": syntax error")},
+         server ? QStringLiteral("syntax error at or near \"selec\"")
+                : QStringLiteral("near \"selec\": syntax error")},
     };
-    for (const auto &[text, message] : cases) {
+    for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text.toStdString());
         const QString error = errorOf(text);
         if (server)
@@ -196,7 +202,7 @@ TEST_P(RunnerContract, TheDatabaseMessageReachesTheErrorWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runners, RunnerContract, ::testing::ValuesIn(kBackends),
-                         [](const ::testing::TestParamInfo<Backend> &info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Backend>& info) { return info.param.name; });
 
 // A server that drops the session: the failing query says why, and the next query of the
 // connection logs on again by itself.

@@ -10,7 +10,7 @@ extern "C" Q_DECL_EXPORT int probeRowCount(db::Handle handle)
     connection.setName(QStringLiteral("Probe"));
     try {
         connection.adopt(handle);
-    } catch (const db::Error &) {
+    } catch (const db::Error&) {
         return -1;
     }
     db::Query query;

@@ -33,19 +33,20 @@ TEST(SessionTest, LoadedModuleSharesTheDefaultSession)
 
 TEST(SessionTest, DateTimeTextShowsTheTimeOnlyWhenItIsNotMidnight)
 {
-    db::Session &session = db::Session::defaultSession();
+    db::Session& session = db::Session::defaultSession();
     const QString format = session.shortDateFormat();
     session.setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
-    const struct {
+    const struct
+    {
         QDateTime value;
-        const char *text;
+        const char* text;
     } cases[] = {
         {QDateTime(QDate(2026, 3, 9), QTime(0, 0)), "09/03/2026"},
         {QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7)), "09/03/2026 14:05:07"},
         {QDateTime(QDate(2026, 3, 9), QTime(0, 0, 0, 1)), "09/03/2026 00:00:00"},
         {QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59)), "30/12/1899 23:59:59"},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(session.dateTimeText(c.value), QString::fromLatin1(c.text)) << c.text;
     session.setShortDateFormat(format);
 }

@@ -8,7 +8,7 @@ using namespace db::detail;
 
 TEST(SqlParamsTest, FindsMarksOutsideQuotesAndComments)
 {
-    const std::pair<const char *, QStringList> cases[] = {
+    const std::pair<const char*, QStringList> cases[] = {
         {"select :a, :b, :A from t", {"a", "b"}},
         {"where x = :1", {"1"}},
         {"select ':no', \"col:no\", 'it''s :no' || :yes", {"yes"}},
@@ -22,7 +22,7 @@ TEST(SqlParamsTest, FindsMarksOutsideQuotesAndComments)
         {"select $$ :no $$, $tag$ ' :no $tag$, :yes", {"yes"}},
         {"select a$b, :yes", {"yes"}},
     };
-    for (const auto &[text, names] : cases)
+    for (const auto& [text, names] : cases)
         EXPECT_EQ(paramNames(findParamMarks(QString::fromUtf8(text))), names) << text;
 }
 
@@ -35,7 +35,7 @@ TEST(SqlParamsTest, PositionalFormReplacesEveryMark)
 
 TEST(SqlParamsTest, SplitsStatementsAtSemicolonsOutsideQuotesCommentsAndBlocks)
 {
-    const std::pair<const char *, QStringList> cases[] = {
+    const std::pair<const char*, QStringList> cases[] = {
         {"select 1", {"select 1"}},
         {"select 1; select 2;", {"select 1", " select 2"}},
         {"select ';'; -- ;\nselect \";\" /* ; */", {"select ';'", " -- ;\nselect \";\" /* ; */"}},
@@ -44,7 +44,7 @@ TEST(SqlParamsTest, SplitsStatementsAtSemicolonsOutsideQuotesCommentsAndBlocks)
         {"DECLARE x number; BEGIN null; END;", {"DECLARE x number; BEGIN null; END;"}},
         {" ; ;\n", {}},
     };
-    for (const auto &[text, statements] : cases)
+    for (const auto& [text, statements] : cases)
         EXPECT_EQ(splitStatements(QString::fromUtf8(text)), statements) << text;
 }
 

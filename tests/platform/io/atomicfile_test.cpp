@@ -30,12 +30,14 @@ QStringList entries(const QString& dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-struct FullDiskCase {
+struct FullDiskCase
+{
     const char* name;
     qint64 size;
 };
 
-class AtomicFileOnFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+class AtomicFileOnFullDisk : public ::testing::TestWithParam<FullDiskCase>
+{};
 
 // Small writes are where a buffered writer lost the failure; large ones where it lost the reason.
 TEST_P(AtomicFileOnFullDisk, FailsWithTheSystemReasonAndKeepsTheOlderFile)
@@ -55,7 +57,8 @@ TEST_P(AtomicFileOnFullDisk, FailsWithTheSystemReasonAndKeepsTheOlderFile)
         EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos) << e.what();
     }
     EXPECT_EQ(contents(path), QByteArray("older report"));
-    EXPECT_EQ(entries(QFileInfo(path).path()), (QStringList{QStringLiteral(".filler"), QStringLiteral("report.pdf")}));
+    EXPECT_EQ(entries(QFileInfo(path).path()),
+              (QStringList{QStringLiteral(".filler"), QStringLiteral("report.pdf")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AtomicFileOnFullDisk,
@@ -71,8 +74,7 @@ TEST(AtomicFile, DiskThatFillsDuringTheWritesKeepsTheOlderFile)
     const QString path = fs.filePath(QStringLiteral("sheet.xlsx"));
     io::AtomicFile file(path);
     const QByteArray chunk(16 * 1024, 'b');
-    EXPECT_THROW(
-        for (int i = 0; i < 64; ++i) file.write(chunk), io::WriteError);
+    EXPECT_THROW(for (int i = 0; i < 64; ++i) file.write(chunk), io::WriteError);
     EXPECT_EQ(contents(path), QByteArray("older sheet"));
 }
 
@@ -105,14 +107,16 @@ TEST(AtomicFile, DestructionWithoutCommitLeavesNothing)
     EXPECT_TRUE(entries(dir.path()).isEmpty());
 }
 
-struct PermissionCase {
+struct PermissionCase
+{
     const char* name;
     int older; // -1: no older file
     std::optional<QFile::Permissions> asked;
     mode_t expected;
 };
 
-class AtomicFilePermissions : public ::testing::TestWithParam<PermissionCase> {};
+class AtomicFilePermissions : public ::testing::TestWithParam<PermissionCase>
+{};
 
 TEST_P(AtomicFilePermissions, AreTheOlderFilesOrTheOnesAskedFor)
 {
@@ -129,17 +133,18 @@ TEST_P(AtomicFilePermissions, AreTheOlderFilesOrTheOnesAskedFor)
     io::AtomicFile file(path, c.asked);
     file.write("x");
     file.commit();
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(native.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AtomicFilePermissions,
-    ::testing::Values(PermissionCase{"NewFile", -1, std::nullopt, 0644},
-                      PermissionCase{"OlderFileKeepsItsMode", 0640, std::nullopt, 0640},
-                      PermissionCase{"OwnerOnlyAskedFor", 0644, QFile::ReadOwner | QFile::WriteOwner, 0600}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AtomicFilePermissions,
+                         ::testing::Values(PermissionCase{"NewFile", -1, std::nullopt, 0644},
+                                           PermissionCase{"OlderFileKeepsItsMode", 0640, std::nullopt, 0640},
+                                           PermissionCase{"OwnerOnlyAskedFor", 0644,
+                                                          QFile::ReadOwner | QFile::WriteOwner, 0600}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AtomicFile, WritesThroughALinkAndKeepsTheLink)
 {
@@ -159,12 +164,14 @@ TEST(AtomicFile, WritesThroughALinkAndKeepsTheLink)
 
 enum class Node { Directory, Fifo, Socket, CharacterDevice };
 
-struct NodeCase {
+struct NodeCase
+{
     const char* name;
     Node node;
 };
 
-class AtomicFileRefuses : public ::testing::TestWithParam<NodeCase> {};
+class AtomicFileRefuses : public ::testing::TestWithParam<NodeCase>
+{};
 
 TEST_P(AtomicFileRefuses, ATargetThatIsNotARegularFileAndLeavesItAsItWas)
 {
@@ -181,7 +188,7 @@ TEST_P(AtomicFileRefuses, ATargetThatIsNotARegularFileAndLeavesItAsItWas)
         break;
     case Node::Socket: {
         socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
         std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
@@ -194,7 +201,8 @@ TEST_P(AtomicFileRefuses, ATargetThatIsNotARegularFileAndLeavesItAsItWas)
             GTEST_SKIP() << "making a device node needs root";
         break;
     }
-    struct stat before {};
+    struct stat before
+    {};
     ASSERT_EQ(::stat(native.constData(), &before), 0);
 
     try {
@@ -205,7 +213,8 @@ TEST_P(AtomicFileRefuses, ATargetThatIsNotARegularFileAndLeavesItAsItWas)
     } catch (const io::WriteError& e) {
         EXPECT_NE(std::string(e.what()).find("não é um arquivo comum"), std::string::npos) << e.what();
     }
-    struct stat after {};
+    struct stat after
+    {};
     ASSERT_EQ(::stat(native.constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
@@ -215,8 +224,8 @@ TEST_P(AtomicFileRefuses, ATargetThatIsNotARegularFileAndLeavesItAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, AtomicFileRefuses,
-                         ::testing::Values(NodeCase{"Directory", Node::Directory}, NodeCase{"Fifo", Node::Fifo},
-                                           NodeCase{"Socket", Node::Socket},
+                         ::testing::Values(NodeCase{"Directory", Node::Directory},
+                                           NodeCase{"Fifo", Node::Fifo}, NodeCase{"Socket", Node::Socket},
                                            NodeCase{"CharacterDevice", Node::CharacterDevice}),
                          [](const auto& info) { return std::string(info.param.name); });
 

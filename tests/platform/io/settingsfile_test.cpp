@@ -15,12 +15,14 @@ namespace {
 const QString kDatabase = QStringLiteral("database");
 const QString kPassword = QStringLiteral("password");
 
-struct Secret {
+struct Secret
+{
     const char* name;
     QString value;
 };
 
-class SettingsRoundTrip : public ::testing::TestWithParam<Secret> {};
+class SettingsRoundTrip : public ::testing::TestWithParam<Secret>
+{};
 
 TEST_P(SettingsRoundTrip, GivesBackThePasswordWritten)
 {
@@ -38,26 +40,34 @@ TEST_P(SettingsRoundTrip, GivesBackThePasswordWritten)
         << "the password swallowed the next line";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Passwords, SettingsRoundTrip,
-    ::testing::Values(Secret{"Plain", QStringLiteral("abc123")}, Secret{"Semicolon", QStringLiteral("abc;def")},
-                      Secret{"Comma", QStringLiteral("abc,def")}, Secret{"DoubleQuote", QStringLiteral("ab\"cd")},
-                      Secret{"LeadingQuote", QStringLiteral("\"quoted\"")},
-                      Secret{"Backslashes", QStringLiteral("a\\nb\\\\c\\")}, Secret{"Hash", QStringLiteral("#notacomment")},
-                      Secret{"Equals", QStringLiteral("a=b==")}, Secret{"SurroundingSpaces", QStringLiteral("  two sides ")},
-                      Secret{"Tab", QStringLiteral("\tx")}, Secret{"NewLine", QStringLiteral("line1\nline2\r")},
-                      Secret{"ControlCharacters", QString::fromUtf8("a\x01\x1f\x7f" "b")},
-                      Secret{"NonAscii", QString::fromUtf8("senha-ção-日本-🔑")},
-                      Secret{"Brackets", QStringLiteral("[database]")}, Secret{"Empty", QString()}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Passwords, SettingsRoundTrip,
+                         ::testing::Values(Secret{"Plain", QStringLiteral("abc123")},
+                                           Secret{"Semicolon", QStringLiteral("abc;def")},
+                                           Secret{"Comma", QStringLiteral("abc,def")},
+                                           Secret{"DoubleQuote", QStringLiteral("ab\"cd")},
+                                           Secret{"LeadingQuote", QStringLiteral("\"quoted\"")},
+                                           Secret{"Backslashes", QStringLiteral("a\\nb\\\\c\\")},
+                                           Secret{"Hash", QStringLiteral("#notacomment")},
+                                           Secret{"Equals", QStringLiteral("a=b==")},
+                                           Secret{"SurroundingSpaces", QStringLiteral("  two sides ")},
+                                           Secret{"Tab", QStringLiteral("\tx")},
+                                           Secret{"NewLine", QStringLiteral("line1\nline2\r")},
+                                           Secret{"ControlCharacters", QString::fromUtf8("a\x01\x1f\x7f"
+                                                                                         "b")},
+                                           Secret{"NonAscii", QString::fromUtf8("senha-ção-日本-🔑")},
+                                           Secret{"Brackets", QStringLiteral("[database]")},
+                                           Secret{"Empty", QString()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-struct Reading {
+struct Reading
+{
     const char* name;
     const char* text;
     QString password;
 };
 
-class SettingsReading : public ::testing::TestWithParam<Reading> {};
+class SettingsReading : public ::testing::TestWithParam<Reading>
+{};
 
 // Files written by hand, and by the earlier writer, mean what they say.
 TEST_P(SettingsReading, TakesTheValueAsWritten)
@@ -68,22 +78,25 @@ TEST_P(SettingsReading, TakesTheValueAsWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SettingsReading,
-    ::testing::Values(Reading{"Plain", "[database]\npassword=abc;def\n", QStringLiteral("abc;def")},
-                      Reading{"BlanksAroundIt", "[database]\n  password =  a b  \n", QStringLiteral("a b")},
-                      Reading{"WindowsLineEnds", "[database]\r\npassword=abc\r\n", QStringLiteral("abc")},
-                      Reading{"Quoted", "[database]\npassword=\"a\\\"b\\\\c\\x41\"  \n", QStringLiteral("a\"b\\cA")},
-                      Reading{"Comments", "# top\n[database]\n; note\npassword=p#1;x\n", QStringLiteral("p#1;x")},
-                      Reading{"Utf8", "[database]\npassword=s\xc3\xa9nha\n", QString::fromUtf8("s\xc3\xa9nha")},
-                      Reading{"NoFinalNewLine", "[database]\npassword=last", QStringLiteral("last")}),
+    ::testing::Values(
+        Reading{"Plain", "[database]\npassword=abc;def\n", QStringLiteral("abc;def")},
+        Reading{"BlanksAroundIt", "[database]\n  password =  a b  \n", QStringLiteral("a b")},
+        Reading{"WindowsLineEnds", "[database]\r\npassword=abc\r\n", QStringLiteral("abc")},
+        Reading{"Quoted", "[database]\npassword=\"a\\\"b\\\\c\\x41\"  \n", QStringLiteral("a\"b\\cA")},
+        Reading{"Comments", "# top\n[database]\n; note\npassword=p#1;x\n", QStringLiteral("p#1;x")},
+        Reading{"Utf8", "[database]\npassword=s\xc3\xa9nha\n", QString::fromUtf8("s\xc3\xa9nha")},
+        Reading{"NoFinalNewLine", "[database]\npassword=last", QStringLiteral("last")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct Broken {
+struct Broken
+{
     const char* name;
     const char* text;
     const char* expected;
 };
 
-class SettingsErrors : public ::testing::TestWithParam<Broken> {};
+class SettingsErrors : public ::testing::TestWithParam<Broken>
+{};
 
 TEST_P(SettingsErrors, NameTheFileTheLineAndTheSetting)
 {
@@ -98,13 +111,15 @@ TEST_P(SettingsErrors, NameTheFileTheLineAndTheSetting)
 INSTANTIATE_TEST_SUITE_P(
     Texts, SettingsErrors,
     ::testing::Values(
-        Broken{"UnclosedQuote", "[database]\npassword=\"abc\nuser_name=x\n",
-               "settings file /etc/ven118.ini, line 2: setting \"password\": the quoted value has no closing quote"},
+        Broken{
+            "UnclosedQuote", "[database]\npassword=\"abc\nuser_name=x\n",
+            "settings file /etc/ven118.ini, line 2: setting \"password\": the quoted value has no closing quote"},
         Broken{"TextAfterQuote", "[database]\npassword=\"a\"b\n",
                "settings file /etc/ven118.ini, line 2: setting \"password\": text after the closing quote"},
-        Broken{"UnknownEscape", "[database]\n\npassword=\"a\\qb\"\n",
-               "settings file /etc/ven118.ini, line 3: setting \"password\": unknown escape \\q in a quoted value "
-               "(\\\\ \\\" \\n \\r \\t \\xHH are known)"},
+        Broken{
+            "UnknownEscape", "[database]\n\npassword=\"a\\qb\"\n",
+            "settings file /etc/ven118.ini, line 3: setting \"password\": unknown escape \\q in a quoted value "
+            "(\\\\ \\\" \\n \\r \\t \\xHH are known)"},
         Broken{"ShortHex", "[database]\npassword=\"\\x4\"\n",
                "settings file /etc/ven118.ini, line 2: setting \"password\": \\x in a quoted value takes two "
                "hexadecimal digits"},
@@ -115,13 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                "settings file /etc/ven118.ini, line 2: setting \"password\" is not UTF-8 text"},
         Broken{"EscapedNotUtf8", "[database]\npassword=\"\\xc3\"\n",
                "settings file /etc/ven118.ini, line 2: setting \"password\" is not UTF-8 text"},
-        Broken{"Twice", "[database]\npassword=a\n[other]\n[database]\npassword=b\n",
-               "settings file /etc/ven118.ini, line 5: setting \"password\" in [database] was already given on line 2"},
+        Broken{
+            "Twice", "[database]\npassword=a\n[other]\n[database]\npassword=b\n",
+            "settings file /etc/ven118.ini, line 5: setting \"password\" in [database] was already given on line 2"},
         Broken{"NoSection", "password=a\n",
                "settings file /etc/ven118.ini, line 1: setting \"password\" comes before any [section]"},
         Broken{"Garbage", "[database]\n\x01\x02garbage\n",
                "settings file /etc/ven118.ini, line 2: neither a [section] header nor a key=value setting"},
-        Broken{"BadHeader", "[data base]\n", "settings file /etc/ven118.ini, line 1: not a [section] header"}),
+        Broken{"BadHeader", "[data base]\n",
+               "settings file /etc/ven118.ini, line 1: not a [section] header"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFile, IsWrittenForItsOwnerOnlyOverAnOpenerFile)
@@ -137,7 +154,8 @@ TEST(SettingsFile, IsWrittenForItsOwnerOnlyOverAnOpenerFile)
     io::SettingsFile settings;
     settings.setValue(kDatabase, kPassword, QStringLiteral("secret"));
     settings.write(path);
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(io::SettingsFile::read(path).readableByOthers());
@@ -158,12 +176,14 @@ TEST(SettingsFile, OnAFullDiskFailsAndKeepsTheOlderFile)
 
 TEST(SettingsFile, FailNamesTheFileTheLineAndTheSetting)
 {
-    const io::SettingsFile settings = io::SettingsFile::parse("[database]\ndriver=QXYZ\n", QStringLiteral("/a.ini"));
+    const io::SettingsFile settings = io::SettingsFile::parse("[database]\ndriver=QXYZ\n",
+                                                              QStringLiteral("/a.ini"));
     try {
         settings.fail(kDatabase, QStringLiteral("driver"), QStringLiteral("names no known driver"));
         ADD_FAILURE() << "fail() returned";
     } catch (const io::SettingsError& e) {
-        EXPECT_STREQ(e.what(), "settings file /a.ini, line 2: setting \"driver\" in [database] names no known driver");
+        EXPECT_STREQ(e.what(),
+                     "settings file /a.ini, line 2: setting \"driver\" in [database] names no known driver");
     }
     try {
         settings.fail(kDatabase, QStringLiteral("server_name"), QStringLiteral("is missing"));

@@ -7,7 +7,8 @@ namespace testing_fs {
 
 // A tmpfs mounted for one test, small enough to fill at once. Mounting needs root; where
 // it cannot be mounted, available() is false and skipReason() says why.
-class SmallFileSystem {
+class SmallFileSystem
+{
 public:
     SmallFileSystem();
     ~SmallFileSystem();
@@ -32,6 +33,6 @@ private:
 } // namespace testing_fs
 
 // Skips the current test, with its reason, where no small file system can be mounted.
-#define SKIP_UNLESS_MOUNTED(fs)                                                                    \
-    if (!(fs).available())                                                                         \
+#define SKIP_UNLESS_MOUNTED(fs) \
+    if (!(fs).available()) \
     GTEST_SKIP() << qPrintable((fs).skipReason())

@@ -9,14 +9,16 @@ namespace {
 
 const QStringList kNames{"Portuguese", "Spanish", "English"};
 
-TEST(DispatcherTest, StartsOnTheFirstLanguage) {
+TEST(DispatcherTest, StartsOnTheFirstLanguage)
+{
     lang::Dispatcher dispatcher(kNames);
     EXPECT_EQ(dispatcher.activeLanguage(), 1);
     EXPECT_EQ(dispatcher.languageCount(), 3);
     EXPECT_EQ(dispatcher.languageName(), "Portuguese");
 }
 
-TEST(DispatcherTest, SettingTheCurrentNumberSignalsNothing) {
+TEST(DispatcherTest, SettingTheCurrentNumberSignalsNothing)
+{
     lang::Dispatcher dispatcher(kNames);
     QSignalSpy spy(&dispatcher, &lang::Dispatcher::activeLanguageChanged);
     dispatcher.setActiveLanguage(1);
@@ -29,12 +31,14 @@ TEST(DispatcherTest, SettingTheCurrentNumberSignalsNothing) {
 }
 
 // Any number is recorded and passed on; the name follows only numbers within the list.
-TEST(DispatcherTest, NumbersOutsideTheListAreRecordedButKeepTheName) {
-    struct Case {
+TEST(DispatcherTest, NumbersOutsideTheListAreRecordedButKeepTheName)
+{
+    struct Case
+    {
         int language;
         const char* name;
     };
-    const Case cases[] = {{2, "Spanish"}, {5, "Spanish"}, {0, "Spanish"}, {-1, "Spanish"},
+    const Case cases[] = {{2, "Spanish"}, {5, "Spanish"}, {0, "Spanish"},   {-1, "Spanish"},
                           {4, "Spanish"}, {3, "English"}, {1, "Portuguese"}};
     lang::Dispatcher dispatcher(kNames);
     QSignalSpy spy(&dispatcher, &lang::Dispatcher::activeLanguageChanged);
@@ -47,13 +51,15 @@ TEST(DispatcherTest, NumbersOutsideTheListAreRecordedButKeepTheName) {
     }
 }
 
-TEST(DispatcherTest, NeedsAtLeastOneLanguage) {
+TEST(DispatcherTest, NeedsAtLeastOneLanguage)
+{
     EXPECT_THROW(lang::Dispatcher{QStringList()}, std::invalid_argument);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -12,11 +12,13 @@
 
 namespace {
 
-class BaseWindow : public QWidget {
+class BaseWindow : public QWidget
+{
     Q_OBJECT
 
 public:
-    BaseWindow() {
+    BaseWindow()
+    {
         setWindowTitle("Relatorio");
         auto* layout = new QVBoxLayout(this);
         for (const char* name : {"B_Run", "B_Export", "B_Close"}) {
@@ -33,7 +35,8 @@ public:
     QString tip(const char* name) const { return findChild<QWidget*>(name)->toolTip(); }
 };
 
-class DerivedWindow : public BaseWindow {
+class DerivedWindow : public BaseWindow
+{
     Q_OBJECT
 
 public:
@@ -42,7 +45,8 @@ public:
 
 const QStringList kNames{"Portuguese", "Spanish", "English"};
 
-void fill(lang::Translator& translator) {
+void fill(lang::Translator& translator)
+{
     translator.addText("BaseWindow", "windowTitle", {"Relatorio", "Reporte", "Report"});
     translator.addText("B_Run", "text", {"&Visualiza", "&Ver", "&View"});
     translator.addText("B_Run", "toolTip", {"Exibir o relatório", "Vea el informe", "View the report"});
@@ -53,12 +57,14 @@ void fill(lang::Translator& translator) {
     translator.addMessage("confirm", {"Deseja sair?", "¿Desea salir?", "Exit?"});
 }
 
-class TranslatorTest : public ::testing::Test {
+class TranslatorTest : public ::testing::Test
+{
 protected:
     lang::Dispatcher m_dispatcher{kNames};
 };
 
-TEST_F(TranslatorTest, DispatcherSwitchesTheWidgetsTexts) {
+TEST_F(TranslatorTest, DispatcherSwitchesTheWidgetsTexts)
+{
     BaseWindow window;
     auto* translator = new lang::Translator(&window, 3);
     fill(*translator);
@@ -85,7 +91,8 @@ TEST_F(TranslatorTest, DispatcherSwitchesTheWidgetsTexts) {
     EXPECT_EQ(window.tip("B_Run"), "Exibir o relatório");
 }
 
-TEST_F(TranslatorTest, NumbersOutsideItsLanguagesChangeNothing) {
+TEST_F(TranslatorTest, NumbersOutsideItsLanguagesChangeNothing)
+{
     BaseWindow window;
     auto* translator = new lang::Translator(&window, 3);
     fill(*translator);
@@ -103,7 +110,8 @@ TEST_F(TranslatorTest, NumbersOutsideItsLanguagesChangeNothing) {
     EXPECT_EQ(window.text("B_Close"), "E&xit");
 }
 
-TEST_F(TranslatorTest, WindowOpenedAfterASwitchStartsInTheActiveLanguage) {
+TEST_F(TranslatorTest, WindowOpenedAfterASwitchStartsInTheActiveLanguage)
+{
     m_dispatcher.setActiveLanguage(3);
     BaseWindow window;
     auto* translator = new lang::Translator(&window, 3);
@@ -112,7 +120,8 @@ TEST_F(TranslatorTest, WindowOpenedAfterASwitchStartsInTheActiveLanguage) {
     EXPECT_EQ(window.text("B_Run"), "&View");
 }
 
-TEST_F(TranslatorTest, WindowRowAppliesOnlyToThatExactClass) {
+TEST_F(TranslatorTest, WindowRowAppliesOnlyToThatExactClass)
+{
     DerivedWindow window;
     auto* translator = new lang::Translator(&window, 3);
     fill(*translator);
@@ -122,7 +131,8 @@ TEST_F(TranslatorTest, WindowRowAppliesOnlyToThatExactClass) {
     EXPECT_EQ(window.text("B_Run"), "&View");
 }
 
-TEST_F(TranslatorTest, ObjectsAreLookedUpAtEachSwitch) {
+TEST_F(TranslatorTest, ObjectsAreLookedUpAtEachSwitch)
+{
     BaseWindow window;
     auto* translator = new lang::Translator(&window, 3);
     fill(*translator);
@@ -133,7 +143,8 @@ TEST_F(TranslatorTest, ObjectsAreLookedUpAtEachSwitch) {
     EXPECT_EQ(late->text(), "b");
 }
 
-TEST_F(TranslatorTest, UnknownPropertyIsNotAddedToTheObject) {
+TEST_F(TranslatorTest, UnknownPropertyIsNotAddedToTheObject)
+{
     BaseWindow window;
     lang::Translator translator(&window, 3);
     translator.addText("B_Run", "caption", {"a", "b", "c"});
@@ -141,7 +152,8 @@ TEST_F(TranslatorTest, UnknownPropertyIsNotAddedToTheObject) {
     EXPECT_FALSE(window.findChild<QObject*>("B_Run")->property("caption").isValid());
 }
 
-TEST_F(TranslatorTest, ClosedWindowLeavesTheDispatcher) {
+TEST_F(TranslatorTest, ClosedWindowLeavesTheDispatcher)
+{
     auto window = std::make_unique<BaseWindow>();
     auto* translator = new lang::Translator(window.get(), 3);
     fill(*translator);
@@ -151,7 +163,8 @@ TEST_F(TranslatorTest, ClosedWindowLeavesTheDispatcher) {
     SUCCEED();
 }
 
-TEST_F(TranslatorTest, UnlinkedTranslatorStopsFollowing) {
+TEST_F(TranslatorTest, UnlinkedTranslatorStopsFollowing)
+{
     BaseWindow window;
     auto* translator = new lang::Translator(&window, 3);
     fill(*translator);
@@ -161,7 +174,8 @@ TEST_F(TranslatorTest, UnlinkedTranslatorStopsFollowing) {
     EXPECT_EQ(window.text("B_Close"), "&Sair");
 }
 
-TEST(TranslatorTableTest, RejectsRowsOfTheWrongSizeAndUnknownMessages) {
+TEST(TranslatorTableTest, RejectsRowsOfTheWrongSizeAndUnknownMessages)
+{
     lang::Translator translator(nullptr, 3);
     EXPECT_THROW(translator.addText("B_Run", "text", {"a", "b"}), std::invalid_argument);
     EXPECT_THROW(translator.addMessage("m", {"a", "b", "c", "d"}), std::invalid_argument);
@@ -169,9 +183,10 @@ TEST(TranslatorTableTest, RejectsRowsOfTheWrongSizeAndUnknownMessages) {
     EXPECT_THROW(lang::Translator(nullptr, 0), std::invalid_argument);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

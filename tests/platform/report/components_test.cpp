@@ -15,7 +15,8 @@ namespace {
 using report::Primitive;
 
 // One landscape page whose summary band holds one of each drawing component.
-class ComponentsTest : public testing::Test {
+class ComponentsTest : public testing::Test
+{
 protected:
     ComponentsTest()
         : data(QStringList{"V"})

@@ -22,18 +22,21 @@ FormatSettings brazilian()
     return settings;
 }
 
-struct FormatCase {
+struct FormatCase
+{
     const char* pattern;
     QVariant value;
     const char* expected;
 };
 
-class DisplayFormatTable : public testing::TestWithParam<FormatCase> {};
+class DisplayFormatTable : public testing::TestWithParam<FormatCase>
+{};
 
 TEST_P(DisplayFormatTable, FormatsWithProcessSeparators)
 {
     const FormatCase& c = GetParam();
-    EXPECT_EQ(DisplayFormat(QString::fromUtf8(c.pattern)).format(c.value, brazilian()), QString::fromUtf8(c.expected))
+    EXPECT_EQ(DisplayFormat(QString::fromUtf8(c.pattern)).format(c.value, brazilian()),
+              QString::fromUtf8(c.expected))
         << c.pattern << " " << c.value.toString().toStdString();
 }
 
@@ -41,33 +44,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayFormatTable,
     testing::Values(
         FormatCase{"#,0.000;-#,0.000", 1234.5, "1.234,500"},
-        FormatCase{"#,0.000;-#,0.000", -1234.5, "-1.234,500"},
-        FormatCase{"#,0.000;-#,0.000", 0.0, "0,000"},
+        FormatCase{"#,0.000;-#,0.000", -1234.5, "-1.234,500"}, FormatCase{"#,0.000;-#,0.000", 0.0, "0,000"},
         FormatCase{"#,0.000;-#,0.000", 999.9996, "1.000,000"},
         FormatCase{"#,0.000;-#,0.000", 1234567890.125, "1.234.567.890,125"},
         FormatCase{"#,0.000;-#,0.000", 12, "12,000"},
         FormatCase{"#,0.000;-#,0.000", QVariant::fromValue(FixedDecimal::fromUnits(-2500)), "-0,003"},
-        FormatCase{"#,0.000", -5.25, "-5,250"},
-        FormatCase{"#,0.000", -0.0001, "0,000"},
-        FormatCase{"0.##", 3.1, "3,1"},
-        FormatCase{"0.##", 3.0, "3"},
-        FormatCase{"#", 0, ""},
-        FormatCase{"000", 7, "007"},
-        FormatCase{"Total:,0", 12345, "Total:12.345"},
-        FormatCase{"0.00 \"kg\"", 2.5, "2,50 kg"},
-        FormatCase{"0;(0);zero", -4, "(4)"},
+        FormatCase{"#,0.000", -5.25, "-5,250"}, FormatCase{"#,0.000", -0.0001, "0,000"},
+        FormatCase{"0.##", 3.1, "3,1"}, FormatCase{"0.##", 3.0, "3"}, FormatCase{"#", 0, ""},
+        FormatCase{"000", 7, "007"}, FormatCase{"Total:,0", 12345, "Total:12.345"},
+        FormatCase{"0.00 \"kg\"", 2.5, "2,50 kg"}, FormatCase{"0;(0);zero", -4, "(4)"},
         FormatCase{"0;(0);zero", 0, "zero"},
         FormatCase{"dd/mm/yyyy hh:nn", QDateTime(QDate(2024, 3, 7), QTime(9, 5, 30)), "07/03/2024 09:05"},
-        FormatCase{"d/m/yy", QDate(2024, 3, 7), "7/3/24"},
-        FormatCase{"", 1234.5, "1234,5"},
-        FormatCase{"", 1234.0, "1234"},
-        FormatCase{"", 42, "42"},
+        FormatCase{"d/m/yy", QDate(2024, 3, 7), "7/3/24"}, FormatCase{"", 1234.5, "1234,5"},
+        FormatCase{"", 1234.0, "1234"}, FormatCase{"", 42, "42"},
         FormatCase{"", QVariant::fromValue(FixedDecimal::fromUnits(1500000)), "1,5"},
         FormatCase{"", QDate(2024, 12, 31), "31/12/2024"},
         FormatCase{"", QDateTime(QDate(2024, 12, 31), QTime(0, 0)), "31/12/2024"},
         FormatCase{"", QDateTime(QDate(2024, 12, 31), QTime(14, 30, 5)), "31/12/2024 14:30:05"},
-        FormatCase{"", QVariant(), ""},
-        FormatCase{"#,0.000", QVariant(), ""},
+        FormatCase{"", QVariant(), ""}, FormatCase{"#,0.000", QVariant(), ""},
         FormatCase{"", QStringLiteral("texto"), "texto"}));
 
 TEST(FixedDecimal, SumOfAMillionThousandthsIsExact)

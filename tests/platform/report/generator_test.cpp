@@ -35,7 +35,8 @@ double topOf(const Page& page, const QString& text)
     return rectOf(page, text).top();
 }
 
-class GeneratorTest : public testing::Test, public ReportFixture {};
+class GeneratorTest : public testing::Test, public ReportFixture
+{};
 
 TEST_F(GeneratorTest, OuterBreakRestartsInnerGroupAndFootersCloseInnerFirst)
 {
@@ -44,7 +45,10 @@ TEST_F(GeneratorTest, OuterBreakRestartsInnerGroupAndFootersCloseInnerFirst)
     addRows("B", "y", 2);
     QStringList events;
     const auto record = [this, &events](const char* band) {
-        return [this, &events, band] { events << QString::fromLatin1(band) + ":" + data.value("GRP").toString() + data.value("SUB").toString(); };
+        return [this, &events, band] {
+            events << QString::fromLatin1(band) + ":" + data.value("GRP").toString()
+                          + data.value("SUB").toString();
+        };
     };
     outer->header()->setBeforePrint(record("OH"));
     inner->header()->setBeforePrint(record("IH"));
@@ -55,8 +59,8 @@ TEST_F(GeneratorTest, OuterBreakRestartsInnerGroupAndFootersCloseInnerFirst)
 
     Generator generator(report);
     ASSERT_TRUE(generator.prepare());
-    EXPECT_EQ(events, QStringList({"OH:Ax", "IH:Ax", "D:Ax", "D:Ax", "IF:Ax", "IH:Ay", "D:Ay", "IF:Ay", "OF:Ay",
-                                   "OH:By", "IH:By", "D:By", "D:By", "IF:By", "OF:By", "S:By"}));
+    EXPECT_EQ(events, QStringList({"OH:Ax", "IH:Ax", "D:Ax", "D:Ax", "IF:Ax", "IH:Ay", "D:Ay", "IF:Ay",
+                                   "OF:Ay", "OH:By", "IH:By", "D:By", "D:By", "IF:By", "OF:By", "S:By"}));
 }
 
 TEST_F(GeneratorTest, SumsResetWithTheirGroupAndGrandTotalNever)
@@ -73,8 +77,8 @@ TEST_F(GeneratorTest, SumsResetWithTheirGroupAndGrandTotalNever)
         if (texts[i].startsWith("Total"))
             totals << texts[i] + "=" + texts[i + 1];
     }
-    EXPECT_EQ(totals, QStringList({"Total sub=6", "Total sub=5", "Total grupo=11", "Total sub=14", "Total grupo=14",
-                                   "Total geral=25"}));
+    EXPECT_EQ(totals, QStringList({"Total sub=6", "Total sub=5", "Total grupo=11", "Total sub=14",
+                                   "Total grupo=14", "Total geral=25"}));
 }
 
 TEST_F(GeneratorTest, HiddenFooterStillAccumulatesItsSums)
@@ -84,7 +88,8 @@ TEST_F(GeneratorTest, HiddenFooterStillAccumulatesItsSums)
     // A running total in the inner footer that never resets, shown only for "y".
     auto* running = inner->footer()->addSum("running", "QTY", QRectF(150, 0, 20, 4));
     running->setDisplayFormat("Acumulado 0");
-    inner->header()->setBeforePrint([this] { inner->footer()->setVisible(data.value("SUB").toString() == "y"); });
+    inner->header()->setBeforePrint(
+        [this] { inner->footer()->setVisible(data.value("SUB").toString() == "y"); });
     Generator generator(report);
     ASSERT_TRUE(generator.prepare());
     const QStringList texts = generator.page(0).texts();
@@ -94,9 +99,12 @@ TEST_F(GeneratorTest, HiddenFooterStillAccumulatesItsSums)
 }
 
 // Rows of one field, the value of each computed from its index, so a million rows cost nothing.
-class TenthsSource : public report::DataSource {
+class TenthsSource : public report::DataSource
+{
 public:
-    explicit TenthsSource(int rows) : m_rows(rows) {}
+    explicit TenthsSource(int rows)
+        : m_rows(rows)
+    {}
     int rowCount() const override { return m_rows; }
     void seek(int row) override { m_row = row; }
     int row() const override { return m_row; }
@@ -125,8 +133,8 @@ TEST(GeneratorSums, AMillionTenthsSumExactlyAndResetPerGroup)
     Generator generator(report);
     ASSERT_TRUE(generator.prepare());
     ASSERT_EQ(generator.pageCount(), 1);
-    EXPECT_EQ(generator.page(0).texts(),
-              QStringList({"25.000,000000", "25.000,000000", "25.000,000000", "25.000,000000", "100.000,000000"}));
+    EXPECT_EQ(generator.page(0).texts(), QStringList({"25.000,000000", "25.000,000000", "25.000,000000",
+                                                      "25.000,000000", "100.000,000000"}));
 }
 
 TEST_F(GeneratorTest, KeepTogetherMovesAGroupThatFitsAPageToTheNextPage)
@@ -177,7 +185,8 @@ TEST_F(GeneratorTest, ContinuedGroupReprintsItsHeaderWithItsFirstRowOnEveryPage)
 // of the page decides whether B's headers could be stranded at its foot.
 TEST_F(GeneratorTest, AGroupHeaderNeverEndsAPageWithoutItsFirstLine)
 {
-    struct Case {
+    struct Case
+    {
         int rowsOfA;
         bool reprint;
         int pageOfB; // 1-based page holding B's header and first line
@@ -185,8 +194,7 @@ TEST_F(GeneratorTest, AGroupHeaderNeverEndsAPageWithoutItsFirstLine)
     const Case cases[] = {
         {47, false, 2}, // B's outer header alone in the last slot
         {46, false, 2}, // both of B's headers in the last two slots
-        {47, true, 2},
-        {45, false, 1}, // headers and first line just fit
+        {47, true, 2},  {45, false, 1}, // headers and first line just fit
         {48, false, 2}, // B starts on the fresh page anyway
     };
     for (const Case& c : cases) {
@@ -197,7 +205,8 @@ TEST_F(GeneratorTest, AGroupHeaderNeverEndsAPageWithoutItsFirstLine)
         Generator generator(fixture.report);
         ASSERT_TRUE(generator.prepare());
         const std::vector<Page> pages = fixture.allPages(generator);
-        const auto first = std::find_if(pages.begin(), pages.end(), [](const Page& page) { return page.texts().contains("B"); });
+        const auto first = std::find_if(pages.begin(), pages.end(),
+                                        [](const Page& page) { return page.texts().contains("B"); });
         ASSERT_NE(first, pages.end()) << c.rowsOfA;
         EXPECT_EQ(first - pages.begin() + 1, c.pageOfB) << c.rowsOfA << " rows";
         EXPECT_GE(first->texts().count("y"), 2) << c.rowsOfA << " rows"; // the inner header's and a line's
@@ -273,7 +282,9 @@ TEST_F(GeneratorTest, WrappedTextStretchesItsBandAndPushesTheNextOneDown)
     const double lineHeight = report::TextMetrics::lineHeightMm(report::TextMetrics::font("Arial", 8));
     EXPECT_NEAR(second - first, 5.0 + lines * lineHeight - 4.0, 1e-6);
     for (const QString& text : page.texts())
-        EXPECT_LE(report::TextMetrics::widthMm(report::TextMetrics::font("Arial", 8), text), text.contains(' ') ? 25.0 : 1000.0) << text.toStdString();
+        EXPECT_LE(report::TextMetrics::widthMm(report::TextMetrics::font("Arial", 8), text),
+                  text.contains(' ') ? 25.0 : 1000.0)
+            << text.toStdString();
 }
 
 TEST_F(GeneratorTest, BandTallerThanAPageContinuesOnTheNextPages)
@@ -290,7 +301,8 @@ TEST_F(GeneratorTest, BandTallerThanAPageContinuesOnTheNextPages)
     for (int index = 0; index < generator.pageCount(); ++index) {
         const Page page = generator.page(index);
         for (const report::Primitive& primitive : page.primitives()) {
-            if (primitive.kind != report::Primitive::Kind::Text || !page.text(primitive).startsWith("palavra"))
+            if (primitive.kind != report::Primitive::Kind::Text
+                || !page.text(primitive).startsWith("palavra"))
                 continue;
             EXPECT_LE(primitive.rect.bottom(), 297.0 - 10.0 - 5.0 + 1e-6);
             printed += page.text(primitive).split(' ');
@@ -301,7 +313,8 @@ TEST_F(GeneratorTest, BandTallerThanAPageContinuesOnTheNextPages)
 
 // Handlers that keep state between bands, as a layout's owner does: the detail hides its
 // group text when it repeats the previous line's, and a reprinted header clears the memory.
-struct RepeatHider {
+struct RepeatHider
+{
     QString previous;
     int lines = 0;
 };
@@ -328,8 +341,9 @@ TEST_F(GeneratorTest, PagesBuiltInAnyOrderEqualTheSequentialRun)
         for (int sub = 0; sub < int(random() % 4) + 1; ++sub) {
             const int rows = int(random() % 9) + 1;
             for (int row = 0; row < rows; ++row)
-                data.addRow({QString("G%1").arg(group), QString("S%1").arg(sub), int(random() % 100),
-                             random() % 5 == 0 ? QString("nota longa que quebra em linhas %1").arg(row) : QString()});
+                data.addRow(
+                    {QString("G%1").arg(group), QString("S%1").arg(sub), int(random() % 100),
+                     random() % 5 == 0 ? QString("nota longa que quebra em linhas %1").arg(row) : QString()});
         }
     }
     for (int row = 0; row < 120; ++row)
@@ -373,7 +387,8 @@ TEST_F(GeneratorTest, MeasuringAKeptTogetherGroupLeavesNoTraceInHandlerState)
 TEST_F(GeneratorTest, PrintTimeIsTakenOncePerRunAndReportHandlerRunsOnce)
 {
     addRows("A", "x", 150);
-    report.pageFooter()->addSystemText("when", report::SystemText::Kind::PrintDateTime, QRectF(0, 0, 40, 4))
+    report.pageFooter()
+        ->addSystemText("when", report::SystemText::Kind::PrintDateTime, QRectF(0, 0, 40, 4))
         ->setDisplayFormat("dd/mm/yyyy hh:nn");
     int clockCalls = 0;
     int reportHandler = 0;

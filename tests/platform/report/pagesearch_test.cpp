@@ -13,7 +13,8 @@ using report::FoundText;
 using report::PageSearch;
 
 // Three notes on a four-page report: on the first, the third and the last page.
-class PageSearchTest : public testing::Test, public ReportFixture {
+class PageSearchTest : public testing::Test, public ReportFixture
+{
 protected:
     PageSearchTest()
     {
@@ -56,7 +57,8 @@ protected:
 TEST_F(PageSearchTest, WalksFromTheStartingPageToTheEndAndOnFromTheFirst)
 {
     ASSERT_EQ(generator.pageCount(), 4);
-    const struct {
+    const struct
+    {
         int firstPage;
         std::vector<int> pages;
         std::vector<int> readingOrder;

@@ -66,12 +66,12 @@ QRect pixels(const QRectF& mm, double dpi)
     return QRectF(mm.x() * scale, mm.y() * scale, mm.width() * scale, mm.height() * scale).toAlignedRect();
 }
 
-class PdfDeviceTest : public testing::Test {
+class PdfDeviceTest : public testing::Test
+{
 protected:
     PdfDeviceTest()
         : m_styles(std::make_shared<report::StyleTable>())
-    {
-    }
+    {}
 
     int style(int alignment, bool bold = false, double size = 10)
     {
@@ -99,7 +99,8 @@ protected:
         if (!installed("pdftoppm"))
             return {};
         const QString prefix = path("render");
-        run("pdftoppm", {"-r", QString::number(dpi), "-f", "1", "-l", "1", "-singlefile", "-png", file, prefix});
+        run("pdftoppm",
+            {"-r", QString::number(dpi), "-f", "1", "-l", "1", "-singlefile", "-png", file, prefix});
         return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
     }
 
@@ -133,7 +134,9 @@ protected:
     std::vector<std::pair<std::string, QImage>> renderEverywhere(const Page& page, int dpi)
     {
         const QString file = write({page});
-        return {{"pdf", renderPdf(file, dpi)}, {"screen", renderScreen(page, dpi)}, {"printer", renderPrinter(page, dpi)}};
+        return {{"pdf", renderPdf(file, dpi)},
+                {"screen", renderScreen(page, dpi)},
+                {"printer", renderPrinter(page, dpi)}};
     }
 
     std::shared_ptr<report::StyleTable> m_styles;
@@ -142,8 +145,9 @@ protected:
 
 TEST_F(PdfDeviceTest, TextsExtractWithAccentsAndOtherScriptsInEmbeddedFonts)
 {
-    const QStringList lines = {"Conferência de Expedição (Hospitalar) ação", "Łukasz Żółć — Ωμέγα Σπύρος Дмитрий",
-                               "Cliente ქართული Հայաստան 𝐀𝐁𝐂", "Lote nº 12/ç ¼ (parênteses) \\barra"};
+    const QStringList lines = {"Conferência de Expedição (Hospitalar) ação",
+                               "Łukasz Żółć — Ωμέγα Σπύρος Дмитрий", "Cliente ქართული Հայաստան 𝐀𝐁𝐂",
+                               "Lote nº 12/ç ¼ (parênteses) \\barra"};
     Page first = page();
     const int regular = style(Qt::AlignLeft);
     const int bold = style(Qt::AlignLeft, true);
@@ -156,9 +160,11 @@ TEST_F(PdfDeviceTest, TextsExtractWithAccentsAndOtherScriptsInEmbeddedFonts)
     for (const QString& line : lines)
         EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
     const QString fonts = run("pdffonts", {file});
-    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSans\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes")))
+    EXPECT_TRUE(fonts.contains(
+        QRegularExpression("LiberationSans\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes")))
         << fonts.toStdString();
-    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSans-Bold\\s+CID TrueType"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSans-Bold\\s+CID TrueType")))
+        << fonts.toStdString();
     int code = -1;
     if (installed("qpdf")) {
         const QString check = run("qpdf", {"--check", file}, &code);
@@ -168,11 +174,14 @@ TEST_F(PdfDeviceTest, TextsExtractWithAccentsAndOtherScriptsInEmbeddedFonts)
 
 TEST_F(PdfDeviceTest, AlignedTextsEndWhereTheirBoxSays)
 {
-    struct Case {
+    struct Case
+    {
         int alignment;
         QString text;
     };
-    const Case cases[] = {{Qt::AlignLeft, "Esquerda"}, {Qt::AlignRight, "1.234,567"}, {Qt::AlignRight, "-98.765,000"},
+    const Case cases[] = {{Qt::AlignLeft, "Esquerda"},
+                          {Qt::AlignRight, "1.234,567"},
+                          {Qt::AlignRight, "-98.765,000"},
                           {Qt::AlignHCenter, "Centro"}};
     const QRectF box(100, 0, 40, 5);
     Page only = page();
@@ -183,8 +192,8 @@ TEST_F(PdfDeviceTest, AlignedTextsEndWhereTheirBoxSays)
         GTEST_SKIP() << "poppler-utils not installed";
     const QString words = run("pdftotext", {"-bbox", file, "-"});
     for (const Case& c : cases) {
-        const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>" +
-                                      QRegularExpression::escape(c.text.toHtmlEscaped()) + "</word>");
+        const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>"
+                                      + QRegularExpression::escape(c.text.toHtmlEscaped()) + "</word>");
         const QRegularExpressionMatch match = word.match(words);
         ASSERT_TRUE(match.hasMatch()) << c.text.toStdString() << "\n" << words.toStdString();
         const double left = match.captured(1).toDouble();
@@ -192,7 +201,9 @@ TEST_F(PdfDeviceTest, AlignedTextsEndWhereTheirBoxSays)
         const double expected = c.alignment == Qt::AlignLeft    ? box.left() * kPointsPerMm
                                 : c.alignment == Qt::AlignRight ? box.right() * kPointsPerMm
                                                                 : box.center().x() * kPointsPerMm;
-        const double actual = c.alignment == Qt::AlignLeft ? left : c.alignment == Qt::AlignRight ? right : (left + right) / 2;
+        const double actual = c.alignment == Qt::AlignLeft    ? left
+                              : c.alignment == Qt::AlignRight ? right
+                                                              : (left + right) / 2;
         EXPECT_NEAR(actual, expected, 0.3) << c.text.toStdString();
     }
 }
@@ -200,14 +211,15 @@ TEST_F(PdfDeviceTest, AlignedTextsEndWhereTheirBoxSays)
 // The PDF and the printer, drawn by poppler, put every text where the screen painter puts it.
 TEST_F(PdfDeviceTest, RenderedTextsSitWhereTheScreenDrawsThem)
 {
-    const int alignments[] = {Qt::AlignLeft | Qt::AlignTop,       Qt::AlignRight | Qt::AlignTop,
+    const int alignments[] = {Qt::AlignLeft | Qt::AlignTop, Qt::AlignRight | Qt::AlignTop,
                               Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignBottom,
                               Qt::AlignLeft | Qt::AlignBottom};
     Page only = page();
     std::vector<QRectF> boxes;
     for (int i = 0; i < int(std::size(alignments)); ++i) {
         boxes.emplace_back(30, 20 + i * 20, 60, 12);
-        only.addText(boxes.back(), style(alignments[i], i % 2, 9 + i), QString("Texto %1 çãõ 1.234,50").arg(i));
+        only.addText(boxes.back(), style(alignments[i], i % 2, 9 + i),
+                     QString("Texto %1 çãõ 1.234,50").arg(i));
         only.addRect(boxes.back(), style(Qt::AlignLeft));
     }
     // Qt rounds a font's pixel size on screen: at 288 dpi whole point sizes are whole pixels.
@@ -234,8 +246,8 @@ TEST_F(PdfDeviceTest, RenderedTextsSitWhereTheScreenDrawsThem)
         // All could ignore vertical alignment alike: the texts must also sit where it says.
         for (size_t i = 0; i < boxes.size(); ++i) {
             const QRect box = pixels(boxes[i], dpi);
-            const double middle =
-                (ink(drawn, box.adjusted(3, 3, -3, -3)).center().y() - box.top()) / double(box.height());
+            const double middle = (ink(drawn, box.adjusted(3, 3, -3, -3)).center().y() - box.top())
+                                  / double(box.height());
             if (alignments[i] & Qt::AlignTop)
                 EXPECT_LT(middle, 0.4) << i;
             else if (alignments[i] & Qt::AlignBottom)
@@ -297,8 +309,8 @@ TEST_F(PdfDeviceTest, SlightlyWideTextIsNarrowedToItsBoxOnEveryDevice)
         const QString file = write({only});
         if (installed("pdftotext")) {
             // Narrowed, not clipped: the whole word spans the box and no more.
-            const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>" +
-                                          QRegularExpression::escape(total) + "</word>");
+            const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>"
+                                          + QRegularExpression::escape(total) + "</word>");
             const QRegularExpressionMatch match = word.match(run("pdftotext", {"-bbox", file, "-"}));
             ASSERT_TRUE(match.hasMatch());
             EXPECT_NEAR(match.captured(1).toDouble(), column.left() * kPointsPerMm, 0.5);
@@ -357,7 +369,8 @@ TEST_F(PdfDeviceTest, UnwritablePathThrowsAndLeavesNoFile)
         FAIL() << "expected a failure";
     } catch (const std::runtime_error& error) {
         const std::string message = error.what();
-        EXPECT_EQ(message.rfind("Não foi possível gravar o arquivo " + target.toStdString(), 0), 0u) << message;
+        EXPECT_EQ(message.rfind("Não foi possível gravar o arquivo " + target.toStdString(), 0), 0u)
+            << message;
     }
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"blocker"});
 }
@@ -386,7 +399,8 @@ TEST_F(PdfDeviceTest, UnfinishedDocumentKeepsTheOlderFile)
     EXPECT_TRUE(older.readAll().startsWith("%PDF-1.4"));
 }
 
-class PdfExportRangeTest : public testing::Test, public ReportFixture {
+class PdfExportRangeTest : public testing::Test, public ReportFixture
+{
 protected:
     QTemporaryDir m_dir;
 };

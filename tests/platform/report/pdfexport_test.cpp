@@ -22,7 +22,8 @@ QByteArray contents(const QString& path)
 
 // The fixture's layout with a logo in the page header and, on some rows, names in scripts the
 // layout's face lacks, so faces are found while pages are drawn on several threads.
-class PdfExportThreadsTest : public testing::Test, public ReportFixture {
+class PdfExportThreadsTest : public testing::Test, public ReportFixture
+{
 protected:
     PdfExportThreadsTest()
     {
@@ -36,7 +37,8 @@ protected:
     {
         const QStringList notes = {"Conferência", "Ωμέγα", "Дмитрий", "ქართული", "Հայաստան", "𝐀𝐁𝐂"};
         for (int i = 0; i < count; ++i)
-            data.addRow({QString("G%1").arg(i / 70), QString("S%1").arg(i / 9), i % 13, notes[(i * 7 / 50) % 6]});
+            data.addRow(
+                {QString("G%1").arg(i / 70), QString("S%1").arg(i / 9), i % 13, notes[(i * 7 / 50) % 6]});
     }
 
     QString write(const QString& name, int threads)

@@ -18,9 +18,13 @@ using report::PageDevice;
 
 // A device whose font is 1 mm wide per character, 3 mm above and 1 mm below the baseline;
 // it records what it is asked to draw.
-class RecordingDevice : public PageDevice {
+class RecordingDevice : public PageDevice
+{
 public:
-    void beginPage(const QSizeF& sizeMm, const report::StyleTable&) override { calls.push_back("begin " + size(sizeMm)); }
+    void beginPage(const QSizeF& sizeMm, const report::StyleTable&) override
+    {
+        calls.push_back("begin " + size(sizeMm));
+    }
     void endPage() override { calls.push_back("end"); }
     FontExtent setTextStyle(int style) override
     {
@@ -43,7 +47,8 @@ public:
     }
     void drawRect(const QRectF& rect, int style) override
     {
-        calls.push_back("rect " + std::to_string(style) + " " + point(rect.topLeft()) + " " + size(rect.size()));
+        calls.push_back("rect " + std::to_string(style) + " " + point(rect.topLeft()) + " "
+                        + size(rect.size()));
     }
     void drawImage(const QRectF& rect, const QImage& image) override
     {
@@ -55,14 +60,18 @@ public:
     int measured = 0;
 
 private:
-    static std::string point(const QPointF& p) { return std::to_string(int(p.x())) + "," + std::to_string(int(p.y())); }
+    static std::string point(const QPointF& p)
+    {
+        return std::to_string(int(p.x())) + "," + std::to_string(int(p.y()));
+    }
     static std::string size(const QSizeF& s)
     {
         return std::to_string(int(s.width())) + "x" + std::to_string(int(s.height()));
     }
 };
 
-class RenderPageTest : public testing::Test {
+class RenderPageTest : public testing::Test
+{
 protected:
     int style(int alignment)
     {
@@ -89,8 +98,8 @@ TEST_F(RenderPageTest, EveryPrimitiveReachesTheDeviceInPageOrder)
     RecordingDevice device;
     report::renderPage(only, device);
     const std::vector<std::string> expected = {
-        "begin 210x297", "rect 1 1,2 30x40", "style 0", "text um",  "line 0 5,6 70,6", "text dois",
-        "image 8,9 4",   "style 1",          "text três", "end"};
+        "begin 210x297", "rect 1 1,2 30x40", "style 0", "text um",   "line 0 5,6 70,6",
+        "text dois",     "image 8,9 4",      "style 1", "text três", "end"};
     EXPECT_EQ(device.calls, expected);
 }
 
@@ -98,7 +107,8 @@ TEST_F(RenderPageTest, EveryPrimitiveReachesTheDeviceInPageOrder)
 // box, narrowing of a text a little too wide, clipping of one far too wide.
 TEST_F(RenderPageTest, TextsArePlacedByTheirStyleForEveryDevice)
 {
-    struct Case {
+    struct Case
+    {
         int alignment;
         QString text;
         double x;

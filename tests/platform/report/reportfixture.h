@@ -16,7 +16,8 @@
 // A small portrait layout over rows (GRP, SUB, QTY, NOTE): page header 10 mm, page footer
 // 5 mm with "Página N de M", groups outer (GRP) and inner (SUB) with 5 mm headers and
 // footers carrying sums of QTY, a 5 mm detail, a 5 mm summary. The body holds 52 bands of 5 mm.
-struct ReportFixture {
+struct ReportFixture
+{
     ReportFixture()
         : data(QStringList{"GRP", "SUB", "QTY", "NOTE"})
     {
@@ -29,7 +30,8 @@ struct ReportFixture {
         report.pageHeader()->setHeight(10);
         report.pageHeader()->addLabel("title", "Título", QRectF(0, 0, 100, 5));
         report.pageFooter()->setHeight(5);
-        report.pageFooter()->addSystemText("pages", report::SystemText::Kind::PageDescription, QRectF(150, 0, 40, 4));
+        report.pageFooter()->addSystemText("pages", report::SystemText::Kind::PageDescription,
+                                           QRectF(150, 0, 40, 4));
 
         outer = report.addGroup("outer", "GRP");
         outer->header()->setHeight(5);
@@ -64,7 +66,8 @@ struct ReportFixture {
     std::vector<report::Page> allPages(report::Generator& generator)
     {
         std::vector<report::Page> pages;
-        generator.forEachPage(0, generator.pageCount() - 1, [&pages](const report::Page& page) { pages.push_back(page); });
+        generator.forEachPage(0, generator.pageCount() - 1,
+                              [&pages](const report::Page& page) { pages.push_back(page); });
         return pages;
     }
 

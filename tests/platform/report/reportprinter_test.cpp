@@ -32,7 +32,8 @@ int pdfPages(const QString& path)
     return int(file.readAll().count("/Type /Page\n"));
 }
 
-class ReportPrinterTest : public testing::Test, public ReportFixture {
+class ReportPrinterTest : public testing::Test, public ReportFixture
+{
 protected:
     ReportPrinterTest()
     {
@@ -59,7 +60,8 @@ TEST_F(ReportPrinterTest, PdfKeepsTextsAndPagesAtTheLayoutsPaperSize)
     const QString info = run("pdfinfo", {file});
     if (info.isNull())
         GTEST_SKIP() << "poppler-utils not installed";
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+" + QString::number(generator.pageCount())))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+" + QString::number(generator.pageCount()))))
+        << info.toStdString();
     EXPECT_TRUE(info.contains("842 x 595 pts")) << info.toStdString();
     const QString text = run("pdftotext", {"-layout", file, "-"});
     EXPECT_TRUE(text.contains("Título")) << text.toStdString();

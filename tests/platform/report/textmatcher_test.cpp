@@ -10,7 +10,8 @@ namespace {
 
 using report::TextMatcher;
 
-struct Case {
+struct Case
+{
     const char* name;
     const char* needle;
     const char* text;
@@ -18,7 +19,8 @@ struct Case {
     std::vector<const char*> found;
 };
 
-class TextMatcherTest : public testing::TestWithParam<Case> {};
+class TextMatcherTest : public testing::TestWithParam<Case>
+{};
 
 TEST_P(TextMatcherTest, FindsWithCaseAndAccentsIgnored)
 {
@@ -37,17 +39,21 @@ TEST_P(TextMatcherTest, FindsWithCaseAndAccentsIgnored)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextMatcherTest,
-    testing::Values(
-        Case{"plain", "lote", "Lote 12 lote", {"Lote", "lote"}},
-        Case{"accents in the text", "conferencia de expedicao", "Conferência de Expedição (Hospitalar)",
-             {"Conferência de Expedição"}},
-        Case{"accents in the search", "AÇÃO", "acao, Ação, ACAO", {"acao", "Ação", "ACAO"}},
-        Case{"decomposed accents keep their marks inside the range", "sao", "Sa\xcc\x83o Paulo", {"Sa\xcc\x83o"}},
-        Case{"occurrences do not overlap", "aa", "aaaa", {"aa", "aa"}},
-        Case{"blanks around the search are ignored", "  12 ", "Caixa 123", {"12"}},
-        Case{"blanks only find nothing", "   ", "a b c", {}},
-        Case{"longer than the text", "etiqueta", "etiq", {}},
-        Case{"beyond Latin", "ΑΒΓ", "αβγ", {"αβγ"}}),
+    testing::Values(Case{"plain", "lote", "Lote 12 lote", {"Lote", "lote"}},
+                    Case{"accents in the text",
+                         "conferencia de expedicao",
+                         "Conferência de Expedição (Hospitalar)",
+                         {"Conferência de Expedição"}},
+                    Case{"accents in the search", "AÇÃO", "acao, Ação, ACAO", {"acao", "Ação", "ACAO"}},
+                    Case{"decomposed accents keep their marks inside the range",
+                         "sao",
+                         "Sa\xcc\x83o Paulo",
+                         {"Sa\xcc\x83o"}},
+                    Case{"occurrences do not overlap", "aa", "aaaa", {"aa", "aa"}},
+                    Case{"blanks around the search are ignored", "  12 ", "Caixa 123", {"12"}},
+                    Case{"blanks only find nothing", "   ", "a b c", {}},
+                    Case{"longer than the text", "etiqueta", "etiq", {}},
+                    Case{"beyond Latin", "ΑΒΓ", "αβγ", {"αβγ"}}),
     [](const testing::TestParamInfo<Case>& info) {
         std::string name = info.param.name;
         for (char& c : name)

@@ -19,15 +19,16 @@ QByteArray withGlyphCount(QByteArray font, quint16 count)
         const int entry = 12 + i * 16;
         if (font.mid(entry, 4) != "maxp")
             continue;
-        const int offset = (uchar(font[entry + 8]) << 24) | (uchar(font[entry + 9]) << 16) |
-                           (uchar(font[entry + 10]) << 8) | uchar(font[entry + 11]);
+        const int offset = (uchar(font[entry + 8]) << 24) | (uchar(font[entry + 9]) << 16)
+                           | (uchar(font[entry + 10]) << 8) | uchar(font[entry + 11]);
         font[offset + 4] = char(count >> 8);
         font[offset + 5] = char(count & 0xFF);
     }
     return font;
 }
 
-class TrueTypeSubsetTest : public testing::Test {
+class TrueTypeSubsetTest : public testing::Test
+{
 protected:
     void SetUp() override
     {

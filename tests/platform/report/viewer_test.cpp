@@ -12,7 +12,8 @@
 
 namespace {
 
-class ViewerTest : public testing::Test, public ReportFixture {
+class ViewerTest : public testing::Test, public ReportFixture
+{
 protected:
     ViewerTest()
     {

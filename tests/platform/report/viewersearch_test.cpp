@@ -15,7 +15,8 @@ namespace {
 using report::ViewerSearch;
 
 // Notes low on the first page and on the third, shown by a viewer zoomed past its window.
-class ViewerSearchTest : public testing::Test, public ReportFixture {
+class ViewerSearchTest : public testing::Test, public ReportFixture
+{
 protected:
     ViewerSearchTest()
     {
@@ -27,7 +28,10 @@ protected:
         viewer.setReport(&report);
     }
 
-    bool waitUntilComplete() { return QTest::qWaitFor([this] { return search.isComplete(); }, 20000); }
+    bool waitUntilComplete()
+    {
+        return QTest::qWaitFor([this] { return search.isComplete(); }, 20000);
+    }
 
     report::Viewer viewer;
     ViewerSearch search{viewer};
@@ -110,7 +114,8 @@ TEST_F(ViewerSearchTest, PageThatFailsToBuildEndsTheSearchWithTheFailure)
             throw std::runtime_error("falha na linha");
     });
     std::exception_ptr failure;
-    QObject::connect(&search, &ViewerSearch::failed, [&failure](std::exception_ptr error) { failure = error; });
+    QObject::connect(&search, &ViewerSearch::failed,
+                     [&failure](std::exception_ptr error) { failure = error; });
     search.find(QStringLiteral("lote"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return failure != nullptr; }, 20000));
     EXPECT_FALSE(search.isSearching());

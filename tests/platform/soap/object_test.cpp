@@ -142,9 +142,9 @@ TEST_F(ObjectTest, RefusesValuesThatDoNotFitAndKeepsTheOldOne)
             EXPECT_THAT(error.what(), testing::HasSubstr(c.message));
         }
         EXPECT_THAT(envelope.writtenElements(), ElementsAre("Codigo", "Objeto")) << c.field;
-        EXPECT_EQ(std::get<std::string>(
-                      std::get<std::unique_ptr<Object>>(envelope.value("Objeto"))->value("Nome")),
-                  "kept");
+        EXPECT_EQ(
+            std::get<std::string>(std::get<std::unique_ptr<Object>>(envelope.value("Objeto"))->value("Nome")),
+            "kept");
     }
 }
 

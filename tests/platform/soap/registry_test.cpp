@@ -57,9 +57,9 @@ std::string errorOf(const std::function<void()>& action)
 TEST(RegistryTest, AnswersQueriesByInterfaceOperationAndType)
 {
     Registry registry;
-    ASSERT_TRUE(registry.addModule(makeModule(
-        "Mod", {makeInterface("IFoo", {"Get", "Put"}, "urn:test/IFoo/")},
-        {makeClass("Thing", {Field::scalar("Name", FieldKind::String, true)})})));
+    ASSERT_TRUE(registry.addModule(
+        makeModule("Mod", {makeInterface("IFoo", {"Get", "Put"}, "urn:test/IFoo/")},
+                   {makeClass("Thing", {Field::scalar("Name", FieldKind::String, true)})})));
 
     const Interface& iface = registry.interfaceNamed("IFoo");
     EXPECT_EQ(iface.module, "Mod");
@@ -85,8 +85,8 @@ TEST(RegistryTest, SecondRegistrationOfAModuleChangesNothing)
 {
     Registry registry;
     ASSERT_TRUE(registry.addModule(makeModule("Mod", {makeInterface("IFoo", {"Get"})})));
-    EXPECT_FALSE(registry.addModule(
-        makeModule("Mod", {makeInterface("IBar", {"Get"})}, {makeClass("Extra")})));
+    EXPECT_FALSE(
+        registry.addModule(makeModule("Mod", {makeInterface("IBar", {"Get"})}, {makeClass("Extra")})));
 
     EXPECT_EQ(registry.interfaces().size(), 1u);
     EXPECT_EQ(registry.findInterface("IBar"), nullptr);
@@ -97,7 +97,8 @@ TEST(RegistryTest, ModulesMayRegisterTypesOfTheSameName)
 {
     Registry registry;
     registry.addModule(makeModule("A", {}, {makeClass("Envelope")}));
-    registry.addModule(makeModule("B", {}, {makeClass("Envelope", {Field::scalar("X", FieldKind::Integer, false)})}));
+    registry.addModule(
+        makeModule("B", {}, {makeClass("Envelope", {Field::scalar("X", FieldKind::Integer, false)})}));
 
     EXPECT_EQ(registry.dataTypesNamed("Envelope").size(), 2u);
     EXPECT_TRUE(registry.dataType("A", "Envelope").fields.empty());
@@ -125,8 +126,7 @@ struct ConflictCase
 };
 
 class RegistryConflictTest : public testing::TestWithParam<ConflictCase>
-{
-};
+{};
 
 TEST_P(RegistryConflictTest, IsRefusedWholeAndLeavesTheRegistryAsItWas)
 {
@@ -174,8 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 {makeClass("Thing", {Field::scalar("A", FieldKind::String, true),
                                                      Field::scalar("A", FieldKind::Integer, true)})}),
                      "Element of Thing A registered twice"},
-        ConflictCase{"NoModuleName", makeModule("", {makeInterface("INew", {"Get"})}), "without a module name"},
-        ConflictCase{"UnnamedOperation", makeModule("Second", {makeInterface("INew", {""})}), "without a name"},
+        ConflictCase{"NoModuleName", makeModule("", {makeInterface("INew", {"Get"})}),
+                     "without a module name"},
+        ConflictCase{"UnnamedOperation", makeModule("Second", {makeInterface("INew", {""})}),
+                     "without a name"},
         ConflictCase{"ArrayWithoutItemType", makeModule("Second", {}, {arrayWithoutItems()}),
                      "only arrays have an item type"},
         ConflictCase{"ClassWithItemType", makeModule("Second", {}, {classWithItems()}),

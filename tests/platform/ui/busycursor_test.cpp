@@ -7,12 +7,14 @@
 
 namespace {
 
-Qt::CursorShape shown() {
+Qt::CursorShape shown()
+{
     const QCursor* cursor = QGuiApplication::overrideCursor();
     return cursor ? cursor->shape() : Qt::ArrowCursor;
 }
 
-TEST(BusyCursorTest, ComesBackWhenTheWorkFails) {
+TEST(BusyCursorTest, ComesBackWhenTheWorkFails)
+{
     EXPECT_THROW(
         {
             ui::BusyCursor busy;
@@ -23,13 +25,16 @@ TEST(BusyCursorTest, ComesBackWhenTheWorkFails) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST(BusyCursorTest, NestedCursorKeepsTheOuterOneBusy) {
+TEST(BusyCursorTest, NestedCursorKeepsTheOuterOneBusy)
+{
     {
         ui::BusyCursor outer;
-        { ui::BusyCursor inner; }
+        {
+            ui::BusyCursor inner;
+        }
         EXPECT_EQ(shown(), Qt::WaitCursor);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-}  // namespace
+} // namespace

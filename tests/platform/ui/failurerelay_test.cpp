@@ -15,13 +15,15 @@
 namespace {
 
 // A field whose exit handling Qt runs from inside a focus change.
-class ExitField : public QLineEdit {
+class ExitField : public QLineEdit
+{
 public:
     using QLineEdit::QLineEdit;
     std::function<void()> onExit;
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override {
+    void focusOutEvent(QFocusEvent* event) override
+    {
         QLineEdit::focusOutEvent(event);
         ui::runGuarded(this, [this] {
             if (onExit)
@@ -30,9 +32,11 @@ protected:
     }
 };
 
-class FailureRelayTest : public ::testing::Test {
+class FailureRelayTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         auto* layout = new QVBoxLayout(&m_window);
         m_field = new ExitField(&m_window);
         layout->addWidget(m_field);
@@ -52,7 +56,8 @@ protected:
     ExitField* m_field = nullptr;
 };
 
-TEST_F(FailureRelayTest, FailureOfExitHandlingReachesTheCallerAfterTheFocusChange) {
+TEST_F(FailureRelayTest, FailureOfExitHandlingReachesTheCallerAfterTheFocusChange)
+{
     m_field->onExit = [] { throw std::runtime_error("ORA-01722: número inválido"); };
     ui::FailureRelay relay;
     leaveFocusedControl();
@@ -68,14 +73,16 @@ TEST_F(FailureRelayTest, FailureOfExitHandlingReachesTheCallerAfterTheFocusChang
     EXPECT_FALSE(relay.failed());
 }
 
-TEST_F(FailureRelayTest, SilentAbortTravelsToo) {
+TEST_F(FailureRelayTest, SilentAbortTravelsToo)
+{
     m_field->onExit = [] { throw ui::Abort(); };
     ui::FailureRelay relay;
     leaveFocusedControl();
     EXPECT_THROW(relay.rethrow(), ui::Abort);
 }
 
-TEST_F(FailureRelayTest, CompletedExitHandlingRethrowsNothing) {
+TEST_F(FailureRelayTest, CompletedExitHandlingRethrowsNothing)
+{
     bool exited = false;
     m_field->onExit = [&] { exited = true; };
     ui::FailureRelay relay;
@@ -84,13 +91,15 @@ TEST_F(FailureRelayTest, CompletedExitHandlingRethrowsNothing) {
     EXPECT_NO_THROW(relay.rethrow());
 }
 
-TEST_F(FailureRelayTest, WithoutRelayTheFailureGoesToTheHook) {
+TEST_F(FailureRelayTest, WithoutRelayTheFailureGoesToTheHook)
+{
     m_field->onExit = [] { throw std::runtime_error("exit failed"); };
     leaveFocusedControl();
     EXPECT_EQ(m_hook.texts(), QStringList({"exit failed"}));
 }
 
-TEST(FailureRelayRulesTest, FailureNeverRethrownIsPresentedWhenTheRelayEnds) {
+TEST(FailureRelayRulesTest, FailureNeverRethrownIsPresentedWhenTheRelayEnds)
+{
     ui::RecordingExceptionHook hook;
     {
         ui::FailureRelay relay;
@@ -100,7 +109,8 @@ TEST(FailureRelayRulesTest, FailureNeverRethrownIsPresentedWhenTheRelayEnds) {
     EXPECT_EQ(hook.texts(), QStringList({"forgotten"}));
 }
 
-TEST(FailureRelayRulesTest, SecondFailureGoesToTheOuterRelay) {
+TEST(FailureRelayRulesTest, SecondFailureGoesToTheOuterRelay)
+{
     ui::RecordingExceptionHook hook;
     ui::FailureRelay outer;
     {
@@ -114,4 +124,4 @@ TEST(FailureRelayRulesTest, SecondFailureGoesToTheOuterRelay) {
     EXPECT_THROW(outer.rethrow(), std::runtime_error);
 }
 
-}  // namespace
+} // namespace

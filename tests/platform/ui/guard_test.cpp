@@ -12,21 +12,22 @@
 
 namespace {
 
-class ThrowingHook final : public ui::Installed<ui::ExceptionHook> {
+class ThrowingHook final : public ui::Installed<ui::ExceptionHook>
+{
 public:
-    void handle(QObject*, const std::exception&) override {
-        throw std::runtime_error("lost connection");
-    }
+    void handle(QObject*, const std::exception&) override { throw std::runtime_error("lost connection"); }
 };
 
-class Receiver : public QObject {
+class Receiver : public QObject
+{
 public:
     void fail() { throw std::runtime_error("member failed"); }
     void take(bool checked) { m_checked = checked; }
     bool m_checked = false;
 };
 
-TEST(GuardTest, SilentAbortReachesNeitherHookNorMessageBox) {
+TEST(GuardTest, SilentAbortReachesNeitherHookNorMessageBox)
+{
     ui::ScriptedMessageBoxes boxes;
     ui::RecordingExceptionHook hook;
     EXPECT_FALSE(ui::runGuarded(nullptr, [] { throw ui::Abort(); }));
@@ -34,7 +35,8 @@ TEST(GuardTest, SilentAbortReachesNeitherHookNorMessageBox) {
     EXPECT_TRUE(boxes.messages().empty());
 }
 
-TEST(GuardTest, OtherFailuresReachTheHookWithSenderAndText) {
+TEST(GuardTest, OtherFailuresReachTheHookWithSenderAndText)
+{
     ui::RecordingExceptionHook hook;
     QObject sender;
     EXPECT_FALSE(ui::runGuarded(&sender, [] { throw std::runtime_error("ORA-00942: tabela não existe"); }));
@@ -45,7 +47,8 @@ TEST(GuardTest, OtherFailuresReachTheHookWithSenderAndText) {
     EXPECT_EQ(hook.texts(), QStringList({"ORA-00942: tabela não existe", "Unknown error"}));
 }
 
-TEST(GuardTest, StandardHookShowsTheRawTextInAnErrorBox) {
+TEST(GuardTest, StandardHookShowsTheRawTextInAnErrorBox)
+{
     ui::ScriptedMessageBoxes boxes;
     ui::runGuarded(nullptr, [] { throw std::runtime_error("ORA-01017: invalid username"); });
     ASSERT_EQ(boxes.messages().size(), 1u);
@@ -54,14 +57,16 @@ TEST(GuardTest, StandardHookShowsTheRawTextInAnErrorBox) {
     EXPECT_EQ(boxes.messages()[0].buttons, ui::Buttons(ui::Button::Ok));
 }
 
-TEST(GuardTest, FailingHookFallsBackToTheStandardHookWithTheOriginalError) {
+TEST(GuardTest, FailingHookFallsBackToTheStandardHookWithTheOriginalError)
+{
     ui::ScriptedMessageBoxes boxes;
     ThrowingHook hook;
     EXPECT_FALSE(ui::runGuarded(nullptr, [] { throw std::runtime_error("ORA-03113"); }));
     EXPECT_EQ(boxes.texts(), QStringList({"ORA-03113"}));
 }
 
-TEST(GuardTest, NothingEscapesADirectSignalEmission) {
+TEST(GuardTest, NothingEscapesADirectSignalEmission)
+{
     ui::RecordingExceptionHook hook;
     QPushButton button;
     Receiver receiver;
@@ -76,7 +81,8 @@ TEST(GuardTest, NothingEscapesADirectSignalEmission) {
     EXPECT_TRUE(receiver.m_checked);
 }
 
-TEST(GuardTest, NothingEscapesTheEventLoop) {
+TEST(GuardTest, NothingEscapesTheEventLoop)
+{
     ui::RecordingExceptionHook hook;
     QTimer timer;
     timer.setSingleShot(true);
@@ -86,7 +92,8 @@ TEST(GuardTest, NothingEscapesTheEventLoop) {
     QTRY_COMPARE(hook.texts(), QStringList({"queued"}));
 }
 
-TEST(GuardTest, SlotReceivesTheSignalsArguments) {
+TEST(GuardTest, SlotReceivesTheSignalsArguments)
+{
     ui::RecordingExceptionHook hook;
     QLineEdit edit;
     QObject context;
@@ -102,7 +109,8 @@ TEST(GuardTest, SlotReceivesTheSignalsArguments) {
     EXPECT_EQ(hook.texts(), QStringList({"refused x"}));
 }
 
-TEST(GuardTest, StandInsPutBackThePreviousHook) {
+TEST(GuardTest, StandInsPutBackThePreviousHook)
+{
     {
         ui::RecordingExceptionHook outer;
         {
@@ -114,15 +122,17 @@ TEST(GuardTest, StandInsPutBackThePreviousHook) {
     EXPECT_EQ(&ui::ExceptionHook::current(), &ui::ExceptionHook::standard());
 }
 
-TEST(GuardTest, ConnectionEndsWithItsContext) {
+TEST(GuardTest, ConnectionEndsWithItsContext)
+{
     ui::RecordingExceptionHook hook;
     QPushButton button;
     {
         QObject context;
-        ui::connectGuarded(&button, &QPushButton::clicked, &context, [] { throw std::runtime_error("late"); });
+        ui::connectGuarded(&button, &QPushButton::clicked, &context,
+                           [] { throw std::runtime_error("late"); });
     }
     button.click();
     EXPECT_TRUE(hook.entries().empty());
 }
 
-}  // namespace
+} // namespace

@@ -14,12 +14,13 @@
 
 namespace {
 
-constexpr ui::Buttons kAllButtons =
-    ui::Buttons(ui::Button::Yes) | ui::Button::No | ui::Button::Ok | ui::Button::Cancel
-    | ui::Button::Abort | ui::Button::Retry | ui::Button::Ignore | ui::Button::All
-    | ui::Button::NoToAll | ui::Button::YesToAll | ui::Button::Help;
+constexpr ui::Buttons kAllButtons = ui::Buttons(ui::Button::Yes) | ui::Button::No | ui::Button::Ok
+                                    | ui::Button::Cancel | ui::Button::Abort | ui::Button::Retry
+                                    | ui::Button::Ignore | ui::Button::All | ui::Button::NoToAll
+                                    | ui::Button::YesToAll | ui::Button::Help;
 
-struct SeenBox {
+struct SeenBox
+{
     QString title;
     QString text;
     Qt::TextFormat format = Qt::AutoText;
@@ -29,7 +30,8 @@ struct SeenBox {
 };
 
 // Once the next message box is on the screen, reads it and presses the button showing press.
-void answerNextBox(SeenBox& seen, const QString& press, int triesLeft = 500) {
+void answerNextBox(SeenBox& seen, const QString& press, int triesLeft = 500)
+{
     QTimer::singleShot(0, [&seen, press, triesLeft] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
@@ -57,12 +59,14 @@ void answerNextBox(SeenBox& seen, const QString& press, int triesLeft = 500) {
     });
 }
 
-class MessageBoxTest : public ::testing::Test {
+class MessageBoxTest : public ::testing::Test
+{
 protected:
     void TearDown() override { ui::DialogTexts::setLanguage(1); }
 };
 
-struct LanguageCase {
+struct LanguageCase
+{
     int language;
     const char* warningTitle;
     const char* confirmTitle;
@@ -70,10 +74,11 @@ struct LanguageCase {
     const char* cancel;
 };
 
-class MessageBoxLanguageTest : public MessageBoxTest,
-                               public ::testing::WithParamInterface<LanguageCase> {};
+class MessageBoxLanguageTest : public MessageBoxTest, public ::testing::WithParamInterface<LanguageCase>
+{};
 
-TEST_P(MessageBoxLanguageTest, ShowsTitleAndButtonsInTheActiveLanguage) {
+TEST_P(MessageBoxLanguageTest, ShowsTitleAndButtonsInTheActiveLanguage)
+{
     const LanguageCase& c = GetParam();
     ui::DialogTexts::setLanguage(c.language);
     SeenBox seen;
@@ -91,22 +96,29 @@ TEST_P(MessageBoxLanguageTest, ShowsTitleAndButtonsInTheActiveLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, MessageBoxLanguageTest,
-    ::testing::Values(
-        LanguageCase{1, "Warning", "Confirm",
-                     {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All",
-                      "N&o to All", "Yes to &All", "&Help"},
-                     "Cancel"},
-        LanguageCase{2, "Advertencia", "Confirmar",
-                     {"&Sí", "&No", "OK", "Cancelar", "&Abortar", "&Reintente",
-                      "&Pasar por alto", "&Todo", "N&o a todo", "Sí &a todo", "&Ayudar"},
-                     "Cancelar"},
-        LanguageCase{3, "Warning", "Confirm",
-                     {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All",
-                      "N&o to All", "Yes to &All", "&Help"},
-                     "Cancel"}));
+    ::testing::Values(LanguageCase{1,
+                                   "Warning",
+                                   "Confirm",
+                                   {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All",
+                                    "N&o to All", "Yes to &All", "&Help"},
+                                   "Cancel"},
+                      LanguageCase{2,
+                                   "Advertencia",
+                                   "Confirmar",
+                                   {"&Sí", "&No", "OK", "Cancelar", "&Abortar", "&Reintente",
+                                    "&Pasar por alto", "&Todo", "N&o a todo", "Sí &a todo", "&Ayudar"},
+                                   "Cancelar"},
+                      LanguageCase{3,
+                                   "Warning",
+                                   "Confirm",
+                                   {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All",
+                                    "N&o to All", "Yes to &All", "&Help"},
+                                   "Cancel"}));
 
-TEST_F(MessageBoxTest, AnswersTheButtonPressed) {
-    struct Case {
+TEST_F(MessageBoxTest, AnswersTheButtonPressed)
+{
+    struct Case
+    {
         ui::Buttons buttons;
         const char* press;
         ui::Button expected;
@@ -126,7 +138,8 @@ TEST_F(MessageBoxTest, AnswersTheButtonPressed) {
     }
 }
 
-TEST_F(MessageBoxTest, ShowsItsOwnTitleAndPlainTextWithLineBreaks) {
+TEST_F(MessageBoxTest, ShowsItsOwnTitleAndPlainTextWithLineBreaks)
+{
     ui::Message message;
     message.text = "Exportação concluída! \r\nDeseja <b>visualizar</b>?";
     message.title = ".:: Processo Concluído ::.";
@@ -142,7 +155,8 @@ TEST_F(MessageBoxTest, ShowsItsOwnTitleAndPlainTextWithLineBreaks) {
     EXPECT_EQ(seen.defaultButton, "&No");
 }
 
-TEST_F(MessageBoxTest, TextsFollowTheDispatcherAndIgnoreInvalidNumbers) {
+TEST_F(MessageBoxTest, TextsFollowTheDispatcherAndIgnoreInvalidNumbers)
+{
     lang::Dispatcher dispatcher({"Portuguese", "Spanish", "English"});
     ui::DialogTexts::follow(dispatcher);
     EXPECT_EQ(ui::DialogTexts::language(), 1);
@@ -157,7 +171,8 @@ TEST_F(MessageBoxTest, TextsFollowTheDispatcherAndIgnoreInvalidNumbers) {
     EXPECT_EQ(ui::DialogTexts::title(ui::Icon::None), QString());
 }
 
-TEST(ScriptedMessageBoxesTest, AnswersScriptThenDefaultThenFirstButton) {
+TEST(ScriptedMessageBoxesTest, AnswersScriptThenDefaultThenFirstButton)
+{
     ui::ScriptedMessageBoxes boxes;
     boxes.answer(ui::Button::No);
     const ui::Buttons yesNo = ui::Buttons(ui::Button::Yes) | ui::Button::No;
@@ -171,4 +186,4 @@ TEST(ScriptedMessageBoxesTest, AnswersScriptThenDefaultThenFirstButton) {
     EXPECT_EQ(boxes.texts(), QStringList({"a", "b", "c"}));
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,8 @@ using testing::Not;
 
 namespace {
 
-class WorkbookTest : public testing::Test {
+class WorkbookTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -94,17 +95,16 @@ TEST_F(WorkbookTest, WritesNamedSheetWithTextNumbersAndDates)
 
 TEST_F(WorkbookTest, DateSerialsFollowTheSpreadsheetCalendar)
 {
-    struct Case {
+    struct Case
+    {
         QDate date;
         double serial;
     };
     const Case cases[] = {
         {QDate(1899, 12, 30), 0}, // the zero date-time
-        {QDate(1900, 1, 1), 1},
-        {QDate(1900, 2, 28), 59},
+        {QDate(1900, 1, 1), 1},     {QDate(1900, 2, 28), 59},
         {QDate(1900, 3, 1), 61}, // after the 29/02/1900 spreadsheets count
-        {QDate(2024, 3, 5), 45356},
-        {QDate(9999, 12, 31), 2958465},
+        {QDate(2024, 3, 5), 45356}, {QDate(9999, 12, 31), 2958465},
     };
     xlsx::Worksheet sheet(QStringLiteral("s"));
     for (const Case& c : cases) {
@@ -148,7 +148,8 @@ TEST_F(WorkbookTest, DefaultSheetNamesSkipNamesInUse)
 
 TEST_F(WorkbookTest, FailuresCarryTheWriterText)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         void (*prepare)(xlsx::Workbook&);
         const char* message;
@@ -159,8 +160,7 @@ TEST_F(WorkbookTest, FailuresCarryTheWriterText)
         {"32 characters", [](xlsx::Workbook& b) { b.sheet(0).setName(QString(32, QLatin1Char('x'))); },
          "31 characters"},
         {"duplicate", [](xlsx::Workbook& b) { b.addSheet(QStringLiteral("SHEET1")); }, "already in use"},
-        {"long text",
-         [](xlsx::Workbook& b) { b.sheet(0).setText(4, 2, QString(40000, QLatin1Char('y'))); },
+        {"long text", [](xlsx::Workbook& b) { b.sheet(0).setText(4, 2, QString(40000, QLatin1Char('y'))); },
          "Sheet1!C5: String exceeds Excel's limit of 32,767 characters"},
     };
     for (const Case& c : cases) {
@@ -189,12 +189,12 @@ TEST_F(WorkbookTest, RefusesCellsOutsideTheSheet)
 }
 
 // Runs a script of cell writes on every save and counts the saves.
-class ScriptedRows : public xlsx::RowSource {
+class ScriptedRows : public xlsx::RowSource
+{
 public:
     explicit ScriptedRows(std::function<void(xlsx::RowWriter&)> script)
         : m_script(std::move(script))
-    {
-    }
+    {}
     void writeRows(xlsx::RowWriter& rows) override
     {
         ++saves;
@@ -248,7 +248,8 @@ TEST_F(WorkbookTest, RowsOfASourceFollowTheCellsSetOnTheSheet)
 
 TEST_F(WorkbookTest, ASourceThatFailsEndsTheSaveWithoutAFile)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::function<void(xlsx::RowWriter&)> script;
         const char* message;

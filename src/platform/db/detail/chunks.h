@@ -5,13 +5,13 @@
 
 namespace db::detail {
 
-/// A growing array kept in fixed-size blocks, so that growth never moves what is stored;
-/// a million-row fetch then neither copies its columns nor holds them twice.
+// A growing array kept in fixed-size blocks, so that growth never moves what is stored;
+// a million-row fetch then neither copies its columns nor holds them twice.
 template <typename T>
 class Chunks
 {
 public:
-    void push_back(const T &value)
+    void push_back(const T& value)
     {
         if (m_blocks.empty() || m_blocks.back().size() == blockSize) {
             m_blocks.emplace_back();
@@ -21,11 +21,8 @@ public:
         ++m_size;
     }
 
-    T &operator[](std::size_t index) { return m_blocks[index >> blockBits][index & blockMask]; }
-    const T &operator[](std::size_t index) const
-    {
-        return m_blocks[index >> blockBits][index & blockMask];
-    }
+    T& operator[](std::size_t index) { return m_blocks[index >> blockBits][index & blockMask]; }
+    const T& operator[](std::size_t index) const { return m_blocks[index >> blockBits][index & blockMask]; }
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
 

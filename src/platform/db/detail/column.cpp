@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 
-
 namespace db::detail {
 
 namespace {
@@ -39,7 +38,7 @@ DataType heldAs(DataType type)
     }
 }
 
-bool isIntegerType(const QVariant &value)
+bool isIntegerType(const QVariant& value)
 {
     switch (value.metaType().id()) {
     case QMetaType::Bool:
@@ -57,19 +56,19 @@ bool isIntegerType(const QVariant &value)
     }
 }
 
-bool isFloatType(const QVariant &value)
+bool isFloatType(const QVariant& value)
 {
     const int id = value.metaType().id();
     return id == QMetaType::Double || id == QMetaType::Float;
 }
 
-bool isDateType(const QVariant &value)
+bool isDateType(const QVariant& value)
 {
     const int id = value.metaType().id();
     return id == QMetaType::QDateTime || id == QMetaType::QDate;
 }
 
-DataType typeOf(const QVariant &value)
+DataType typeOf(const QVariant& value)
 {
     if (isIntegerType(value))
         return DataType::Integer;
@@ -86,14 +85,13 @@ DataType typeOf(const QVariant &value)
 
 } // namespace
 
-Column::Column(const QString &name, DataType type, bool decided)
+Column::Column(const QString& name, DataType type, bool decided)
     : m_name(name)
     , m_displayName(name)
     , m_type(heldAs(type))
     , m_declared(type)
     , m_storage(decided ? storageFor(type) : Storage::Undecided)
-{
-}
+{}
 
 DataType Column::declaredType() const
 {
@@ -110,9 +108,8 @@ QDateTime Column::dateTime(int row) const
     const std::int64_t count = m_words[row];
     if (m_dateCache.empty())
         m_dateCache.resize(std::size_t(1) << cacheBits);
-    const std::size_t slot =
-        (static_cast<std::uint64_t>(count) * 0x9E3779B97F4A7C15ull) >> (64 - cacheBits);
-    CachedDate &entry = m_dateCache[slot];
+    const std::size_t slot = (static_cast<std::uint64_t>(count) * 0x9E3779B97F4A7C15ull) >> (64 - cacheBits);
+    CachedDate& entry = m_dateCache[slot];
     if (entry.count != count || !entry.value.isValid()) {
         entry.count = count;
         entry.value = fromLocalCount(count);
@@ -170,7 +167,7 @@ void Column::toVariants()
     m_storage = Storage::Variants;
 }
 
-void Column::appendVariant(const QVariant &value)
+void Column::appendVariant(const QVariant& value)
 {
     m_variants.push_back(value);
     ++m_size;
@@ -258,14 +255,14 @@ void Column::appendOddText(std::string_view utf8)
         appendVariant(QVariant(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
 }
 
-void Column::appendBlob(const QByteArray &value)
+void Column::appendBlob(const QByteArray& value)
 {
     decide(DataType::Blob);
     toVariants();
     appendVariant(QVariant(value));
 }
 
-void Column::appendValue(const QVariant &value)
+void Column::appendValue(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return appendNull();
@@ -295,7 +292,7 @@ void Column::appendValue(const QVariant &value)
     appendVariant(value);
 }
 
-void Column::setValue(int row, const QVariant &value)
+void Column::setValue(int row, const QVariant& value)
 {
     const bool null = value.isNull() || !value.isValid();
     if (!null)
@@ -309,7 +306,8 @@ void Column::setValue(int row, const QVariant &value)
         }
         if (value.canConvert<QString>() && typeOf(value) != DataType::Blob) {
             const QByteArray utf8 = value.toString().toUtf8();
-            m_texts[row] = m_pool.intern(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+            m_texts[row] = m_pool.intern(
+                std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
             return;
         }
     }
@@ -332,7 +330,8 @@ void Column::setValue(int row, const QVariant &value)
             ok = true;
         } else {
             const QByteArray utf8 = value.toString().toUtf8();
-            ok = parseIsoDateTime(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), &word);
+            ok = parseIsoDateTime(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                                  &word);
         }
         if (ok) {
             m_words.set(row, word);

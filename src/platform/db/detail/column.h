@@ -18,28 +18,28 @@
 
 namespace db::detail {
 
-/// Values of one result column, held by type: numbers and date-times as 64-bit words,
-/// texts as numbers into a pool of distinct texts, and only what fits neither (blobs,
-/// values of a type the column did not declare) as variants.
+// Values of one result column, held by type: numbers and date-times as 64-bit words,
+// texts as numbers into a pool of distinct texts, and only what fits neither (blobs,
+// values of a type the column did not declare) as variants.
 class Column
 {
 public:
     enum class Storage { Undecided, Words, Texts, Variants };
 
-    /// A column whose type is unknown (no declared type) takes the type of its first
-    /// value that is not null. A SmallInt column holds its values as Integer, a Decimal one
-    /// as Float.
-    Column(const QString &name, DataType type, bool decided = true);
+    // A column whose type is unknown (no declared type) takes the type of its first
+    // value that is not null. A SmallInt column holds its values as Integer, a Decimal one
+    // as Float.
+    Column(const QString& name, DataType type, bool decided = true);
 
     QString name() const { return m_name; }
     QString displayName() const { return m_displayName; }
-    void setDisplayName(const QString &title) { m_displayName = title; }
-    /// The type the values are held as: never SmallInt or Decimal.
+    void setDisplayName(const QString& title) { m_displayName = title; }
+    // The type the values are held as: never SmallInt or Decimal.
     DataType type() const { return m_type; }
-    /// The type reported to readers: the declared SmallInt or Decimal while the values still
-    /// fit it (integers, floating numbers), else type().
+    // The type reported to readers: the declared SmallInt or Decimal while the values still
+    // fit it (integers, floating numbers), else type().
     DataType declaredType() const;
-    /// Decimals of a Decimal column.
+    // Decimals of a Decimal column.
     int scale() const { return m_scale; }
     void setScale(int scale) { m_scale = scale; }
     Storage storage() const { return m_storage; }
@@ -60,7 +60,7 @@ public:
         return true;
     }
     QVariant value(int row) const;
-    /// Typed reads for the column's own storage; the caller checks storage() first.
+    // Typed reads for the column's own storage; the caller checks storage() first.
     std::int64_t word(int row) const { return m_words[row]; }
     double real(int row) const
     {
@@ -89,7 +89,7 @@ public:
         else
             appendOddFloat(value);
     }
-    /// In a date-time column an ISO text becomes a date-time.
+    // In a date-time column an ISO text becomes a date-time.
     void appendText(std::string_view utf8)
     {
         if (m_storage == Storage::Texts) {
@@ -99,9 +99,9 @@ public:
             appendOddText(utf8);
         }
     }
-    void appendBlob(const QByteArray &value);
-    void appendValue(const QVariant &value);
-    void setValue(int row, const QVariant &value);
+    void appendBlob(const QByteArray& value);
+    void appendValue(const QVariant& value);
+    void setValue(int row, const QVariant& value);
 
 private:
     static std::int64_t wordOf(double value)
@@ -122,11 +122,11 @@ private:
     void appendOddText(std::string_view utf8);
     bool decide(DataType type);
     void toVariants();
-    void appendVariant(const QVariant &value);
+    void appendVariant(const QVariant& value);
     void setNullBit(int row, bool null);
 
-    /// Recently built date-times: building a local QDateTime costs microseconds, and a
-    /// report reads the same few dates over and over.
+    // Recently built date-times: building a local QDateTime costs microseconds, and a
+    // report reads the same few dates over and over.
     struct CachedDate
     {
         std::int64_t count = 0;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::int64_t msecsPerDay = 86400000;
 
-bool readDigits(std::string_view text, std::size_t at, std::size_t count, int *value)
+bool readDigits(std::string_view text, std::size_t at, std::size_t count, int* value)
 {
     if (at + count > text.size())
         return false;
@@ -26,7 +26,7 @@ bool readDigits(std::string_view text, std::size_t at, std::size_t count, int *v
 
 } // namespace
 
-std::int64_t toLocalCount(const QDateTime &value)
+std::int64_t toLocalCount(const QDateTime& value)
 {
     return value.date().toJulianDay() * msecsPerDay + value.time().msecsSinceStartOfDay();
 }
@@ -38,7 +38,7 @@ QDateTime fromLocalCount(std::int64_t count)
     return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(msecs));
 }
 
-bool parseIsoDateTime(std::string_view text, std::int64_t *count)
+bool parseIsoDateTime(std::string_view text, std::int64_t* count)
 {
     int year = 0, month = 0, day = 0;
     if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !readDigits(text, 0, 4, &year)
@@ -71,8 +71,8 @@ bool parseIsoDateTime(std::string_view text, std::int64_t *count)
         if (!QTime::isValid(hour, minute, second, msec))
             return false;
     }
-    *count = QDate(year, month, day).toJulianDay() * msecsPerDay
-             + ((hour * 60 + minute) * 60 + second) * 1000 + msec;
+    *count = QDate(year, month, day).toJulianDay() * msecsPerDay + ((hour * 60 + minute) * 60 + second) * 1000
+             + msec;
     return true;
 }
 

@@ -12,12 +12,12 @@ struct sqlite3;
 
 namespace db::detail {
 
-/// One physical connection of the session, shared by its owner and its adopters.
+// One physical connection of the session, shared by its owner and its adopters.
 struct Link
 {
     QString qtName;
     Dialect dialect = Dialect::SQLite;
-    sqlite3 *sqlite = nullptr;
+    sqlite3* sqlite = nullptr;
     std::unique_ptr<Runner> runner;
     Handle handle = 0;
     bool open = false;

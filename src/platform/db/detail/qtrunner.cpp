@@ -18,14 +18,14 @@ namespace db::detail {
 
 namespace {
 
-[[noreturn]] void fail(const QSqlError &error)
+[[noreturn]] void fail(const QSqlError& error)
 {
     const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
     throw Error(text.trimmed());
 }
 
 // SQLite keeps dates as ISO texts; they are bound as the native runner binds them.
-QVariant isoText(const Parameter &param)
+QVariant isoText(const Parameter& param)
 {
     if (param.type() == ParamType::Date)
         return param.value().toDate().toString(Qt::ISODate);
@@ -34,7 +34,7 @@ QVariant isoText(const Parameter &param)
                                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
-QVariant bindValue(const Parameter &param, bool datesAsText)
+QVariant bindValue(const Parameter& param, bool datesAsText)
 {
     const bool date = param.type() == ParamType::Date || param.type() == ParamType::DateTime;
     if (date && datesAsText && !param.isNull())
@@ -56,14 +56,14 @@ QVariant bindValue(const Parameter &param, bool datesAsText)
 }
 
 template <typename T>
-T *nativeHandle(const QVariant &handle, const char *typeName)
+T* nativeHandle(const QVariant& handle, const char* typeName)
 {
     if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0)
         return nullptr;
-    return *static_cast<T *const *>(handle.constData());
+    return *static_cast<T* const*>(handle.constData());
 }
 
-Column fieldColumn(const QSqlField &field, bool decimals)
+Column fieldColumn(const QSqlField& field, bool decimals)
 {
     switch (field.metaType().id()) {
     case QMetaType::Short:
@@ -98,20 +98,19 @@ Column fieldColumn(const QSqlField &field, bool decimals)
 
 // Qt's SQLite driver types a column by a few words of its declaration only (a date
 // column would be text); the declaration itself types it as the native runner does.
-Column makeColumn(const QSqlQuery &query, const QSqlRecord &record, int index, bool decimals)
+Column makeColumn(const QSqlQuery& query, const QSqlRecord& record, int index, bool decimals)
 {
-    if (auto *statement = nativeHandle<sqlite3_stmt>(query.result()->handle(), "sqlite3_stmt*"))
+    if (auto* statement = nativeHandle<sqlite3_stmt>(query.result()->handle(), "sqlite3_stmt*"))
         return sqliteColumn(statement, index, decimals);
     return fieldColumn(record.field(index), decimals);
 }
 
 } // namespace
 
-Outcome QtRunner::run(const QString &text, const std::vector<Parameter> &params, bool keepRows,
-                      bool decimals)
+Outcome QtRunner::run(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals)
 {
     Outcome outcome;
-    for (const QString &statement : splitStatements(text)) {
+    for (const QString& statement : splitStatements(text)) {
         Outcome one = runOne(statement, params, keepRows, decimals);
         outcome.rowsAffected = one.rowsAffected;
         if (one.rows)
@@ -120,8 +119,8 @@ Outcome QtRunner::run(const QString &text, const std::vector<Parameter> &params,
     return outcome;
 }
 
-Outcome QtRunner::runOne(const QString &statement, const std::vector<Parameter> &params,
-                         bool keepRows, bool decimals)
+Outcome QtRunner::runOne(const QString& statement, const std::vector<Parameter>& params, bool keepRows,
+                         bool decimals)
 {
     const std::vector<ParamMark> marks = findParamMarks(statement);
     const QSqlDatabase database = QSqlDatabase::database(m_qtConnection, false);
@@ -136,7 +135,7 @@ Outcome QtRunner::runOne(const QString &statement, const std::vector<Parameter> 
     } else {
         if (!query.prepare(toPositional(statement, marks)))
             fail(query.lastError());
-        for (const ParamMark &mark : marks)
+        for (const ParamMark& mark : marks)
             query.addBindValue(bindValue(boundParam(params, mark.name), datesAsText));
         if (!query.exec())
             fail(query.lastError());
@@ -166,14 +165,14 @@ bool QtRunner::isAlive() const
     const QSqlDatabase database = QSqlDatabase::database(m_qtConnection, false);
     if (!database.isOpen())
         return false;
-    if (PGconn *connection = nativeHandle<PGconn>(database.driver()->handle(), "PGconn*"))
+    if (PGconn* connection = nativeHandle<PGconn>(database.driver()->handle(), "PGconn*"))
         return PQstatus(connection) == CONNECTION_OK;
     return true;
 }
 
-const Parameter &boundParam(const std::vector<Parameter> &params, const QString &name)
+const Parameter& boundParam(const std::vector<Parameter>& params, const QString& name)
 {
-    for (const Parameter &param : params) {
+    for (const Parameter& param : params) {
         if (param.name().compare(name, Qt::CaseInsensitive) != 0)
             continue;
         if (!param.isBound())

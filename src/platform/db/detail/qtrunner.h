@@ -4,22 +4,21 @@
 
 namespace db::detail {
 
-/// Runs statements through the Qt driver of a named Qt connection: the path of the
-/// server databases.
+// Runs statements through the Qt driver of a named Qt connection: the path of the
+// server databases.
 class QtRunner : public Runner
 {
 public:
-    explicit QtRunner(const QString &qtConnection)
+    explicit QtRunner(const QString& qtConnection)
         : m_qtConnection(qtConnection)
-    {
-    }
+    {}
 
-    Outcome run(const QString &text, const std::vector<Parameter> &params, bool keepRows,
+    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
                 bool decimals) override;
     bool isAlive() const override;
 
 private:
-    Outcome runOne(const QString &statement, const std::vector<Parameter> &params, bool keepRows,
+    Outcome runOne(const QString& statement, const std::vector<Parameter>& params, bool keepRows,
                    bool decimals);
 
     QString m_qtConnection;

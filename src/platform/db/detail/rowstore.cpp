@@ -2,7 +2,7 @@
 
 namespace db::detail {
 
-int RowStore::columnIndex(const QString &name) const
+int RowStore::columnIndex(const QString& name) const
 {
     for (int i = 0; i < columnCount(); ++i) {
         if (m_columns[i].name().compare(name, Qt::CaseInsensitive) == 0)

@@ -10,30 +10,30 @@
 
 namespace db::detail {
 
-/// What running a statement text gave: the rows of its last statement with result
-/// columns (when wanted) and the rows changed.
+// What running a statement text gave: the rows of its last statement with result
+// columns (when wanted) and the rows changed.
 struct Outcome
 {
     std::unique_ptr<RowStore> rows;
     int rowsAffected = 0;
 };
 
-/// Runs statement texts on one open physical connection. A text may hold several
-/// statements separated by ";"; each runs in turn. Failures are thrown as db::Error
-/// carrying the database's own message whole. With decimals, columns declared with a
-/// scale are typed Decimal (the connection's "ENABLE BCD"); otherwise they are Float.
+// Runs statement texts on one open physical connection. A text may hold several
+// statements separated by ";"; each runs in turn. Failures are thrown as db::Error
+// carrying the database's own message whole. With decimals, columns declared with a
+// scale are typed Decimal (the connection's "ENABLE BCD"); otherwise they are Float.
 class Runner
 {
 public:
     virtual ~Runner() = default;
 
-    virtual Outcome run(const QString &text, const std::vector<Parameter> &params, bool keepRows,
+    virtual Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
                         bool decimals) = 0;
-    /// False once the connection under the runner is lost; it never comes back.
+    // False once the connection under the runner is lost; it never comes back.
     virtual bool isAlive() const = 0;
 };
 
-/// The parameter named name (letter case ignored), which must have a value.
-const Parameter &boundParam(const std::vector<Parameter> &params, const QString &name);
+// The parameter named name (letter case ignored), which must have a value.
+const Parameter& boundParam(const std::vector<Parameter>& params, const QString& name);
 
 } // namespace db::detail

@@ -6,13 +6,13 @@ namespace db::detail {
 
 namespace {
 
-bool declares(const QByteArray &declared, const char *word)
+bool declares(const QByteArray& declared, const char* word)
 {
     return declared.contains(word);
 }
 
 // The s of "NUMERIC(p, s)"; 0 when the declaration gives no scale.
-int declaredScale(const QByteArray &declared)
+int declaredScale(const QByteArray& declared)
 {
     const int comma = declared.indexOf(',');
     const int close = declared.indexOf(')', comma);
@@ -25,10 +25,10 @@ int declaredScale(const QByteArray &declared)
 
 } // namespace
 
-Column sqliteColumn(sqlite3_stmt *statement, int index, bool decimals)
+Column sqliteColumn(sqlite3_stmt* statement, int index, bool decimals)
 {
     const QString name = QString::fromUtf8(sqlite3_column_name(statement, index));
-    const char *declaredText = sqlite3_column_decltype(statement, index);
+    const char* declaredText = sqlite3_column_decltype(statement, index);
     if (declaredText == nullptr || *declaredText == '\0')
         return Column(name, DataType::Other, false);
     const QByteArray declared = QByteArray(declaredText).toUpper();

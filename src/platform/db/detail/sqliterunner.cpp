@@ -12,40 +12,39 @@ namespace db::detail {
 
 namespace {
 
-/// Frees a prepared statement on every path out.
+// Frees a prepared statement on every path out.
 class Statement
 {
 public:
     ~Statement() { sqlite3_finalize(m_statement); }
-    sqlite3_stmt **slot() { return &m_statement; }
-    sqlite3_stmt *get() const { return m_statement; }
+    sqlite3_stmt** slot() { return &m_statement; }
+    sqlite3_stmt* get() const { return m_statement; }
 
 private:
-    sqlite3_stmt *m_statement = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
 };
 
-[[noreturn]] void failOn(sqlite3 *handle)
+[[noreturn]] void failOn(sqlite3* handle)
 {
     throw Error(QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
-void bindText(sqlite3 *handle, sqlite3_stmt *statement, int index, const QString &text)
+void bindText(sqlite3* handle, sqlite3_stmt* statement, int index, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    if (sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()),
-                          SQLITE_TRANSIENT)
+    if (sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT)
         != SQLITE_OK)
         failOn(handle);
 }
 
-void bind(sqlite3 *handle, sqlite3_stmt *statement, const std::vector<Parameter> &params)
+void bind(sqlite3* handle, sqlite3_stmt* statement, const std::vector<Parameter>& params)
 {
     const int count = sqlite3_bind_parameter_count(statement);
     for (int index = 1; index <= count; ++index) {
-        const char *marker = sqlite3_bind_parameter_name(statement, index);
+        const char* marker = sqlite3_bind_parameter_name(statement, index);
         if (marker == nullptr || marker[0] != ':')
             throw Error(QStringLiteral("Only :name parameters are supported"));
-        const Parameter &param = boundParam(params, QString::fromUtf8(marker + 1));
+        const Parameter& param = boundParam(params, QString::fromUtf8(marker + 1));
         int rc = SQLITE_OK;
         if (param.isNull()) {
             rc = sqlite3_bind_null(statement, index);
@@ -62,9 +61,8 @@ void bind(sqlite3 *handle, sqlite3_stmt *statement, const std::vector<Parameter>
                 break;
             case ParamType::DateTime: {
                 const QDateTime value = param.value().toDateTime();
-                const QString pattern = value.time().msec() == 0
-                                            ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
-                                            : QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+                const QString pattern = value.time().msec() == 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
                 bindText(handle, statement, index, value.toString(pattern));
                 break;
             }
@@ -81,24 +79,24 @@ void bind(sqlite3 *handle, sqlite3_stmt *statement, const std::vector<Parameter>
 
 // One column call per value: each sqlite3_column_* call enters the connection's mutex, while
 // the sqlite3_value_* calls on its result do not; rows are read on one thread only.
-void readRow(sqlite3_stmt *statement, RowStore &rows)
+void readRow(sqlite3_stmt* statement, RowStore& rows)
 {
     const int count = rows.columnCount();
     for (int index = 0; index < count; ++index) {
-        Column &column = rows.column(index);
-        sqlite3_value *value = sqlite3_column_value(statement, index);
+        Column& column = rows.column(index);
+        sqlite3_value* value = sqlite3_column_value(statement, index);
         const int type = sqlite3_value_type(value);
         if (type == SQLITE_NULL) {
             column.appendNull();
         } else if (type == SQLITE_TEXT || (type != SQLITE_BLOB && column.type() == DataType::Text)) {
-            const char *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
             column.appendText(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value))));
         } else if (type == SQLITE_INTEGER) {
             column.appendInteger(sqlite3_value_int64(value));
         } else if (type == SQLITE_FLOAT) {
             column.appendFloat(sqlite3_value_double(value));
         } else {
-            const char *blob = static_cast<const char *>(sqlite3_value_blob(value));
+            const char* blob = static_cast<const char*>(sqlite3_value_blob(value));
             column.appendBlob(QByteArray(blob, sqlite3_value_bytes(value)));
         }
     }
@@ -106,14 +104,14 @@ void readRow(sqlite3_stmt *statement, RowStore &rows)
 
 } // namespace
 
-Outcome SqliteRunner::run(const QString &text, const std::vector<Parameter> &params, bool keepRows,
+Outcome SqliteRunner::run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
                           bool decimals)
 {
-    sqlite3 *handle = m_handle;
+    sqlite3* handle = m_handle;
     Outcome outcome;
     const QByteArray utf8 = text.toUtf8();
-    const char *tail = utf8.constData();
-    const char *end = tail + utf8.size();
+    const char* tail = utf8.constData();
+    const char* end = tail + utf8.size();
     while (tail < end) {
         Statement statement;
         if (sqlite3_prepare_v2(handle, tail, static_cast<int>(end - tail), statement.slot(), &tail)

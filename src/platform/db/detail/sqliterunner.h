@@ -6,21 +6,20 @@ struct sqlite3;
 
 namespace db::detail {
 
-/// Runs statements on a native SQLite handle, which it does not own.
+// Runs statements on a native SQLite handle, which it does not own.
 class SqliteRunner : public Runner
 {
 public:
-    explicit SqliteRunner(sqlite3 *handle)
+    explicit SqliteRunner(sqlite3* handle)
         : m_handle(handle)
-    {
-    }
+    {}
 
-    Outcome run(const QString &text, const std::vector<Parameter> &params, bool keepRows,
+    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
                 bool decimals) override;
     bool isAlive() const override { return true; }
 
 private:
-    sqlite3 *m_handle;
+    sqlite3* m_handle;
 };
 
 } // namespace db::detail

@@ -9,7 +9,7 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-int skipQuoted(const QString &text, int at, QChar quote)
+int skipQuoted(const QString& text, int at, QChar quote)
 {
     for (int i = at + 1; i < text.size(); ++i) {
         if (text[i] != quote)
@@ -24,7 +24,7 @@ int skipQuoted(const QString &text, int at, QChar quote)
 }
 
 // The tag of a dollar quote ("$$" or "$tag$") starting at at; empty when there is none.
-QString dollarTag(const QString &text, int at)
+QString dollarTag(const QString& text, int at)
 {
     int end = at + 1;
     while (end < text.size() && (text[end].isLetter() || text[end] == QLatin1Char('_')))
@@ -35,7 +35,7 @@ QString dollarTag(const QString &text, int at)
 }
 
 // Where the quoted text, identifier or comment starting at i ends; i when none starts there.
-int skipLiteral(const QString &text, int i)
+int skipLiteral(const QString& text, int i)
 {
     const int size = static_cast<int>(text.size());
     const QChar c = text[i];
@@ -60,7 +60,7 @@ int skipLiteral(const QString &text, int i)
     return i;
 }
 
-bool startsBlock(const QString &statement)
+bool startsBlock(const QString& statement)
 {
     const QString head = statement.trimmed().left(8).toUpper();
     return head.startsWith(QLatin1String("BEGIN")) || head.startsWith(QLatin1String("DECLARE"));
@@ -68,7 +68,7 @@ bool startsBlock(const QString &statement)
 
 } // namespace
 
-std::vector<ParamMark> findParamMarks(const QString &text)
+std::vector<ParamMark> findParamMarks(const QString& text)
 {
     std::vector<ParamMark> marks;
     const int size = static_cast<int>(text.size());
@@ -94,7 +94,7 @@ std::vector<ParamMark> findParamMarks(const QString &text)
     return marks;
 }
 
-QStringList splitStatements(const QString &text)
+QStringList splitStatements(const QString& text)
 {
     QStringList statements;
     const int size = static_cast<int>(text.size());
@@ -113,26 +113,26 @@ QStringList splitStatements(const QString &text)
         ++i;
     }
     statements.append(text.mid(from));
-    statements.removeIf([](const QString &statement) { return statement.trimmed().isEmpty(); });
+    statements.removeIf([](const QString& statement) { return statement.trimmed().isEmpty(); });
     return statements;
 }
 
-QStringList paramNames(const std::vector<ParamMark> &marks)
+QStringList paramNames(const std::vector<ParamMark>& marks)
 {
     QStringList names;
-    for (const ParamMark &mark : marks) {
+    for (const ParamMark& mark : marks) {
         if (!names.contains(mark.name, Qt::CaseInsensitive))
             names.append(mark.name);
     }
     return names;
 }
 
-QString toPositional(const QString &text, const std::vector<ParamMark> &marks)
+QString toPositional(const QString& text, const std::vector<ParamMark>& marks)
 {
     QString result;
     result.reserve(text.size());
     int from = 0;
-    for (const ParamMark &mark : marks) {
+    for (const ParamMark& mark : marks) {
         result.append(QStringView(text).mid(from, mark.position - from));
         result.append(QLatin1Char('?'));
         from = mark.position + mark.length;

@@ -7,7 +7,7 @@
 
 namespace db::detail {
 
-/// One ":name" in a statement text.
+// One ":name" in a statement text.
 struct ParamMark
 {
     int position = 0;
@@ -15,19 +15,19 @@ struct ParamMark
     QString name;
 };
 
-/// The ":name" marks of text, skipping quoted texts and identifiers, dollar quotes, comments, "::" casts
-/// and ":=" assignments.
-std::vector<ParamMark> findParamMarks(const QString &text);
+// The ":name" marks of text, skipping quoted texts and identifiers, dollar quotes, comments, "::" casts
+// and ":=" assignments.
+std::vector<ParamMark> findParamMarks(const QString& text);
 
-/// The statements of text, split at each ";" outside quotes and comments, blank ones
-/// left out. A block ("BEGIN ...", "DECLARE ...") runs to the end of the text: its own
-/// ";" belong to it.
-QStringList splitStatements(const QString &text);
+// The statements of text, split at each ";" outside quotes and comments, blank ones
+// left out. A block ("BEGIN ...", "DECLARE ...") runs to the end of the text: its own
+// ";" belong to it.
+QStringList splitStatements(const QString& text);
 
-/// Distinct names of the marks, letter case ignored, in order of first appearance.
-QStringList paramNames(const std::vector<ParamMark> &marks);
+// Distinct names of the marks, letter case ignored, in order of first appearance.
+QStringList paramNames(const std::vector<ParamMark>& marks);
 
-/// text with every mark replaced by a positional "?".
-QString toPositional(const QString &text, const std::vector<ParamMark> &marks);
+// text with every mark replaced by a positional "?".
+QString toPositional(const QString& text, const std::vector<ParamMark>& marks);
 
 } // namespace db::detail

@@ -47,7 +47,7 @@ QString TextPool::text(std::uint32_t id) const
         return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (m_converted.size() < count())
         m_converted.resize(count());
-    QString &converted = m_converted[id - 1];
+    QString& converted = m_converted[id - 1];
     if (converted.isNull())
         converted = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return converted;

@@ -9,20 +9,20 @@
 
 namespace db::detail {
 
-/// Texts of one column as UTF-8, named by numbers from 1. A text that repeats is stored
-/// once; when nearly every text differs (label numbers), the pool stops looking for
-/// repeats, which would cost a hash table and gain nothing.
+// Texts of one column as UTF-8, named by numbers from 1. A text that repeats is stored
+// once; when nearly every text differs (label numbers), the pool stops looking for
+// repeats, which would cost a hash table and gain nothing.
 class TextPool
 {
 public:
-    /// Number of the text, adding it when new.
+    // Number of the text, adding it when new.
     std::uint32_t intern(std::string_view utf8);
     std::string_view view(std::uint32_t id) const
     {
         const std::size_t begin = m_offsets[id - 1];
         return std::string_view(m_bytes.data() + begin, m_offsets[id] - begin);
     }
-    /// Repeated texts are converted once and then shared.
+    // Repeated texts are converted once and then shared.
     QString text(std::uint32_t id) const;
     std::size_t count() const { return m_offsets.size() - 1; }
     bool sharesRepeats() const { return m_sharing; }

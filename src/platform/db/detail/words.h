@@ -6,15 +6,12 @@
 
 namespace db::detail {
 
-/// 64-bit words held in 32 bits for as long as every word fits, which halves the memory
-/// of most integer columns (codes, counts).
+// 64-bit words held in 32 bits for as long as every word fits, which halves the memory
+// of most integer columns (codes, counts).
 class Words
 {
 public:
-    std::int64_t operator[](std::size_t index) const
-    {
-        return m_isWide ? m_wide[index] : m_narrow[index];
-    }
+    std::int64_t operator[](std::size_t index) const { return m_isWide ? m_wide[index] : m_narrow[index]; }
 
     void push_back(std::int64_t word)
     {

@@ -11,14 +11,16 @@ namespace db {
 class ScriptedFaults final : public FaultInjector
 {
 public:
-    ScriptedFaults() : m_previous(replace(this)) {}
+    ScriptedFaults()
+        : m_previous(replace(this))
+    {}
     ~ScriptedFaults() override { replace(m_previous); }
-    ScriptedFaults(const ScriptedFaults &) = delete;
-    ScriptedFaults &operator=(const ScriptedFaults &) = delete;
+    ScriptedFaults(const ScriptedFaults&) = delete;
+    ScriptedFaults& operator=(const ScriptedFaults&) = delete;
 
     // The occurrence-th statement from now (counting from 1) whose text holds fragment fails;
     // with dropsConnection its connection is lost too. One fault is armed at a time.
-    void failAt(const QString &fragment, int occurrence = 1, bool dropsConnection = false)
+    void failAt(const QString& fragment, int occurrence = 1, bool dropsConnection = false)
     {
         m_fragment = fragment;
         m_remaining = occurrence;
@@ -27,7 +29,7 @@ public:
 
     // Arms the fault at recorded[index], from the statements an earlier run of the same step
     // recorded: the fragment is its whole text, counted among the statements that hold it.
-    void failAtRecorded(const QStringList &recorded, int index, bool dropsConnection = false)
+    void failAtRecorded(const QStringList& recorded, int index, bool dropsConnection = false)
     {
         int occurrence = 0;
         for (int k = 0; k <= index; ++k)
@@ -35,7 +37,7 @@ public:
         failAt(recorded[index], occurrence, dropsConnection);
     }
 
-    std::optional<Fault> before(const QString &, const QString &sql) override
+    std::optional<Fault> before(const QString&, const QString& sql) override
     {
         m_statements << sql;
         if (m_remaining <= 0 || !sql.contains(m_fragment, Qt::CaseInsensitive) || --m_remaining > 0)
@@ -47,12 +49,12 @@ public:
     }
 
     // The text of every statement asked about, in order.
-    const QStringList &statements() const { return m_statements; }
+    const QStringList& statements() const { return m_statements; }
     // How many faults have been injected so far.
     int injected() const { return m_injected; }
 
 private:
-    FaultInjector *m_previous;
+    FaultInjector* m_previous;
     QString m_fragment;
     int m_remaining = 0;
     bool m_drops = false;

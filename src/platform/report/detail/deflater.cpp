@@ -24,7 +24,8 @@ void Deflater::compress(const char* data, size_t size, std::string& output)
     m_stream.next_out = reinterpret_cast<Bytef*>(output.data());
     m_stream.avail_out = uInt(output.size());
     if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
-        throw std::runtime_error(std::string("zlib: ") + (m_stream.msg ? m_stream.msg : "falha ao compactar"));
+        throw std::runtime_error(std::string("zlib: ")
+                                 + (m_stream.msg ? m_stream.msg : "falha ao compactar"));
     output.resize(m_stream.total_out);
 }
 

@@ -7,7 +7,8 @@
 namespace report::detail {
 
 // zlib compression of whole buffers with one stream reused for all of them.
-class Deflater {
+class Deflater
+{
 public:
     explicit Deflater(int level);
     ~Deflater();

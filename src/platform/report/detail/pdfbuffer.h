@@ -7,7 +7,8 @@ namespace report::detail {
 
 // Bytes of a PDF under construction, with the number formats its content needs; numbers are
 // written in fixed point without printf, since a page holds thousands of them.
-class PdfBuffer {
+class PdfBuffer
+{
 public:
     void append(char c) { m_bytes.push_back(c); }
     void append(std::string_view text) { m_bytes.append(text); }

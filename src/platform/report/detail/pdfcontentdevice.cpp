@@ -65,8 +65,7 @@ PdfContentDevice::PdfContentDevice(PdfFontSet& fonts, int compression)
     : m_fonts(fonts)
     , m_deflater(std::make_unique<Deflater>(compression))
     , m_content(std::make_unique<PdfBuffer>())
-{
-}
+{}
 
 PdfContentDevice::~PdfContentDevice() = default;
 
@@ -116,7 +115,8 @@ PageDevice::FontExtent PdfContentDevice::setTextStyle(int style)
         entry.size = hundredths(font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75);
         entry.kerning = font.kerning();
         const double mmPerEm = entry.size / 100.0 / kPointsPerMm;
-        entry.extent = {entry.font->ascent() * mmPerEm, entry.font->descent() * mmPerEm, entry.font->widest() * mmPerEm};
+        entry.extent = {entry.font->ascent() * mmPerEm, entry.font->descent() * mmPerEm,
+                        entry.font->widest() * mmPerEm};
     }
     m_textStyle = style;
     return entry.extent;
@@ -207,7 +207,8 @@ void PdfContentDevice::drawText(const QString& text, const TextPlacement& placem
         out.append("q\n");
         if (placement.overflows) {
             const QRectF& clip = placement.clip;
-            appendRect(QRectF(x(clip.left()), y(clip.bottom()), clip.width() * kPointsPerMm, clip.height() * kPointsPerMm));
+            appendRect(QRectF(x(clip.left()), y(clip.bottom()), clip.width() * kPointsPerMm,
+                              clip.height() * kPointsPerMm));
             out.append(" re W n\n");
         }
     }

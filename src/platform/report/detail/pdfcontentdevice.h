@@ -20,7 +20,8 @@ class PdfFontSet;
 // Draws pages into PDF content streams: texts in the document's embedded faces, lines and
 // boxes as vector paths. What it writes for a page depends on that page only, not on the
 // pages drawn before it, so pages can be drawn on several threads, one device each.
-class PdfContentDevice : public PageDevice {
+class PdfContentDevice : public PageDevice
+{
 public:
     PdfContentDevice(PdfFontSet& fonts, int compression);
     ~PdfContentDevice() override;
@@ -41,14 +42,16 @@ public:
 
 private:
     // A style's font as the PDF draws it.
-    struct StyleFont {
+    struct StyleFont
+    {
         PdfFont* font = nullptr;
-        long long size = 0;  // hundredths of a point
+        long long size = 0; // hundredths of a point
         bool kerning = true;
         FontExtent extent;
     };
     // What the content stream has set, so unchanged settings are not repeated.
-    struct State {
+    struct State
+    {
         QRgb fill = 0xFF000000;
         QRgb stroke = 0xFF000000;
         long long lineWidth = 100;
@@ -90,7 +93,7 @@ private:
     bool m_mapped = false;
     double m_mappedEm = 0.0;
     std::vector<quint16> m_glyphs;
-    std::vector<int> m_kerns;  // thousandths of an em before each glyph, as TJ takes them
+    std::vector<int> m_kerns; // thousandths of an em before each glyph, as TJ takes them
     std::vector<std::pair<PdfFont*, size_t>> m_runs;
 };
 

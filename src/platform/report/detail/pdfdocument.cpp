@@ -40,8 +40,8 @@ int PdfDocument::imageObject(const QImage& image)
     auto found = m_imagesByKey.find(image.cacheKey());
     if (found == m_imagesByKey.end()) {
         // The same picture loaded again (say, a logo read per page) is still stored once.
-        const auto content = std::make_tuple(qHashBits(image.constBits(), size_t(image.sizeInBytes())), image.width(),
-                                             image.height(), int(image.format()));
+        const auto content = std::make_tuple(qHashBits(image.constBits(), size_t(image.sizeInBytes())),
+                                             image.width(), image.height(), int(image.format()));
         auto same = m_imagesByContent.find(content);
         if (same == m_imagesByContent.end())
             same = m_imagesByContent.emplace(content, writeImage(image)).first;
@@ -59,8 +59,8 @@ int PdfDocument::writeImage(const QImage& image)
     pixels.reserve(size_t(width) * size_t(height) * 3);
     for (int row = 0; row < height; ++row)
         pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(row)), size_t(width) * 3);
-    const std::string size =
-        "/Width " + std::to_string(width) + "\n/Height " + std::to_string(height) + "\n/BitsPerComponent 8\n";
+    const std::string size = "/Width " + std::to_string(width) + "\n/Height " + std::to_string(height)
+                             + "\n/BitsPerComponent 8\n";
     int mask = 0;
     if (image.hasAlphaChannel()) {
         const QImage alphaImage = image.convertToFormat(QImage::Format_Alpha8);
@@ -160,7 +160,8 @@ void PdfDocument::finish()
     out.append("Z)");
     if (!m_title.isEmpty()) {
         out.append("\n/Title ");
-        out.appendTextString(std::u16string_view(reinterpret_cast<const char16_t*>(m_title.utf16()), size_t(m_title.size())));
+        out.appendTextString(
+            std::u16string_view(reinterpret_cast<const char16_t*>(m_title.utf16()), size_t(m_title.size())));
     }
     out.append(" >>\n");
     m_output->endObject();

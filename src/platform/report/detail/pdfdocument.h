@@ -24,7 +24,8 @@ struct PdfPageContent;
 // tables in memory. The file takes its name only in finish(); a document destroyed before
 // that leaves no file and any older file of that name untouched. Failures throw
 // std::runtime_error naming the path.
-class PdfDocument {
+class PdfDocument
+{
 public:
     PdfDocument(const QString& path, const QString& title);
     ~PdfDocument();

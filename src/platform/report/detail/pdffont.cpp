@@ -77,8 +77,8 @@ void PdfFont::readPlane()
     }
     QList<quint32> indexes(units.size());
     int count = int(indexes.size());
-    if (!m_face.glyphIndexesForChars(units.constData(), int(units.size()), indexes.data(), &count) ||
-        count != units.size()) {
+    if (!m_face.glyphIndexesForChars(units.constData(), int(units.size()), indexes.data(), &count)
+        || count != units.size()) {
         for (const QChar unit : units)
             m_bmp[unit.unicode()] = lookUp(unit.unicode());
         return;
@@ -106,7 +106,8 @@ void PdfFont::readKerning()
             const int count = quint16(read16(kern, at + 6, 0));
             for (int i = 0; i < count && at + 14 + i * 6 + 6 <= kern.size(); ++i) {
                 const int entry = at + 14 + i * 6;
-                const quint32 key = (quint32(quint16(read16(kern, entry, 0))) << 16) | quint16(read16(kern, entry + 2, 0));
+                const quint32 key = (quint32(quint16(read16(kern, entry, 0))) << 16)
+                                    | quint16(read16(kern, entry + 2, 0));
                 pairs.emplace_back(key, float(read16(kern, entry + 4, 0)) / float(m_unitsPerEm));
             }
         }
@@ -126,7 +127,8 @@ float PdfFont::lookUpKerning(quint16 left, quint16 right) const
 {
     const quint32 key = (quint32(left) << 16) | right;
     const auto found = std::lower_bound(m_kernPairs.begin(), m_kernPairs.end(), key);
-    return found != m_kernPairs.end() && *found == key ? m_kernValues[size_t(found - m_kernPairs.begin())] : 0.0f;
+    return found != m_kernPairs.end() && *found == key ? m_kernValues[size_t(found - m_kernPairs.begin())]
+                                                       : 0.0f;
 }
 
 QString PdfFont::postScriptName(const QRawFont& face)
@@ -139,7 +141,8 @@ QString PdfFont::postScriptName(const QRawFont& face)
         const int platform = read16(names, record, -1);
         const int length = quint16(read16(names, record + 8, 0));
         const int at = strings + quint16(read16(names, record + 10, 0));
-        if (read16(names, record + 6, 0) != 6 || (platform != 1 && platform != 3) || at + length > names.size())
+        if (read16(names, record + 6, 0) != 6 || (platform != 1 && platform != 3)
+            || at + length > names.size())
             continue;
         QString name;
         if (platform == 3) {
@@ -183,7 +186,8 @@ quint16 PdfFont::lookUp(char32_t character) const
     quint32 indexes[2] = {0, 0};
     int count = 2;
     quint32 index = kMissing;
-    if (m_face.glyphIndexesForChars(units, unitCount, indexes, &count) && count >= 1 && indexes[0] < m_advances.size())
+    if (m_face.glyphIndexesForChars(units, unitCount, indexes, &count) && count >= 1
+        && indexes[0] < m_advances.size())
         index = indexes[0];
     return quint16(index);
 }
@@ -231,11 +235,10 @@ std::string PdfFont::toUnicode() const
 {
     std::string entries;
     int count = 0;
-    std::string out =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::string out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     auto flushEntries = [&] {
         if (count == 0)
             return;
@@ -290,7 +293,8 @@ void PdfFont::write(PdfOutput& output, Deflater& deflater, int objectId, int num
     output.beginObject(descendant);
     out.append("<< /Type /Font\n/Subtype /CIDFontType2\n/BaseFont /");
     out.append(name);
-    out.append("\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n/FontDescriptor ");
+    out.append(
+        "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n/FontDescriptor ");
     out.appendRef(descriptor);
     out.append("\n/CIDToGIDMap /Identity\n/W ");
     out.append(widths());

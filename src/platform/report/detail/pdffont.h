@@ -17,7 +17,8 @@ class PdfOutput;
 // stands for, and writes the font's objects (subset program, widths, ToUnicode) at the end.
 // Its look-ups may run on several threads at once; markUsed() and write() belong to the one
 // thread that writes the document.
-class PdfFont {
+class PdfFont
+{
 public:
     static constexpr quint16 kMissing = 0;
 
@@ -38,7 +39,10 @@ public:
     // Widest advance of the face in ems.
     float widest() const { return m_widest; }
     // Advance of a glyph in ems.
-    float advance(quint16 glyph) const { return glyph < m_advances.size() ? m_advances[glyph] : m_defaultAdvance; }
+    float advance(quint16 glyph) const
+    {
+        return glyph < m_advances.size() ? m_advances[glyph] : m_defaultAdvance;
+    }
     // Kerning of a glyph pair in ems, from the face's kern table; 0 for most pairs.
     float kerning(quint16 left, quint16 right) const
     {
@@ -76,7 +80,7 @@ private:
     float m_widest = 1.0f;
     std::vector<char32_t> m_unicode;
     std::vector<bool> m_kernsFrom;
-    std::vector<quint32> m_kernPairs;  // sorted, left << 16 | right
+    std::vector<quint32> m_kernPairs; // sorted, left << 16 | right
     std::vector<float> m_kernValues;
     double m_ascent = 0.8;
     double m_descent = 0.2;

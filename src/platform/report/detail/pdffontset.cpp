@@ -9,8 +9,7 @@ namespace report::detail {
 
 PdfFontSet::PdfFontSet(const PdfOutput& output)
     : m_output(output)
-{
-}
+{}
 
 PdfFont* PdfFontSet::fontFor(const QFont& font)
 {
@@ -23,8 +22,8 @@ PdfFont* PdfFontSet::fontFor(const QFont& font)
 
 PdfFont* PdfFontSet::fontForFace(const QRawFont& face)
 {
-    const QString key = PdfFont::postScriptName(face) + QLatin1Char('|') + QString::number(face.weight()) +
-                        QLatin1Char('|') + QString::number(int(face.style()));
+    const QString key = PdfFont::postScriptName(face) + QLatin1Char('|') + QString::number(face.weight())
+                        + QLatin1Char('|') + QString::number(int(face.style()));
     auto found = m_byFace.find(key);
     if (found == m_byFace.end()) {
         m_fonts.push_back(std::make_unique<PdfFont>(face, m_mutex));

@@ -17,7 +17,8 @@ class PdfOutput;
 // The faces a document's texts use: one PdfFont per face, found from a style's font as Qt
 // resolves it (Arial becoming Liberation Sans), and for a character that face lacks, the
 // face Qt falls back to for it. Pages drawn on several threads share one set.
-class PdfFontSet {
+class PdfFontSet
+{
 public:
     // `output` names the file in the error of a font that cannot be read.
     explicit PdfFontSet(const PdfOutput& output);

@@ -14,7 +14,8 @@ namespace report::detail {
 // offsets kept for the cross-reference table. The file is written whole or not at all
 // (io::AtomicFile): it takes the target's name only in finish(). Failures throw
 // io::WriteError naming the path.
-class PdfOutput {
+class PdfOutput
+{
 public:
     explicit PdfOutput(const QString& path);
 

@@ -62,8 +62,7 @@ void PdfPageWorkers::add(Page&& page)
     m_waiting.push_back(job.get());
     m_inFlight.push_back(std::move(job));
     m_queued.notify_one();
-    while (!m_inFlight.empty() && handBack(lock, m_inFlight.size() >= m_window)) {
-    }
+    while (!m_inFlight.empty() && handBack(lock, m_inFlight.size() >= m_window)) {}
 }
 
 void PdfPageWorkers::finish()

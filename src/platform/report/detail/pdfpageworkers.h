@@ -19,7 +19,8 @@ class PdfFontSet;
 // Draws pages into PDF content streams, compressed, on a few worker threads, and hands them
 // back in the order they came, on the caller's thread. At most `window` pages are in flight,
 // so memory does not grow with the report.
-class PdfPageWorkers {
+class PdfPageWorkers
+{
 public:
     using Sink = std::function<void(const PdfPageContent&)>;
 
@@ -36,11 +37,11 @@ public:
     void finish();
 
 private:
-    struct Job {
+    struct Job
+    {
         explicit Job(Page&& page)
             : page(std::move(page))
-        {
-        }
+        {}
         Page page;
         PdfPageContent content;
         std::exception_ptr error;

@@ -9,7 +9,8 @@ namespace report::detail {
 // name still reads whole in its column; what is still too wide at the narrowest is clipped
 // to the box, so it never runs into the next column. Shared by every device so they place
 // texts alike.
-struct TextPlacement {
+struct TextPlacement
+{
     // Narrowest horizontal scale before clipping; below it texts become hard to read.
     static constexpr double kNarrowest = 0.6;
 

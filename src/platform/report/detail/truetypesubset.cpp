@@ -104,7 +104,8 @@ QByteArray TrueTypeSubset::build(const QRawFont& font, std::vector<bool> used)
     const int glyphs = read16(maxp, 4);
     // Every TrueType font has at least the glyph drawn for missing characters.
     if (glyphs == 0)
-        throw std::runtime_error(QStringLiteral("a fonte %1 não tem nenhum glifo").arg(font.familyName()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("a fonte %1 não tem nenhum glifo").arg(font.familyName()).toStdString());
     const bool longOffsets = read16(head, 50) == 1;
     if (loca.size() < (glyphs + 1) * (longOffsets ? 4 : 2))
         return {};
@@ -136,11 +137,12 @@ QByteArray TrueTypeSubset::build(const QRawFont& font, std::vector<bool> used)
 
     // The tables a reader needs for CID-keyed TrueType, in tag order as the directory wants.
     std::vector<std::pair<const char*, QByteArray>> tables = {
-        {"cvt ", font.fontTable("cvt ")}, {"fpgm", font.fontTable("fpgm")}, {"glyf", newGlyf},
-        {"head", head},                   {"hhea", font.fontTable("hhea")}, {"hmtx", font.fontTable("hmtx")},
-        {"loca", newLoca},                {"maxp", maxp},                   {"prep", font.fontTable("prep")},
+        {"cvt ", font.fontTable("cvt ")}, {"fpgm", font.fontTable("fpgm")}, {"glyf", newGlyf}, {"head", head},
+        {"hhea", font.fontTable("hhea")}, {"hmtx", font.fontTable("hmtx")}, {"loca", newLoca}, {"maxp", maxp},
+        {"prep", font.fontTable("prep")},
     };
-    tables.erase(std::remove_if(tables.begin(), tables.end(), [](const auto& table) { return table.second.isEmpty(); }),
+    tables.erase(std::remove_if(tables.begin(), tables.end(),
+                                [](const auto& table) { return table.second.isEmpty(); }),
                  tables.end());
     const int count = int(tables.size());
     int power = 1;

@@ -11,7 +11,8 @@ namespace report::detail {
 // An embeddable TrueType program rebuilt from a face's tables: the tables a PDF reader needs,
 // with the outlines of unused glyphs left out. Glyph ids stay as they are, so the text already
 // written needs no remapping; empty when the face has no TrueType outlines.
-class TrueTypeSubset {
+class TrueTypeSubset
+{
 public:
     // `used[g]` marks glyph g; glyph 0 and the parts of composite glyphs are kept as well.
     // Throws std::runtime_error for a face whose tables declare no glyphs at all.

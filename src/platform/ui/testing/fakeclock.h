@@ -8,9 +8,12 @@
 namespace ui {
 
 // A clock that shows the time it is set to.
-class FakeClock final : public Installed<Clock> {
+class FakeClock final : public Installed<Clock>
+{
 public:
-    explicit FakeClock(QDateTime time) : m_time(std::move(time)) {}
+    explicit FakeClock(QDateTime time)
+        : m_time(std::move(time))
+    {}
 
     QDateTime now() const override { return m_time; }
     void set(const QDateTime& time) { m_time = time; }
@@ -20,4 +23,4 @@ private:
     QDateTime m_time;
 };
 
-}  // namespace ui
+} // namespace ui

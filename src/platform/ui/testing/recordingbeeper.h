@@ -6,7 +6,8 @@
 namespace ui {
 
 // Counts beeps instead of sounding them.
-class RecordingBeeper final : public Installed<Beeper> {
+class RecordingBeeper final : public Installed<Beeper>
+{
 public:
     void beep() override { ++m_count; }
     int count() const { return m_count; }
@@ -15,4 +16,4 @@ private:
     int m_count = 0;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -6,7 +6,8 @@
 namespace ui {
 
 // Keeps the clipboard's text in memory.
-class RecordingClipboard final : public Installed<Clipboard> {
+class RecordingClipboard final : public Installed<Clipboard>
+{
 public:
     void setText(const QString& text) override { m_text = text; }
     QString text() const override { return m_text; }
@@ -15,4 +16,4 @@ private:
     QString m_text;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -11,9 +11,11 @@
 namespace ui {
 
 // Records the errors that reach the exception hook instead of presenting them.
-class RecordingExceptionHook final : public Installed<ExceptionHook> {
+class RecordingExceptionHook final : public Installed<ExceptionHook>
+{
 public:
-    struct Entry {
+    struct Entry
+    {
         QPointer<QObject> sender;
         QString text;
     };
@@ -28,4 +30,4 @@ private:
     std::vector<Entry> m_entries;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -8,9 +8,11 @@
 namespace ui {
 
 // Records the files it is asked to open and answers a set result (true at first).
-class RecordingFileViewer final : public Installed<FileViewer> {
+class RecordingFileViewer final : public Installed<FileViewer>
+{
 public:
-    bool open(const QString& path) override {
+    bool open(const QString& path) override
+    {
         m_paths << path;
         return m_result;
     }
@@ -22,4 +24,4 @@ private:
     bool m_result = true;
 };
 
-}  // namespace ui
+} // namespace ui

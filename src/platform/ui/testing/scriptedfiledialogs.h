@@ -9,12 +9,14 @@
 namespace ui {
 
 // Answers save-file dialogs with scripted paths, in order; unscripted ones are cancelled.
-class ScriptedFileDialogs final : public Installed<FileDialogs> {
+class ScriptedFileDialogs final : public Installed<FileDialogs>
+{
 public:
     // An empty path answers as a cancel.
     void answer(const QString& path) { m_answers.push_back(path); }
 
-    QString saveFileName(const SaveFileRequest& request) override {
+    QString saveFileName(const SaveFileRequest& request) override
+    {
         m_requests.push_back(request);
         if (m_answers.empty())
             return QString();
@@ -29,4 +31,4 @@ private:
     std::vector<SaveFileRequest> m_requests;
 };
 
-}  // namespace ui
+} // namespace ui

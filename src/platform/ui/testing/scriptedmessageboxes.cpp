@@ -2,7 +2,8 @@
 
 namespace ui {
 
-Button ScriptedMessageBoxes::show(const Message& message) {
+Button ScriptedMessageBoxes::show(const Message& message)
+{
     m_messages.push_back(message);
     if (!m_answers.empty()) {
         const Button button = m_answers.front();
@@ -18,11 +19,12 @@ Button ScriptedMessageBoxes::show(const Message& message) {
     return Button::None;
 }
 
-QStringList ScriptedMessageBoxes::texts() const {
+QStringList ScriptedMessageBoxes::texts() const
+{
     QStringList texts;
     for (const Message& message : m_messages)
         texts << message.text;
     return texts;
 }
 
-}  // namespace ui
+} // namespace ui

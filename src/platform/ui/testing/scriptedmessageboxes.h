@@ -11,7 +11,8 @@ namespace ui {
 
 // Records the message boxes shown and answers them with scripted buttons, in order. An
 // unscripted box is answered with its default button, else the first button it offers.
-class ScriptedMessageBoxes final : public Installed<MessageBoxes> {
+class ScriptedMessageBoxes final : public Installed<MessageBoxes>
+{
 public:
     void answer(Button button) { m_answers.push_back(button); }
 
@@ -26,4 +27,4 @@ private:
     std::vector<Message> m_messages;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -12,14 +12,17 @@
 namespace ui {
 
 // Answers print set-up dialogs as scripted, in order; unscripted ones are cancelled.
-class ScriptedPrintDialogs final : public Installed<PrintDialogs> {
+class ScriptedPrintDialogs final : public Installed<PrintDialogs>
+{
 public:
     // configure, when given, sets the printer as the user would have (output file, pages...).
-    void answer(bool accept, std::function<void(QPrinter&)> configure = {}) {
+    void answer(bool accept, std::function<void(QPrinter&)> configure = {})
+    {
         m_answers.push_back({accept, std::move(configure)});
     }
 
-    bool choosePrinter(QPrinter& printer, const PrintSetup& setup) override {
+    bool choosePrinter(QPrinter& printer, const PrintSetup& setup) override
+    {
         m_setups.push_back(setup);
         if (m_answers.empty())
             return false;
@@ -32,7 +35,8 @@ public:
     const std::vector<PrintSetup>& setups() const { return m_setups; }
 
 private:
-    struct Answer {
+    struct Answer
+    {
         bool accept;
         std::function<void(QPrinter&)> configure;
     };
@@ -40,4 +44,4 @@ private:
     std::vector<PrintSetup> m_setups;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -18,7 +18,8 @@ double serialDay(const QDate& date)
         throw Error("Invalid date for a worksheet cell");
     if (date != zeroDay && (date.year() < 1900 || date.year() > 9999))
         throw Error(QStringLiteral("Date %1 lies outside the years 1900 to 9999")
-                        .arg(date.toString(Qt::ISODate)).toStdString());
+                        .arg(date.toString(Qt::ISODate))
+                        .toStdString());
     const qint64 days = zeroDay.daysTo(date);
     return static_cast<double>(days > 0 && days < 61 ? days - 1 : days);
 }

@@ -9,7 +9,7 @@ namespace xlsx::detail {
 void failOn(int lxwError, const QString& where, const QString& reason)
 {
     QString text = where + QStringLiteral(": ")
-        + QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(lxwError)));
+                   + QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(lxwError)));
     if (!reason.isEmpty())
         text += QLatin1Char(' ') + reason;
     throw Error(text.toStdString());
