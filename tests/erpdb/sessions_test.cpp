@@ -4,7 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlitehook.h"
-#include "support/erpbackend.h"
+#include "support/erpdatabases.h"
 #include "support/postgresserver.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +33,8 @@ protected:
         if (GetParam() == Backend::PostgreSQL) {
             VEN118_REQUIRE_POSTGRES();
         }
-        std::unique_ptr<testsupport::ErpDatabase>& database = s_databases[GetParam()];
-        if (!database) {
-            database = std::make_unique<testsupport::ErpDatabase>(GetParam(),
-                                                                  QStringLiteral("ven118_erp_sessions"));
-            database->execute(QString::fromUtf8(kFixture));
-        }
-        m_database = database.get();
+        testsupport::ErpDatabase& database = s_databases.of(GetParam());
+        m_database = &database;
         execute(QStringLiteral("A"), QStringLiteral("delete from norva_fis.inconsistencia_contabilizacao"));
     }
 
@@ -87,7 +82,7 @@ protected:
         return QStringLiteral("<no error>");
     }
 
-    static inline std::map<Backend, std::unique_ptr<testsupport::ErpDatabase>> s_databases;
+    static inline testsupport::ErpDatabases s_databases{"ven118_erp_sessions", kFixture};
     testsupport::ErpDatabase* m_database = nullptr;
     db::SqliteHook m_hook{[](sqlite3* handle) { erpdb::install(handle); }};
     std::map<QString, std::unique_ptr<db::Connection>> m_connections;

@@ -9,7 +9,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlitehook.h"
-#include "support/erpbackend.h"
+#include "support/erpdatabases.h"
 #include "support/postgresserver.h"
 
 #include <gtest/gtest.h>
@@ -109,16 +109,11 @@ protected:
         if (GetParam() == Backend::PostgreSQL) {
             VEN118_REQUIRE_POSTGRES();
         }
-        std::unique_ptr<testsupport::ErpDatabase>& database = s_databases[GetParam()];
-        if (!database) {
-            database = std::make_unique<testsupport::ErpDatabase>(GetParam(),
-                                                                  QStringLiteral("ven118_report_statements"));
-            database->execute(QString::fromUtf8(kFixture));
-        }
+        testsupport::ErpDatabase& database = s_databases.of(GetParam());
         AddReportStatements(m_catalogue);
         m_connection.setName(QStringLiteral("Data_Base"));
-        m_connection.setDriver(database->driver());
-        m_connection.setParameters(database->parameters());
+        m_connection.setDriver(database.driver());
+        m_connection.setParameters(database.parameters());
     }
 
     void prepare(db::Query& query, const QString& name)
@@ -145,7 +140,7 @@ protected:
         return values;
     }
 
-    static inline std::map<Backend, std::unique_ptr<testsupport::ErpDatabase>> s_databases;
+    static inline testsupport::ErpDatabases s_databases{"ven118_report_statements", kFixture};
     db::SqliteHook m_hook{[](sqlite3* handle) { erpdb::install(handle); }};
     db::Catalogue m_catalogue;
     db::Connection m_connection;
