@@ -54,24 +54,68 @@ QString TClausulaSql::LinhaAtivo(const QString& campoAtivo, bool ativos, bool in
     return QString();
 }
 
-QString TClausulaSql::LinhaCondicao(const QString& coluna, TCaixa caixa, const QString& comparacao)
+namespace {
+
+// A column's expression wrapped in Upper or Lower as the case choice asks.
+QString EmCaixa(const QString& expressao, TClausulaSql::TCaixa caixa)
 {
-    const QString linha =
-        QStringLiteral("WHERE %1 %2 :%3").arg(ExpressaoColuna(coluna, caixa), comparacao, ParametroValor);
-    return comparacao == QLatin1String("LIKE") ? linha + QStringLiteral(" ESCAPE '\\'") : linha;
+    switch (caixa) {
+    case TClausulaSql::TCaixa::Maiusculas:
+        return QStringLiteral("Upper(") + expressao + QLatin1Char(')');
+    case TClausulaSql::TCaixa::Minusculas:
+        return QStringLiteral("Lower(") + expressao + QLatin1Char(')');
+    case TClausulaSql::TCaixa::Identico:
+        break;
+    }
+    return expressao;
+}
+
+} // namespace
+
+QString TClausulaSql::LinhaCondicao(const QString& coluna, TCaixa caixa, const QString& comparacao,
+                                    TTipo tipo)
+{
+    const bool like = comparacao == QLatin1String("LIKE");
+    QString expressao = Aspas(coluna);
+    QString valor = QLatin1Char(':') + ParametroValor;
+    if (like || caixa != TCaixa::Identico) {
+        if (tipo == TTipo::Numero)
+            expressao = QStringLiteral("CAST(%1 AS text)").arg(expressao);
+        else if (tipo == TTipo::Data)
+            expressao = QStringLiteral("to_char(%1, '%2')").arg(expressao, MascaraData);
+    } else if (tipo == TTipo::Data) {
+        valor = QStringLiteral("to_timestamp(%1, '%2')").arg(valor, MascaraData);
+    }
+    const QString linha = QStringLiteral("WHERE %1 %2 %3").arg(EmCaixa(expressao, caixa), comparacao, valor);
+    return like ? linha + QStringLiteral(" ESCAPE '\\'") : linha;
 }
 
 QString TClausulaSql::ExpressaoColuna(const QString& coluna, TCaixa caixa)
 {
-    switch (caixa) {
-    case TCaixa::Maiusculas:
-        return QStringLiteral("Upper(") + Aspas(coluna) + QLatin1Char(')');
-    case TCaixa::Minusculas:
-        return QStringLiteral("Lower(") + Aspas(coluna) + QLatin1Char(')');
-    case TCaixa::Identico:
+    return EmCaixa(Aspas(coluna), caixa);
+}
+
+TClausulaSql::TTipo TClausulaSql::TipoColuna(const db::Query& query, const QString& coluna)
+{
+    if (query.dialect() != db::Dialect::PostgreSQL || !query.isActive())
+        return TTipo::Texto;
+    const int indice = query.fieldIndex(coluna);
+    if (indice < 0)
+        return TTipo::Texto;
+    switch (query.field(indice).dataType()) {
+    case db::DataType::Integer:
+    case db::DataType::SmallInt:
+    case db::DataType::Float:
+    case db::DataType::Decimal:
+        return TTipo::Numero;
+    case db::DataType::DateTime:
+        return TTipo::Data;
+    case db::DataType::Text:
+    case db::DataType::Blob:
+    case db::DataType::Other:
         break;
     }
-    return Aspas(coluna);
+    return TTipo::Texto;
 }
 
 QString TClausulaSql::AplicaCaixa(const QString& texto, TCaixa caixa)
@@ -129,8 +173,9 @@ void TClausulaSql::AplicaCondicao(db::Query& query, const QString& coluna, const
                                   TCaixa caixa, const QString& texto)
 {
     const TPredicado predicado = Predicado(operador, AplicaCaixa(texto, caixa));
+    const TTipo tipo = TipoColuna(query, coluna);
     QStringList linhas = query.sql();
-    TrocaCondicao(linhas, LinhaCondicao(coluna, caixa, predicado.Comparacao));
+    TrocaCondicao(linhas, LinhaCondicao(coluna, caixa, predicado.Comparacao, tipo));
     query.setSql(linhas);
     query.param(ParametroValor).setText(predicado.Valor);
 }

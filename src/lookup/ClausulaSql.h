@@ -23,6 +23,12 @@ public:
     enum class TEnvelope { Pesquisa, Relatorio };
     // Letter case applied to the column and the search value.
     enum class TCaixa { Maiusculas, Minusculas, Identico };
+    // What a column holds, where the server converts nothing by itself (PostgreSQL): a
+    // number or a date meets the searched text as the firm's database converts it. Texto
+    // everywhere else, where the text needs no conversion.
+    enum class TTipo { Texto, Numero, Data };
+    // The firm's date format, in which its database turns dates into text and back.
+    static constexpr QLatin1String MascaraData{"DD/MM/YYYY"};
 
     // Line indexes of the last line holding each marker; 0 when it holds none.
     struct TMarcadores
@@ -54,10 +60,15 @@ public:
     static QString LinhaAtivo(const QString& campoAtivo, bool ativos, bool inativos);
 
     // The condition line on coluna, with the value as the bind parameter; a LIKE takes the
-    // backslash as its escape character.
-    static QString LinhaCondicao(const QString& coluna, TCaixa caixa, const QString& comparacao);
+    // backslash as its escape character. A number or a date of tipo becomes text for a LIKE
+    // or a case choice; a date compared otherwise meets the value read as a date.
+    static QString LinhaCondicao(const QString& coluna, TCaixa caixa, const QString& comparacao,
+                                 TTipo tipo = TTipo::Texto);
     // Wraps coluna in Upper or Lower as the case choice asks.
     static QString ExpressaoColuna(const QString& coluna, TCaixa caixa);
+    // The conversion coluna of query's last result needs on its connection's dialect;
+    // Texto when the query holds no such column.
+    static TTipo TipoColuna(const db::Query& query, const QString& coluna);
     // Only the letters a to z (or A to Z) change case; accented letters stay as typed.
     static QString AplicaCaixa(const QString& texto, TCaixa caixa);
     // The comparison for an operator of the lists and the trimmed value with its wildcards;

@@ -1,6 +1,8 @@
 #include "BancoTeste.h"
 
 #include "platform/db/query.h"
+#include "support/erpdatabases.h"
+#include "support/postgresserver.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -15,21 +17,36 @@ void PrintTo(const QString& text, std::ostream* os)
 const QString sqlClientes = QStringLiteral(
     "select codigo as \"Código\", razao as \"Razão Social\", cidade as \"Cidade\" from clientes");
 
+namespace {
+
+// One database per backend for the whole program, named after it: programs run side by side.
+testsupport::ErpDatabases& Bancos()
+{
+    static const QByteArray nome = "ven118_" + QCoreApplication::applicationName().toLatin1();
+    static testsupport::ErpDatabases bancos(nome.constData(), "");
+    return bancos;
+}
+
+} // namespace
+
 void BancoTeste::SetUp()
 {
-    ASSERT_TRUE(m_pasta.isValid());
+    if (GetParam() == testsupport::Backend::PostgreSQL) {
+        VEN118_REQUIRE_POSTGRES();
+    }
+    const testsupport::ErpDatabase& banco = Bancos().of(GetParam());
     m_conexao.setName(QStringLiteral("Data_Base"));
-    m_conexao.setDriver(QStringLiteral("SQLITE"));
-    m_conexao.setParameters({QStringLiteral("DATABASE NAME=") + m_pasta.filePath(QStringLiteral("erp.db"))});
-    Executa(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    m_conexao.setDriver(banco.driver());
+    m_conexao.setParameters(banco.parameters());
+    Executa(QStringLiteral("drop table if exists clientes"));
     Executa(QStringLiteral("create table clientes(codigo integer primary key, razao varchar(60),"
-                           " cidade varchar(30), ativo integer)"));
+                           " cidade varchar(30), ativo integer, desde date)"));
     Executa(QStringLiteral("insert into clientes values"
-                           " (1, 'ALFA LTDA', 'Santos', 1),"
-                           " (2, 'BETA COMERCIO', 'Campinas', 1),"
-                           " (3, 'GAMA ME', null, 0),"
-                           " (4, 'Ação Distribuidora', 'Belém', 1),"
-                           " (5, 'D''OURO ALIMENTOS', 'Santos', 0)"));
+                           " (1, 'ALFA LTDA', 'Santos', 1, '2026-12-15'),"
+                           " (2, 'BETA COMERCIO', 'Campinas', 1, '2026-01-05'),"
+                           " (3, 'GAMA ME', null, 0, null),"
+                           " (4, 'Ação Distribuidora', 'Belém', 1, '2025-12-15'),"
+                           " (5, 'D''OURO ALIMENTOS', 'Santos', 0, '2026-12-16')"));
 }
 
 void BancoTeste::Executa(const QString& sql)

@@ -3,11 +3,11 @@
 #include "platform/db/connection.h"
 #include "platform/ui/testing/recordingexceptionhook.h"
 #include "platform/ui/testing/scriptedmessageboxes.h"
+#include "support/erpbackend.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -15,9 +15,10 @@
 
 void PrintTo(const QString& text, std::ostream* os);
 
-// A small client table in a fresh SQLite file behind the connection "Data_Base", with
-// message boxes and the exception hook replaced by recorders.
-class BancoTeste : public ::testing::Test
+// A small client table, written afresh for each test, behind the connection "Data_Base" on
+// the backend of the test's parameter, with message boxes and the exception hook replaced by
+// recorders.
+class BancoTeste : public ::testing::TestWithParam<testsupport::Backend>
 {
 protected:
     void SetUp() override;
@@ -33,7 +34,6 @@ protected:
     static void ClicaTitulo(QTableView* grade, int coluna);
     static void DuploClique(QTableView* grade, int linha, int coluna = 1);
 
-    QTemporaryDir m_pasta;
     db::Connection m_conexao;
     ui::ScriptedMessageBoxes m_mensagens;
     ui::RecordingExceptionHook m_erros;
@@ -41,3 +41,11 @@ protected:
 
 // The client statement with display aliases the report's lookups use.
 extern const QString sqlClientes;
+
+// The suite once on each backend, named by it.
+#define VEN118_EM_CADA_BANCO(suite) \
+    INSTANTIATE_TEST_SUITE_P(Bancos, suite, \
+                             ::testing::Values(testsupport::Backend::NativeSqlite, \
+                                               testsupport::Backend::QtSqlite, \
+                                               testsupport::Backend::PostgreSQL), \
+                             [](const auto& info) { return testsupport::backendName(info.param); })

@@ -98,6 +98,34 @@ TEST(ClausulaSqlTest, ConditionLineForEachCaseChoice)
               QStringLiteral("\"a\"\"b\""));
 }
 
+// Where the server converts nothing by itself, a number or a date becomes text only where it
+// meets the text as text; a date compared otherwise meets the value read as a date.
+TEST(ClausulaSqlTest, ConditionLineConvertsNumbersAndDatesWhereTheServerNeedsIt)
+{
+    using Tipo = TClausulaSql::TTipo;
+    struct Case
+    {
+        Tipo tipo;
+        Caixa caixa;
+        const char* comparacao;
+        const char* line;
+    };
+    const Case cases[] = {
+        {Tipo::Numero, Caixa::Identico, "LIKE", "WHERE CAST(\"C\" AS text) LIKE :ValorPesquisa ESCAPE '\\'"},
+        {Tipo::Numero, Caixa::Maiusculas, "=", "WHERE Upper(CAST(\"C\" AS text)) = :ValorPesquisa"},
+        {Tipo::Numero, Caixa::Identico, ">=", "WHERE \"C\" >= :ValorPesquisa"},
+        {Tipo::Data, Caixa::Minusculas, "LIKE",
+         "WHERE Lower(to_char(\"C\", 'DD/MM/YYYY')) LIKE :ValorPesquisa ESCAPE '\\'"},
+        {Tipo::Data, Caixa::Identico, "<", "WHERE \"C\" < to_timestamp(:ValorPesquisa, 'DD/MM/YYYY')"},
+        {Tipo::Texto, Caixa::Identico, "=", "WHERE \"C\" = :ValorPesquisa"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TClausulaSql::LinhaCondicao(QStringLiteral("C"), c.caixa, QString::fromLatin1(c.comparacao),
+                                              c.tipo),
+                  QString::fromLatin1(c.line));
+    }
+}
+
 TEST(ClausulaSqlTest, OnlyLettersAToZChangeCase)
 {
     struct Case

@@ -21,7 +21,7 @@ protected:
     TF_PesquisaGlobal2 m_dialogo;
 };
 
-TEST_F(PesquisaGlobal2Test, OperatorThreeIsFinalizadoAndOneRowDoesNotConfirm)
+TEST_P(PesquisaGlobal2Test, OperatorThreeIsFinalizadoAndOneRowDoesNotConfirm)
 {
     AoMostrar(m_dialogo, [this] {
         EXPECT_EQ(Operador()->currentText(), QStringLiteral("Finalizado"));
@@ -35,7 +35,7 @@ TEST_F(PesquisaGlobal2Test, OperatorThreeIsFinalizadoAndOneRowDoesNotConfirm)
     EXPECT_EQ(m_dialogo.Open(sqlClientes, 2, 2, 3, pgWordSearch), QVariant(QStringLiteral("ALFA LTDA")));
 }
 
-TEST_F(PesquisaGlobal2Test, EnterOnTheOperatorListSearchesAndTitleClickOrdersAscendingOnly)
+TEST_P(PesquisaGlobal2Test, EnterOnTheOperatorListSearchesAndTitleClickOrdersAscendingOnly)
 {
     AoMostrar(m_dialogo, [this] {
         Operador()->setCurrentText(QStringLiteral("Contendo"));
@@ -45,11 +45,14 @@ TEST_F(PesquisaGlobal2Test, EnterOnTheOperatorListSearchesAndTitleClickOrdersAsc
         EXPECT_EQ(m_dialogo.focusWidget(), Grade());
         ASSERT_EQ(Linhas(), 5);
 
+        // A server, as the firm's database, orders a null city last; SQLite first.
+        const bool servidor = GetParam() == testsupport::Backend::PostgreSQL;
+        const int belem = servidor ? 0 : 1;
         ClicaTitulo(Grade(), 2);
-        EXPECT_EQ(Celula(0, 2), QVariant());
-        EXPECT_EQ(Celula(1, 2), QVariant(QStringLiteral("Belém")));
+        EXPECT_EQ(Celula(servidor ? 4 : 0, 2), QVariant());
+        EXPECT_EQ(Celula(belem, 2), QVariant(QStringLiteral("Belém")));
         ClicaTitulo(Grade(), 2);
-        EXPECT_EQ(Celula(1, 2), QVariant(QStringLiteral("Belém")));
+        EXPECT_EQ(Celula(belem, 2), QVariant(QStringLiteral("Belém")));
         EXPECT_EQ(m_dialogo.Query().sql().last(), QStringLiteral("ORDER BY \"Cidade\""));
 
         m_dialogo.findChild<QComboBox*>(QStringLiteral("CB_Campo"))->setCurrentText(QStringLiteral("Cidade"));
@@ -64,7 +67,7 @@ TEST_F(PesquisaGlobal2Test, EnterOnTheOperatorListSearchesAndTitleClickOrdersAsc
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(PesquisaGlobal2Test, SingleStyleHidesThePanel)
+TEST_P(PesquisaGlobal2Test, SingleStyleHidesThePanel)
 {
     AoMostrar(m_dialogo, [this] {
         EXPECT_FALSE(Texto()->isVisible());
@@ -75,5 +78,7 @@ TEST_F(PesquisaGlobal2Test, SingleStyleHidesThePanel)
     });
     EXPECT_EQ(m_dialogo.Open(sqlClientes, 1, 2, 3, pgSingle), QVariant(qint64(2)));
 }
+
+VEN118_EM_CADA_BANCO(PesquisaGlobal2Test);
 
 } // namespace

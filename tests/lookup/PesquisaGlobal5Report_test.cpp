@@ -46,7 +46,7 @@ protected:
     TF_PesquisaGlobal5Report m_dialogo;
 };
 
-TEST_F(PesquisaGlobal5ReportTest, OneRowIsReturnedAtOnceEvenUnmarked)
+TEST_P(PesquisaGlobal5ReportTest, OneRowIsReturnedAtOnceEvenUnmarked)
 {
     Prepara(sqlMarcas + QStringLiteral(" where codigo = 3"), true);
     AoMostrar(m_dialogo, [] {});
@@ -56,7 +56,7 @@ TEST_F(PesquisaGlobal5ReportTest, OneRowIsReturnedAtOnceEvenUnmarked)
     EXPECT_FALSE(m_dialogo.Query().isActive());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, NoMarkGivesAnEmptyListNotNothing)
+TEST_P(PesquisaGlobal5ReportTest, NoMarkGivesAnEmptyListNotNothing)
 {
     Prepara(sqlMarcas, true);
     AoMostrar(m_dialogo, [this] {
@@ -69,7 +69,7 @@ TEST_F(PesquisaGlobal5ReportTest, NoMarkGivesAnEmptyListNotNothing)
     EXPECT_TRUE(escolhidos->isEmpty());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, DoubleClickAddsItsRowToTheMarkedOnesAndNothingIsWrittenBack)
+TEST_P(PesquisaGlobal5ReportTest, DoubleClickAddsItsRowToTheMarkedOnesAndNothingIsWrittenBack)
 {
     Prepara(sqlMarcas, true);
     AoMostrar(m_dialogo, [this] {
@@ -84,7 +84,7 @@ TEST_F(PesquisaGlobal5ReportTest, DoubleClickAddsItsRowToTheMarkedOnesAndNothing
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, InvertTwiceGivesBackTheMarksAndASearchForgetsThem)
+TEST_P(PesquisaGlobal5ReportTest, InvertTwiceGivesBackTheMarksAndASearchForgetsThem)
 {
     Prepara(sqlMarcas, true);
     AoMostrar(m_dialogo, [this] {
@@ -108,7 +108,7 @@ TEST_F(PesquisaGlobal5ReportTest, InvertTwiceGivesBackTheMarksAndASearchForgetsT
     EXPECT_FALSE(m_dialogo.Open().has_value());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, ActiveFilterFollowsTheCheckBoxesAndInactiveRowsAreRed)
+TEST_P(PesquisaGlobal5ReportTest, ActiveFilterFollowsTheCheckBoxesAndInactiveRowsAreRed)
 {
     Prepara(sqlAtivos, false);
     AoMostrar(m_dialogo, [this] {
@@ -140,7 +140,7 @@ TEST_F(PesquisaGlobal5ReportTest, ActiveFilterFollowsTheCheckBoxesAndInactiveRow
     EXPECT_EQ(m_dialogo.Open(), QStringList{QStringLiteral("5")});
 }
 
-TEST_F(PesquisaGlobal5ReportTest, InativoInTheTextTurnsTheFilterOnAndAStatementWithoutTheColumnFails)
+TEST_P(PesquisaGlobal5ReportTest, InativoInTheTextTurnsTheFilterOnAndAStatementWithoutTheColumnFails)
 {
     Prepara(QStringLiteral("select codigo, razao from clientes where razao <> 'INATIVOS'"), false);
     AoMostrar(m_dialogo, [this] {
@@ -156,7 +156,7 @@ TEST_F(PesquisaGlobal5ReportTest, InativoInTheTextTurnsTheFilterOnAndAStatementW
     EXPECT_FALSE(m_dialogo.Open().has_value());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, FourDataColumnsAreSizedToTheirContent)
+TEST_P(PesquisaGlobal5ReportTest, FourDataColumnsAreSizedToTheirContent)
 {
     Prepara(QStringLiteral("select codigo, razao, cidade, codigo * 10 as dez from clientes"), false);
     AoMostrar(m_dialogo, [this] {
@@ -170,7 +170,7 @@ TEST_F(PesquisaGlobal5ReportTest, FourDataColumnsAreSizedToTheirContent)
     EXPECT_FALSE(m_dialogo.Open().has_value());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, FailuresOfOpenAreAbsorbedSilently)
+TEST_P(PesquisaGlobal5ReportTest, FailuresOfOpenAreAbsorbedSilently)
 {
     Prepara(sqlMarcas, true);
     AoMostrar(m_dialogo, [this] { QTest::keyClick(Grade(), Qt::Key_Escape); });
@@ -187,5 +187,7 @@ TEST_F(PesquisaGlobal5ReportTest, FailuresOfOpenAreAbsorbedSilently)
     EXPECT_TRUE(m_mensagens.texts().isEmpty());
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
+
+VEN118_EM_CADA_BANCO(PesquisaGlobal5ReportTest);
 
 } // namespace

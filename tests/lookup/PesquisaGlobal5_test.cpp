@@ -36,7 +36,7 @@ protected:
     TF_PesquisaGlobal5 m_dialogo;
 };
 
-TEST_F(PesquisaGlobal5Test, SearchLeavingOneRowConfirmsItAtOnce)
+TEST_P(PesquisaGlobal5Test, SearchLeavingOneRowConfirmsItAtOnce)
 {
     AoMostrar(m_dialogo, [this] { Busca(QStringLiteral("alfa")); });
     const QVariant escolhido = Abre();
@@ -45,7 +45,7 @@ TEST_F(PesquisaGlobal5Test, SearchLeavingOneRowConfirmsItAtOnce)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(PesquisaGlobal5Test, TwoRowsPutTheCursorOnTheFirstAndLeaveTheFocusWhereItWas)
+TEST_P(PesquisaGlobal5Test, TwoRowsPutTheCursorOnTheFirstAndLeaveTheFocusWhereItWas)
 {
     AoMostrar(m_dialogo, [this] {
         Grade()->VaiParaLinha(3);
@@ -65,7 +65,7 @@ TEST_F(PesquisaGlobal5Test, TwoRowsPutTheCursorOnTheFirstAndLeaveTheFocusWhereIt
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(PesquisaGlobal5Test, EmptyTextMatchesEveryNonNullValueWithContendoAndNothingWithEquals)
+TEST_P(PesquisaGlobal5Test, EmptyTextMatchesEveryNonNullValueWithContendoAndNothingWithEquals)
 {
     AoMostrar(m_dialogo, [this] {
         EXPECT_EQ(Operador()->currentText(), QStringLiteral("Contendo"));
@@ -81,7 +81,7 @@ TEST_F(PesquisaGlobal5Test, EmptyTextMatchesEveryNonNullValueWithContendoAndNoth
     Abre(sqlClientes, 1, 3);
 }
 
-TEST_F(PesquisaGlobal5Test, QuoteInTheSearchTextIsBoundNeverWrittenIntoTheStatement)
+TEST_P(PesquisaGlobal5Test, QuoteInTheSearchTextIsBoundNeverWrittenIntoTheStatement)
 {
     AoMostrar(m_dialogo, [this] { Busca(QStringLiteral("d'ouro")); });
     EXPECT_EQ(Abre(), QVariant(qint64(5)));
@@ -90,15 +90,24 @@ TEST_F(PesquisaGlobal5Test, QuoteInTheSearchTextIsBoundNeverWrittenIntoTheStatem
               QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"));
 }
 
-TEST_F(PesquisaGlobal5Test, AccentedLettersStayAsTypedWithMaiusculas)
+// A server's Upper, as the firm's database's, also changes accented letters: there the typed
+// "ação" meets "AÇÃO" and finds nothing, where SQLite's Upper leaves them as they are.
+TEST_P(PesquisaGlobal5Test, AccentedLettersStayAsTypedWithMaiusculas)
 {
-    AoMostrar(m_dialogo, [this] { Busca(QStringLiteral("ação")); });
-    EXPECT_EQ(Abre(), QVariant(qint64(4)));
+    const bool servidor = GetParam() == testsupport::Backend::PostgreSQL;
+    AoMostrar(m_dialogo, [this, servidor] {
+        Busca(QStringLiteral("ação"));
+        if (servidor) {
+            EXPECT_EQ(Linhas(), 0);
+            m_dialogo.reject();
+        }
+    });
+    EXPECT_EQ(Abre(), servidor ? QVariant() : QVariant(qint64(4)));
     EXPECT_EQ(m_dialogo.Query().param(QStringLiteral("ValorPesquisa")).value(),
               QVariant(QStringLiteral("%AçãO%")));
 }
 
-TEST_F(PesquisaGlobal5Test, TitleClickKeepsTheConditionAndASearchKeepsTheOrder)
+TEST_P(PesquisaGlobal5Test, TitleClickKeepsTheConditionAndASearchKeepsTheOrder)
 {
     AoMostrar(m_dialogo, [this] {
         Operador()->setCurrentText(QStringLiteral("Iniciado"));
@@ -125,10 +134,10 @@ TEST_F(PesquisaGlobal5Test, TitleClickKeepsTheConditionAndASearchKeepsTheOrder)
     EXPECT_EQ(Abre(), QVariant(qint64(4)));
 }
 
-TEST_F(PesquisaGlobal5Test, RowIdIsHiddenFromGridAndChooserButCounted)
+TEST_P(PesquisaGlobal5Test, RowIdIsHiddenFromGridAndChooserButCounted)
 {
     const QString sql = QStringLiteral(
-        "select rowid as ROWID, codigo as \"Código\", razao as \"Razão Social\" from clientes");
+        "select codigo as ROWID, codigo as \"Código\", razao as \"Razão Social\" from clientes");
     AoMostrar(m_dialogo, [this] {
         EXPECT_TRUE(Grade()->isColumnHidden(0));
         EXPECT_FALSE(Grade()->isColumnHidden(1));
@@ -140,10 +149,10 @@ TEST_F(PesquisaGlobal5Test, RowIdIsHiddenFromGridAndChooserButCounted)
     EXPECT_EQ(m_dialogo.Open(sql, 2, 3, 3, pgWordSearch, QString()), QVariant(qint64(2)));
 }
 
-TEST_F(PesquisaGlobal5Test, ColumnsFitTitlesAndValuesTheLastTextColumnTakesTheRestNumbersAlignRight)
+TEST_P(PesquisaGlobal5Test, ColumnsFitTitlesAndValuesTheLastTextColumnTakesTheRestNumbersAlignRight)
 {
-    Executa(QStringLiteral(
-        "insert into clientes values (98, 'Policlínica e Hospital Regional do Vale', 'Itajaí', 1)"));
+    Executa(QStringLiteral("insert into clientes (codigo, razao, cidade, ativo)"
+                           " values (98, 'Policlínica e Hospital Regional do Vale', 'Itajaí', 1)"));
     struct Caso
     {
         QString sql;
@@ -178,7 +187,7 @@ TEST_F(PesquisaGlobal5Test, ColumnsFitTitlesAndValuesTheLastTextColumnTakesTheRe
     }
 }
 
-TEST_F(PesquisaGlobal5Test, SingleStyleHidesThePanelAndF3DoesNothing)
+TEST_P(PesquisaGlobal5Test, SingleStyleHidesThePanelAndF3DoesNothing)
 {
     AoMostrar(m_dialogo, [this] {
         EXPECT_FALSE(Texto()->isVisible());
@@ -194,13 +203,13 @@ TEST_F(PesquisaGlobal5Test, SingleStyleHidesThePanelAndF3DoesNothing)
     EXPECT_EQ(m_dialogo.Query().sql().last(), QStringLiteral("ORDER BY \"Razão Social\""));
 }
 
-TEST_F(PesquisaGlobal5Test, RejectedStatementFailsBeforeTheWindowShows)
+TEST_P(PesquisaGlobal5Test, RejectedStatementFailsBeforeTheWindowShows)
 {
     EXPECT_THROW(Abre(QStringLiteral("select nothing from nowhere")), std::exception);
     EXPECT_FALSE(m_dialogo.isVisible());
 }
 
-TEST_F(PesquisaGlobal5Test, SearchTextAndCaseSurviveTheNextCall)
+TEST_P(PesquisaGlobal5Test, SearchTextAndCaseSurviveTheNextCall)
 {
     AoMostrar(m_dialogo, [this] {
         Busca(QStringLiteral("AL"));
@@ -217,5 +226,7 @@ TEST_F(PesquisaGlobal5Test, SearchTextAndCaseSurviveTheNextCall)
     });
     Abre();
 }
+
+VEN118_EM_CADA_BANCO(PesquisaGlobal5Test);
 
 } // namespace

@@ -47,7 +47,7 @@ struct Hostil
 
 // Whatever is typed reaches the database only as the bound value: the statement stays the
 // one the search writes for any word, nothing is run but it, and nothing fails.
-TEST_F(HostileLookupSearchTest, TypedTextsOnlyEverReachTheBoundValue)
+TEST_P(HostileLookupSearchTest, TypedTextsOnlyEverReachTheBoundValue)
 {
     const Hostil casos[] = {
         {"quote", QStringLiteral("' or '1'='1")},
@@ -85,37 +85,35 @@ TEST_F(HostileLookupSearchTest, TypedTextsOnlyEverReachTheBoundValue)
     EXPECT_EQ(Clientes(), clientes);
 }
 
-struct Falha
-{
-    const char* nome;
-    bool caiConexao;
-};
-
-class FailingLookupSearch : public HostileLookupSearchTest, public ::testing::WithParamInterface<Falha>
-{};
+VEN118_EM_CADA_BANCO(HostileLookupSearchTest);
 
 // A search whose statement fails reports the error once, gives the cursor back, and the
 // next search works (on a new log-on when the connection was lost).
-TEST_P(FailingLookupSearch, ReportsOnceAndTheNextSearchWorks)
+TEST_P(HostileLookupSearchTest, AFailedSearchReportsOnceAndTheNextSearchWorks)
 {
-    AoMostrar(m_dialogo, [this] {
-        db::ScriptedFaults falhas;
-        falhas.failAt(QStringLiteral("from clientes"), 1, GetParam().caiConexao);
-        Digita(Texto(), QStringLiteral("alfa"));
-        EXPECT_EQ(falhas.injected(), 1);
-        EXPECT_EQ(m_erros.texts().size() + m_mensagens.texts().size(), 1)
-            << (m_erros.texts() + m_mensagens.texts()).join('\n').toStdString();
-        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-        EXPECT_TRUE(m_dialogo.isVisible());
-        Digita(Texto(), QStringLiteral("alfa"));
-        EXPECT_EQ(Linhas(), 1);
-        m_dialogo.reject();
-    });
-    m_dialogo.Open();
+    const struct
+    {
+        const char* nome;
+        bool caiConexao;
+    } casos[] = {{"statement fails", false}, {"connection drops", true}};
+    for (const auto& falha : casos) {
+        SCOPED_TRACE(falha.nome);
+        const qsizetype avisados = m_erros.texts().size() + m_mensagens.texts().size();
+        AoMostrar(m_dialogo, [&] {
+            db::ScriptedFaults falhas;
+            falhas.failAt(QStringLiteral("from clientes"), 1, falha.caiConexao);
+            Digita(Texto(), QStringLiteral("alfa"));
+            EXPECT_EQ(falhas.injected(), 1);
+            EXPECT_EQ(m_erros.texts().size() + m_mensagens.texts().size(), avisados + 1)
+                << (m_erros.texts() + m_mensagens.texts()).join('\n').toStdString();
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+            EXPECT_TRUE(m_dialogo.isVisible());
+            Digita(Texto(), QStringLiteral("alfa"));
+            EXPECT_EQ(Linhas(), 1);
+            m_dialogo.reject();
+        });
+        m_dialogo.Open();
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Falhas, FailingLookupSearch,
-                         ::testing::Values(Falha{"StatementFails", false}, Falha{"ConnectionDrops", true}),
-                         [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
     TF_PesquisaGlobal m_dialogo;
 };
 
-TEST_F(PesquisaGlobalTest, SearchBindsThePatternOfTheModeAndCancelKeepsTheLastPick)
+TEST_P(PesquisaGlobalTest, SearchBindsThePatternOfTheModeAndCancelKeepsTheLastPick)
 {
     Prepara(sqlPalavra, true, 2);
     EXPECT_EQ(Texto()->text(), QStringLiteral("%"));
@@ -73,7 +73,7 @@ TEST_F(PesquisaGlobalTest, SearchBindsThePatternOfTheModeAndCancelKeepsTheLastPi
     EXPECT_EQ(m_dialogo.GetResults(2), QVariant(QStringLiteral("BETA COMERCIO")));
 }
 
-TEST_F(PesquisaGlobalTest, TitleClicksToggleDescendingAndAscending)
+TEST_P(PesquisaGlobalTest, TitleClicksToggleDescendingAndAscending)
 {
     Prepara(QStringLiteral("select codigo, razao from clientes where codigo < 5\norder by codigo"), false);
     AoMostrar(m_dialogo, [this] {
@@ -103,7 +103,7 @@ TEST_F(PesquisaGlobalTest, TitleClicksToggleDescendingAndAscending)
     m_dialogo.Open();
 }
 
-TEST_F(PesquisaGlobalTest, RejectedRewriteShowsErroNoFiltroAndRestoresTheStatement)
+TEST_P(PesquisaGlobalTest, RejectedRewriteShowsErroNoFiltroAndRestoresTheStatement)
 {
     const QString sql = QStringLiteral(
         "select codigo as nowhere_code, razao from clientes where upper(razao) like :WordSearch");
@@ -124,7 +124,7 @@ TEST_F(PesquisaGlobalTest, RejectedRewriteShowsErroNoFiltroAndRestoresTheStateme
     m_dialogo.Open();
 }
 
-TEST_F(PesquisaGlobalTest, GridOverALocalCopyIsNotReordered)
+TEST_P(PesquisaGlobalTest, GridOverALocalCopyIsNotReordered)
 {
     db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -139,5 +139,7 @@ TEST_F(PesquisaGlobalTest, GridOverALocalCopyIsNotReordered)
     EXPECT_EQ(copia.value(0, 0), QVariant(qint64(1)));
     EXPECT_TRUE(m_mensagens.texts().isEmpty());
 }
+
+VEN118_EM_CADA_BANCO(PesquisaGlobalTest);
 
 } // namespace

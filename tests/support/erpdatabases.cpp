@@ -11,8 +11,11 @@ ErpDatabase& ErpDatabases::of(Backend backend)
 {
     std::unique_ptr<ErpDatabase>& database = m_databases[backend];
     if (!database) {
-        database = std::make_unique<ErpDatabase>(backend, QString::fromLatin1(m_name));
-        database->execute(QString::fromUtf8(m_fixture));
+        auto made = std::make_unique<ErpDatabase>(backend, QString::fromLatin1(m_name));
+        // A server refuses an empty statement; suites that write their own tables give none.
+        if (*m_fixture != '\0')
+            made->execute(QString::fromUtf8(m_fixture));
+        database = std::move(made);
     }
     return *database;
 }

@@ -12,7 +12,8 @@ namespace testsupport {
 class ErpDatabases
 {
 public:
-    // name tells the server's databases apart; fixture is written for both, as execute() takes.
+    // name tells the server's databases apart; fixture is written for both, as execute() takes,
+    // or empty.
     ErpDatabases(const char* name, const char* fixture);
 
     ErpDatabase& of(Backend backend);

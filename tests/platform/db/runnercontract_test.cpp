@@ -62,9 +62,9 @@ protected:
             m_runner = std::make_unique<db::detail::QtRunner>(name());
         run(QStringLiteral(
             "create temp table sample (i integer, s varchar(20), f double precision,"
-            " n numeric(10,2), d date, ts timestamp);"
-            "insert into sample values (7, 'sete', 2.5, 12.34, '2026-12-15', '2026-12-15 13:45:30');"
-            "insert into sample values (null, null, null, null, null, null)"));
+            " n numeric(10,2), d date, ts timestamp, si smallint);"
+            "insert into sample values (7, 'sete', 2.5, 12.34, '2026-12-15', '2026-12-15 13:45:30', 3);"
+            "insert into sample values (null, null, null, null, null, null, null)"));
     }
 
     void TearDown() override
@@ -106,6 +106,7 @@ TEST_P(RunnerContract, EveryColumnTypeComesBackTypedAndNullsStayNull)
 {
     const ColumnCase cases[] = {
         {"i", false, DataType::Integer, QVariant(qint64(7))},
+        {"si", false, DataType::SmallInt, QVariant(qint64(3))},
         {"s", false, DataType::Text, QVariant(QStringLiteral("sete"))},
         {"f", false, DataType::Float, QVariant(2.5)},
         {"n", false, DataType::Float, QVariant(12.34)},

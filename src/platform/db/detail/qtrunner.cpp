@@ -55,6 +55,7 @@ QVariant bindValue(const Parameter& param, bool datesAsText)
     return param.isNull() ? QVariant(QMetaType::fromType<QString>()) : param.value();
 }
 
+// Qt names libpq's handles by their structures ("pg_conn*", "pg_result*").
 template <typename T>
 T* nativeHandle(const QVariant& handle, const char* typeName)
 {
@@ -96,12 +97,20 @@ Column fieldColumn(const QSqlField& field, bool decimals)
     }
 }
 
+// PostgreSQL's type of a small integer; Qt's driver reads it as a plain int.
+constexpr Oid kSmallIntOid = 21;
+
 // Qt's SQLite driver types a column by a few words of its declaration only (a date
 // column would be text); the declaration itself types it as the native runner does.
+// Qt's PostgreSQL driver gives a small integer as int, so its type is asked of the result.
 Column makeColumn(const QSqlQuery& query, const QSqlRecord& record, int index, bool decimals)
 {
-    if (auto* statement = nativeHandle<sqlite3_stmt>(query.result()->handle(), "sqlite3_stmt*"))
+    const QVariant handle = query.result()->handle();
+    if (auto* statement = nativeHandle<sqlite3_stmt>(handle, "sqlite3_stmt*"))
         return sqliteColumn(statement, index, decimals);
+    if (auto* result = nativeHandle<PGresult>(handle, "pg_result*");
+        result && PQftype(result, index) == kSmallIntOid)
+        return Column(record.field(index).name(), DataType::SmallInt);
     return fieldColumn(record.field(index), decimals);
 }
 
@@ -165,7 +174,7 @@ bool QtRunner::isAlive() const
     const QSqlDatabase database = QSqlDatabase::database(m_qtConnection, false);
     if (!database.isOpen())
         return false;
-    if (PGconn* connection = nativeHandle<PGconn>(database.driver()->handle(), "PGconn*"))
+    if (PGconn* connection = nativeHandle<PGconn>(database.driver()->handle(), "pg_conn*"))
         return PQstatus(connection) == CONNECTION_OK;
     return true;
 }
