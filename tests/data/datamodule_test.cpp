@@ -1,10 +1,13 @@
 #include "erpfixture.h"
 
+#include "data/StatementCatalogue.h"
 #include "data/ToolkitLocalizer.h"
 #include "data/U_Rotinas_Library.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/lang/dispatcher.h"
+
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -13,68 +16,76 @@ namespace {
 class DataModuleTest : public ErpFixture
 {};
 
-struct DefaultCompanyCase
+// Proves the session's date format: the firm's "DD/MM/YYYY" once the after-connect
+// statements ran. Each backend keeps it its own way.
+QString dateFormatProbe(bool server)
 {
-    std::optional<QString> value;
-    int expected;
-};
-
-class DefaultCompany : public ErpFixture, public testing::WithParamInterface<DefaultCompanyCase>
-{};
-
-TEST_P(DefaultCompany, IsSelectedAfterLoggingOnByItself)
-{
-    QStringList parameters = m_module->Database1->parameters();
-    parameters.removeIf(
-        [](const QString& line) { return line.startsWith(QLatin1String("DEFAULT COMPANY=")); });
-    if (GetParam().value)
-        parameters.append(QStringLiteral("default company=") + *GetParam().value);
-    m_module->Database1->setParameters(parameters);
-    m_module->Database1->open();
-    EXPECT_EQ(GetEmpresaAtual(), QVariant(GetParam().expected));
+    return server ? QStringLiteral("select coalesce(current_setting('norva.nls_date_format', true), '')")
+                  : QStringLiteral("select to_char('2026-12-15')");
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, DefaultCompany,
-                         testing::Values(DefaultCompanyCase{std::nullopt, 1},
-                                         DefaultCompanyCase{QString(), 1},
-                                         DefaultCompanyCase{QStringLiteral("abc"), 1},
-                                         DefaultCompanyCase{QStringLiteral("7"), 7},
-                                         DefaultCompanyCase{QStringLiteral(" 3 "), 3}));
+TEST_P(DataModuleTest, DefaultCompanyIsSelectedAfterLoggingOnByItself)
+{
+    const struct
+    {
+        std::optional<QString> value;
+        int expected;
+    } cases[] = {{std::nullopt, 1},
+                 {QString(), 1},
+                 {QStringLiteral("abc"), 1},
+                 {QStringLiteral("7"), 7},
+                 {QStringLiteral(" 3 "), 3}};
+    const QStringList configured = m_module->Database1->parameters();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.value_or(QStringLiteral("<none>")).toStdString());
+        QStringList parameters = configured;
+        parameters.removeIf(
+            [](const QString& line) { return line.startsWith(QLatin1String("DEFAULT COMPANY=")); });
+        if (c.value)
+            parameters.append(QStringLiteral("default company=") + *c.value);
+        m_module->Database1->close();
+        m_module->Database1->setParameters(parameters);
+        m_module->Database1->open();
+        EXPECT_EQ(GetEmpresaAtual(), QVariant(c.expected));
+    }
+}
 
-TEST_F(DataModuleTest, AfterConnectRunsRoleLanguageAndCompanyInOrder)
+TEST_P(DataModuleTest, AfterConnectRunsRoleLanguageAndCompanyInOrder)
 {
     EXPECT_EQ(GetEmpresaAtual(), QVariant(1));
-    const QStringList expected{QStringLiteral("select norva_set_role('NORVA_USER')"),
-                               QStringLiteral("select norva_set_nls_parameters()"),
-                               QStringLiteral("select norva_pkg_norva_set_empresa(:empresa)")};
+    const db::Dialect dialect = m_module->Database1->dialect();
+    QStringList expected;
+    for (const char* name : {"DataModule.SetRole", "DataModule.SetNlsParameters", "DataModule.SetEmpresa"})
+        expected << StatementCatalogue().text(dialect, QString::fromLatin1(name));
     QStringList seen;
-    for (const QString& statement : tracedStatements()) {
+    for (const QString& statement : traced()) {
         if (expected.contains(statement))
             seen.append(statement);
     }
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(value(QStringLiteral("select to_char('2026-12-15')")), QStringLiteral("15/12/2026"));
+    EXPECT_EQ(value(dateFormatProbe(server())),
+              server() ? QStringLiteral("DD/MM/YYYY") : QStringLiteral("15/12/2026"));
 }
 
-TEST_F(DataModuleTest, AdoptingTheHostsHandleRunsNoAfterConnectStatement)
+TEST_P(DataModuleTest, AdoptingTheHostsHandleRunsNoAfterConnectStatement)
 {
     db::Connection host;
     host.setName(QStringLiteral("Host"));
-    host.setDriver(QStringLiteral("QSQLITE"));
-    host.setParameters({QStringLiteral("SERVER NAME=") + m_mainPath});
+    host.setDriver(database().driver());
+    host.setParameters(database().parameters());
     host.open();
-    tracedStatements().clear();
+    traceAgain();
 
     m_module->Database1->adopt(host.handle());
     EXPECT_EQ(GetEmpresaAtual(), QVariant(0));
-    EXPECT_EQ(value(QStringLiteral("select to_char('2026-12-15')")), QStringLiteral("2026-12-15"));
-    for (const QString& statement : tracedStatements())
+    EXPECT_EQ(value(dateFormatProbe(server())), server() ? QString() : QStringLiteral("2026-12-15"));
+    for (const QString& statement : traced())
         EXPECT_FALSE(statement.contains(QLatin1String("norva_set"))) << statement.toStdString();
     m_module->Database1->close();
     EXPECT_TRUE(host.isConnected());
 }
 
-TEST_F(DataModuleTest, SetEmpresaChangesTheSessionsCompany)
+TEST_P(DataModuleTest, SetEmpresaChangesTheSessionsCompany)
 {
     m_module->SetEmpresa(3);
     EXPECT_EQ(GetEmpresaAtual(), QVariant(3));
@@ -82,10 +93,10 @@ TEST_F(DataModuleTest, SetEmpresaChangesTheSessionsCompany)
     EXPECT_EQ(GetEmpresaAtual(), QVariant(7));
 }
 
-TEST_F(DataModuleTest, ComponentsCarryTheirNamesAndSettings)
+TEST_P(DataModuleTest, ComponentsCarryTheirNamesAndSettings)
 {
     EXPECT_EQ(m_module->Database1->name(), QStringLiteral("Data_Base"));
-    EXPECT_EQ(m_module->Database1->driver(), QStringLiteral("QSQLITE"));
+    EXPECT_EQ(m_module->Database1->driver(), database().driver());
     EXPECT_EQ(m_module->Database1->parameter(QStringLiteral("default company")), QStringLiteral("1"));
     EXPECT_EQ(m_module->Database1->parameter(QStringLiteral("SQLPASSTHRU MODE")),
               QStringLiteral("SHARED AUTOCOMMIT"));
@@ -97,6 +108,8 @@ TEST_F(DataModuleTest, ComponentsCarryTheirNamesAndSettings)
     EXPECT_EQ(m_module->siLangDispatcher_Main->activeLanguage(), 1);
     EXPECT_EQ(m_module->cxLocalizer->objectName(), QStringLiteral("cxLocalizer"));
 }
+
+VEN118_ON_EVERY_BACKEND(DataModuleTest);
 
 TEST(DataModuleParameters, ComeFromTheInstallationSettings)
 {

@@ -1,23 +1,33 @@
 #include "erpfixture.h"
 
-#include "erpdb/schema.h"
-#include "erpdb/statement.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
-
-#include <sqlite3.h>
+#include "support/erpdatabases.h"
+#include "support/postgresserver.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 
 namespace {
 
-int traceStatement(unsigned, void*, void* statement, void*)
+const char* const kFixture = R"sql(
+insert into main.erp_config values ('default_user', 'norva$admin');
+insert into norva_fis.empresa (codigo_empresa, razao_social) values
+  (1, 'Norva'), (2, 'Laticínios são joão ltda'), (3, 'Três'), (7, 'Sete');
+insert into norva_ven.produto (sequencial_produto, codigo_produto, descricao) values
+  (1, '12', 'Doze'), (2, '12.0', 'Doze ponto zero'), (3, '12.5', 'Doze e meio');
+)sql";
+
+// One database per backend for the whole program, named after it: programs run side by side.
+testsupport::ErpDatabases& databases()
 {
-    tracedStatements().append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
-    return 0;
+    static const QByteArray name = "ven118_" + QCoreApplication::applicationName().toLatin1();
+    static testsupport::ErpDatabases instances(name.constData(), kFixture);
+    return instances;
 }
 
-std::string bitmapBytes()
+QByteArray bitmapBytes()
 {
     QImage image(8, 4, QImage::Format_RGB32);
     image.fill(Qt::darkBlue);
@@ -25,42 +35,35 @@ std::string bitmapBytes()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "BMP");
-    return bytes.toStdString();
+    return bytes;
+}
+
+// A blob literal of each dialect.
+QString blob(bool server, const QByteArray& bytes)
+{
+    const QString hex = QString::fromLatin1(bytes.toHex());
+    return server ? QStringLiteral("decode('%1', 'hex')").arg(hex) : QStringLiteral("X'%1'").arg(hex);
 }
 
 } // namespace
 
-QStringList& tracedStatements()
-{
-    static QStringList statements;
-    return statements;
-}
-
 void ErpFixture::SetUp()
 {
-    ASSERT_TRUE(m_dir.isValid());
-    m_mainPath = QString::fromStdString(erpdb::createDatabase(m_dir.path().toStdString()));
-    sqlite3* raw = nullptr;
-    sqlite3_open(m_mainPath.toUtf8().constData(), &raw);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
-    erpdb::attachSchemaFiles(raw);
-    erpdb::execute(raw, "insert into main.erp_config values ('default_user', 'norva$admin');"
-                        "insert into norva_fis.empresa (codigo_empresa, razao_social) values"
-                        " (2, 'Laticínios são joão ltda'), (7, 'Sete');"
-                        "insert into norva_fis.empresa (codigo_empresa, razao_social, logotipo) values"
-                        " (3, 'Três', cast('not an image' as blob));"
-                        "insert into norva_ven.produto (sequencial_produto, codigo_produto, descricao) values"
-                        " (1, '12', 'Doze'), (2, '12.0', 'Doze ponto zero'), (3, '12.5', 'Doze e meio');");
-    const std::string logo = bitmapBytes();
-    erpdb::Statement(
-        raw, "insert into norva_fis.empresa (codigo_empresa, razao_social, logotipo) values (1, 'Norva', ?1)")
-        .bindBlob(1, logo.data(), static_cast<int>(logo.size()))
-        .run();
-
-    tracedStatements().clear();
-    m_trace = std::make_unique<db::SqliteHook>(
-        [](sqlite3* handle) { sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traceStatement, nullptr); });
+    if (server()) {
+        VEN118_REQUIRE_POSTGRES();
+    }
+    m_database = &databases().of(GetParam());
+    // Blobs have no literal common to both; written again by each test, they stay as described.
+    m_database->execute(
+        QStringLiteral("update norva_fis.empresa set logotipo = %1 where codigo_empresa = 1;"
+                       "update norva_fis.empresa set logotipo = %2 where codigo_empresa = 3;"
+                       "update norva_fis.empresa set logotipo = null where codigo_empresa = 2")
+            .arg(blob(server(), bitmapBytes()), blob(server(), QByteArrayLiteral("not an image"))));
+    traceAgain();
     m_module = std::make_unique<TDataModule_Library>(nullptr, settings());
+    if (GetParam() == testsupport::Backend::QtSqlite)
+        m_module->Database1->setParameters(m_module->Database1->parameters()
+                                           << QStringLiteral("NATIVE SQLITE=FALSE"));
 }
 
 void ErpFixture::TearDown()
@@ -69,13 +72,32 @@ void ErpFixture::TearDown()
     m_trace.reset();
 }
 
+void ErpFixture::traceAgain()
+{
+    // The recorder in place hands back the one before it when it goes.
+    m_trace.reset();
+    m_trace = std::make_unique<db::ScriptedFaults>();
+}
+
 InstallationSettings ErpFixture::settings() const
 {
     InstallationSettings settings;
-    settings.driver = QStringLiteral("QSQLITE");
-    settings.serverName = m_mainPath;
-    settings.userName = QStringLiteral("norva$admin");
+    settings.driver = m_database->driver();
+    if (server()) {
+        // The test run's server: libpq's environment names it and its user.
+        settings.databaseName = m_database->parameters().constFirst().section(QLatin1Char('='), 1);
+        settings.userName = qEnvironmentVariable("PGUSER");
+    } else {
+        settings.serverName = m_database->mainPath();
+        settings.userName = QStringLiteral("norva$admin");
+    }
     return settings;
+}
+
+QStringList ErpFixture::unreachable() const
+{
+    return {server() ? QStringLiteral("DATABASE NAME=ven118_no_such_database")
+                     : QStringLiteral("SERVER NAME=/nonexistent/no/such/erp.db")};
 }
 
 QString ErpFixture::value(const QString& sql)
@@ -87,6 +109,18 @@ QString ErpFixture::value(const QString& sql)
     if (query.isEmpty())
         return QStringLiteral("<no row>");
     return query.field(0).isNull() ? QStringLiteral("<null>") : query.field(0).asString();
+}
+
+QStringList ErpFixture::values(const QString& sql)
+{
+    db::Query query;
+    query.setDatabaseName(QStringLiteral("data_base"));
+    query.setSql(sql);
+    query.open();
+    QStringList found;
+    for (query.first(); !query.eof(); query.next())
+        found << query.field(0).asString();
+    return found;
 }
 
 void ErpFixture::execute(const QString& sql)

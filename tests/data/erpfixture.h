@@ -2,35 +2,50 @@
 
 #include "data/InstallationSettings.h"
 #include "data/U_Datamodule_Library.h"
-#include "platform/db/sqlitehook.h"
+#include "platform/db/testing/scriptedfaults.h"
+#include "support/erpbackend.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// Statements SQLite ran on connections opened since the test started, as written.
-QStringList& tracedStatements();
-
-// A throwaway ERP database with a few companies, and the data module pointed at it.
-// Companies: 1 with a BMP logo, 2 with an accented name and no logo, 3 with bytes that
-// are no image, 7 plain. Products with the codes "12" and "12.0".
-class ErpFixture : public testing::Test
+// An ERP database on the backend of the test's parameter with a few companies, shared by
+// the program's tests, and the data module pointed at it. Companies: 1 with a BMP logo, 2
+// with an accented name and no logo, 3 with bytes that are no image, 7 plain. Products with
+// the codes "12" and "12.0".
+class ErpFixture : public testing::TestWithParam<testsupport::Backend>
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
+    bool server() const { return GetParam() == testsupport::Backend::PostgreSQL; }
+    testsupport::ErpDatabase& database() const { return *m_database; }
     InstallationSettings settings() const;
+    // Parameters of a database nobody can log on to.
+    QStringList unreachable() const;
+    // Statements run through the database layer since the test started (or traceAgain), as
+    // written.
+    QStringList traced() const { return m_trace->statements(); }
+    void traceAgain();
     // First column of the first row through "Data_Base" ("<null>" for NULL).
     QString value(const QString& sql);
+    // First column of every row.
+    QStringList values(const QString& sql);
     void execute(const QString& sql);
 
-    QTemporaryDir m_dir;
-    QString m_mainPath;
-    std::unique_ptr<db::SqliteHook> m_trace;
+    testsupport::ErpDatabase* m_database = nullptr;
+    std::unique_ptr<db::ScriptedFaults> m_trace;
     std::unique_ptr<TDataModule_Library> m_module;
 };
+
+// The suite once on each backend, named by it.
+#define VEN118_ON_EVERY_BACKEND(suite) \
+    INSTANTIATE_TEST_SUITE_P(Backends, suite, \
+                             ::testing::Values(testsupport::Backend::NativeSqlite, \
+                                               testsupport::Backend::QtSqlite, \
+                                               testsupport::Backend::PostgreSQL), \
+                             [](const auto& info) { return testsupport::backendName(info.param); })

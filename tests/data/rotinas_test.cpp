@@ -11,7 +11,7 @@ namespace {
 class RotinasTest : public ErpFixture
 {};
 
-TEST_F(RotinasTest, DataServidorIsTheServersClock)
+TEST_P(RotinasTest, DataServidorIsTheServersClock)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
     const QDateTime server = GetDataServidor();
@@ -20,25 +20,24 @@ TEST_F(RotinasTest, DataServidorIsTheServersClock)
     EXPECT_LE(server, QDateTime::currentDateTime().addSecs(2));
 }
 
-TEST_F(RotinasTest, NomeEmpresaOfNoCompanyAsksNothing)
+TEST_P(RotinasTest, NomeEmpresaOfNoCompanyAsksNothing)
 {
     // A closed connection with nowhere to log on: any query would fail.
-    m_module->Database1->setParameters(
-        {QStringLiteral("SERVER NAME=") + m_dir.filePath(QStringLiteral("no/such/erp.db"))});
+    m_module->Database1->setParameters(unreachable());
     EXPECT_EQ(GetNomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(GetNomeEmpresa(-1), QStringLiteral("<Todas>"));
     EXPECT_FALSE(m_module->Database1->isConnected());
     EXPECT_THROW(GetNomeEmpresa(1), db::Error);
 }
 
-TEST_F(RotinasTest, NomeEmpresaCapitalisesOnlyPlainLetters)
+TEST_P(RotinasTest, NomeEmpresaCapitalisesOnlyPlainLetters)
 {
     EXPECT_EQ(GetNomeEmpresa(2), QStringLiteral("LATICíNIOS SãO JOãO LTDA"));
     EXPECT_EQ(GetNomeEmpresa(2.0), GetNomeEmpresa(2));
     EXPECT_EQ(GetNomeEmpresa(99), QString());
 }
 
-TEST_F(RotinasTest, LogotipoOfTheCurrentCompany)
+TEST_P(RotinasTest, LogotipoOfTheCurrentCompany)
 {
     m_module->SetEmpresa(1);
     const auto logo = GetLogotipoEmpresa();
@@ -46,25 +45,24 @@ TEST_F(RotinasTest, LogotipoOfTheCurrentCompany)
     EXPECT_EQ(logo->size(), QSize(8, 4));
 }
 
-TEST_F(RotinasTest, LogotipoGivesNothingForEveryFailure)
+TEST_P(RotinasTest, LogotipoGivesNothingForEveryFailure)
 {
     for (double empresa : {99.0, 2.0, 3.0}) { // no row, NULL logo, bytes that are no image
         m_module->SetEmpresa(empresa);
         EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << empresa;
     }
     m_module->Database1->close();
-    m_module->Database1->setParameters(
-        {QStringLiteral("SERVER NAME=") + m_dir.filePath(QStringLiteral("no/such/erp.db"))});
+    m_module->Database1->setParameters(unreachable());
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr);
 }
 
-TEST_F(RotinasTest, LogotipoWithoutAnyConnectionNamedDataBase)
+TEST_P(RotinasTest, LogotipoWithoutAnyConnectionNamedDataBase)
 {
     m_module.reset();
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr);
 }
 
-TEST_F(RotinasTest, EmpresaAtualReadsNullAsZero)
+TEST_P(RotinasTest, EmpresaAtualReadsNullAsZero)
 {
     m_module->SetEmpresa(7);
     EXPECT_EQ(GetEmpresaAtual(), QVariant(7));
@@ -73,7 +71,7 @@ TEST_F(RotinasTest, EmpresaAtualReadsNullAsZero)
     EXPECT_EQ(GetEmpresaAtual(), QVariant(0));
 }
 
-TEST_F(RotinasTest, ValorCampoBindsTheKeyAsItsText)
+TEST_P(RotinasTest, ValorCampoBindsTheKeyAsItsText)
 {
     const QString tabela = QStringLiteral("NORVA_VEN.PRODUTO P");
     const QString campo = QStringLiteral("P.DESCRICAO");
@@ -94,7 +92,7 @@ TEST_F(RotinasTest, ValorCampoBindsTheKeyAsItsText)
     EXPECT_TRUE(GetValorCampo(tabela, campo, chave, QString(), QVariant()).isNull());
 }
 
-TEST_F(RotinasTest, ValorCampoAddsTheConditionAndKeepsTheColumnsType)
+TEST_P(RotinasTest, ValorCampoAddsTheConditionAndKeepsTheColumnsType)
 {
     const QString tabela = QStringLiteral("NORVA_FIS.EMPRESA");
     EXPECT_EQ(GetValorCampo(tabela, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("CODIGO_EMPRESA"),
@@ -108,23 +106,23 @@ TEST_F(RotinasTest, ValorCampoAddsTheConditionAndKeepsTheColumnsType)
                  db::Error);
 }
 
-TEST_F(RotinasTest, ParametrosSessaoInOrderThenDeleted)
+TEST_P(RotinasTest, ParametrosSessaoInOrderThenDeleted)
 {
     execute(QStringLiteral("insert into norva.norva_session values"
                            " ('*BDE*LANGUAGE', '2', 3), ('*BDE*SERVER NAME', 'ERP', 1),"
                            " ('*BDE*A*BDE*B', null, 2), ('OTHER', 'x', 0), ('*bde*LOWER', 'y', 4)"));
     EXPECT_EQ(GetParametrosSessao(), QStringLiteral("SERVER NAME=ERP\r\nAB=\r\nLANGUAGE=2\r\n"));
-    EXPECT_EQ(
-        value(QStringLiteral(
-            "select group_concat(name, ',') from (select name from norva.norva_session order by name)")),
-        QStringLiteral("*bde*LOWER,OTHER"));
+    EXPECT_EQ(values(QStringLiteral("select name from norva.norva_session order by name")),
+              QStringList({QStringLiteral("*bde*LOWER"), QStringLiteral("OTHER")}));
 }
 
-TEST_F(RotinasTest, ParametrosSessaoWithoutRowsStillDeletes)
+TEST_P(RotinasTest, ParametrosSessaoWithoutRowsStillDeletes)
 {
     EXPECT_EQ(GetParametrosSessao(), QString());
-    EXPECT_TRUE(tracedStatements().contains(
-        QStringLiteral("delete from norva.norva_session where name like '*BDE*%'")));
+    EXPECT_TRUE(
+        traced().contains(QStringLiteral("delete from norva.norva_session where name like '*BDE*%'")));
 }
+
+VEN118_ON_EVERY_BACKEND(RotinasTest);
 
 } // namespace
