@@ -1,14 +1,35 @@
 #include "BancoErro.h"
 
-#include "erpdb/schema.h"
-#include "erpdb/statement.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "support/erpdatabases.h"
+#include "support/postgresserver.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
-#include <sqlite3.h>
+namespace {
+
+const char* const kFixture = R"sql(
+insert into main.erp_config values ('default_user', 'norva$admin'), ('fixed_date', '2026-12-15 10:30:00');
+insert into norva_fis.empresa (codigo_empresa, razao_social) values (2, 'Laticínios são joão ltda'), (7, 'Sete');
+insert into main.erro_mensagem values
+  ('ORA-00001', 'Registro já cadastrado.'),
+  ('ORA-01031', 'Você não tem permissão para esta operação.
+Fale com o administrador.'),
+  ('ORA-12899', 'O valor informado é maior do que o campo permite.');
+)sql";
+
+// One database per backend for the whole program, named after it: programs run side by side.
+testsupport::ErpDatabases& Bancos()
+{
+    static const QByteArray nome = "ven118_" + QCoreApplication::applicationName().toLatin1();
+    static testsupport::ErpDatabases bancos(nome.constData(), kFixture);
+    return bancos;
+}
+
+} // namespace
 
 void PrintTo(const QString& text, std::ostream* os)
 {
@@ -59,27 +80,26 @@ bool RoteiroJanelas::eventFilter(QObject* watched, QEvent* event)
 void BancoErro::SetUp()
 {
     ASSERT_TRUE(m_pasta.isValid());
-    m_arquivo = QString::fromStdString(erpdb::createDatabase(m_pasta.path().toStdString()));
-    sqlite3* raw = nullptr;
-    sqlite3_open(m_arquivo.toUtf8().constData(), &raw);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> banco(raw, &sqlite3_close);
-    erpdb::attachSchemaFiles(raw);
-    erpdb::execute(
-        raw,
-        "insert into main.erp_config values ('default_user', 'norva$admin'),"
-        " ('fixed_date', '2026-12-15 10:30:00');"
-        "insert into norva_fis.empresa (codigo_empresa, razao_social) values"
-        " (2, 'Laticínios são joão ltda'), (7, 'Sete');"
-        "insert into main.erro_mensagem values"
-        " ('ORA-00001', 'Registro já cadastrado.'),"
-        " ('ORA-01031', 'Você não tem permissão para esta operação.' || char(10) || 'Fale com o administrador.'),"
-        " ('ORA-12899', 'O valor informado é maior do que o campo permite.');");
+    if (Servidor()) {
+        VEN118_REQUIRE_POSTGRES();
+    }
+    m_banco = &Bancos().of(GetParam());
+    m_banco->execute(QStringLiteral("delete from norva_fis.inconsistencia_contabilizacao"));
 
     InstallationSettings settings;
-    settings.driver = QStringLiteral("QSQLITE");
-    settings.serverName = m_arquivo;
-    settings.userName = QStringLiteral("norva$admin");
+    settings.driver = m_banco->driver();
+    if (Servidor()) {
+        // The test run's server: libpq's environment names it and its user.
+        settings.databaseName = m_banco->parameters().constFirst().section(QLatin1Char('='), 1);
+        settings.userName = qEnvironmentVariable("PGUSER");
+    } else {
+        settings.serverName = m_banco->mainPath();
+        settings.userName = QStringLiteral("norva$admin");
+    }
     m_modulo = std::make_unique<TDataModule_Library>(nullptr, settings);
+    if (GetParam() == testsupport::Backend::QtSqlite)
+        m_modulo->Database1->setParameters(m_modulo->Database1->parameters()
+                                           << QStringLiteral("NATIVE SQLITE=FALSE"));
     m_janelas = std::make_unique<RoteiroJanelas>();
 }
 

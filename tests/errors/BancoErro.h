@@ -5,6 +5,7 @@
 #include "platform/ui/testing/recordingclipboard.h"
 #include "platform/ui/testing/scriptedmessageboxes.h"
 #include "platform/ui/testing/scriptedprintdialogs.h"
+#include "support/erpbackend.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -40,14 +41,17 @@ private:
     QStringList m_mostradas;
 };
 
-// A throwaway ERP database behind "Data_Base": companies 2 (an accented name) and 7, three
-// error messages of the firm's kind, the server clock fixed at 15/12/2026 10:30. The local
+// An ERP database on the backend of the test's parameter behind "Data_Base", shared by the
+// program's tests: companies 2 (an accented name) and 7, three error messages of the firm's
+// kind, the server clock fixed at 15/12/2026 10:30, no recorded inconsistency. The local
 // clock, message boxes, clipboard and print dialogs are stand-ins.
-class BancoErro : public testing::Test
+class BancoErro : public testing::TestWithParam<testsupport::Backend>
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    bool Servidor() const { return GetParam() == testsupport::Backend::PostgreSQL; }
 
     void Executa(const QString& sql);
     // First column of the first row ("<null>" for NULL).
@@ -61,7 +65,7 @@ protected:
                   const QString& documento, const QString& descricao);
 
     QTemporaryDir m_pasta;
-    QString m_arquivo;
+    testsupport::ErpDatabase* m_banco = nullptr;
     ui::FakeClock m_relogio{QDateTime(QDate(2026, 12, 16), QTime(8, 15))};
     ui::ScriptedMessageBoxes m_caixas;
     ui::RecordingClipboard m_areaTransferencia;
@@ -69,3 +73,11 @@ protected:
     std::unique_ptr<TDataModule_Library> m_modulo;
     std::unique_ptr<RoteiroJanelas> m_janelas;
 };
+
+// The suite once on each backend, named by it.
+#define VEN118_EM_CADA_BANCO(suite) \
+    INSTANTIATE_TEST_SUITE_P(Bancos, suite, \
+                             ::testing::Values(testsupport::Backend::NativeSqlite, \
+                                               testsupport::Backend::QtSqlite, \
+                                               testsupport::Backend::PostgreSQL), \
+                             [](const auto& info) { return testsupport::backendName(info.param); })

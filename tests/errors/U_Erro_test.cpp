@@ -4,12 +4,9 @@
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/connection.h"
-#include "platform/db/sqlitehook.h"
 #include "platform/db/testing/scriptedfaults.h"
 #include "platform/db/query.h"
 #include "platform/ui/guard.h"
-
-#include "erpdb/install.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -54,7 +51,7 @@ protected:
 const QString kInconsistencia = QStringLiteral("ORA-20100: CTB_ONLINE: documento sem conta contábil\n"
                                                "ORA-06512: at \"NORVA_FIS.PKG_CTB\", line 12");
 
-TEST_F(ErroTest, ShowsTheDatabaseMessageAndKeepsTheRawText)
+TEST_P(ErroTest, ShowsTheDatabaseMessageAndKeepsTheRawText)
 {
     const struct
     {
@@ -79,7 +76,7 @@ TEST_F(ErroTest, ShowsTheDatabaseMessageAndKeepsTheRawText)
     EXPECT_TRUE(m_caixas.messages().empty());
 }
 
-TEST_F(ErroTest, WindowIsBorderlessWithTheMessageBoxAndOk)
+TEST_P(ErroTest, WindowIsBorderlessWithTheMessageBoxAndOk)
 {
     EXPECT_TRUE(m_erro->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(m_erro->size(), QSize(479, 208));
@@ -96,7 +93,7 @@ TEST_F(ErroTest, WindowIsBorderlessWithTheMessageBoxAndOk)
               (QStringList{QStringLiteral("Copiar informações técnicas"), QStringLiteral("Fechar")}));
 }
 
-TEST_F(ErroTest, EnterClosesTheWindowAsSoonAsItShows)
+TEST_P(ErroTest, EnterClosesTheWindowAsSoonAsItShows)
 {
     bool focoNoMemo = false;
     bool abertaDepoisDoEsc = false;
@@ -115,7 +112,7 @@ TEST_F(ErroTest, EnterClosesTheWindowAsSoonAsItShows)
     EXPECT_EQ(m_erro->result(), QDialog::Accepted);
 }
 
-TEST_F(ErroTest, FecharClosesTheWindow)
+TEST_P(ErroTest, FecharClosesTheWindow)
 {
     m_janelas->Quando([this](QDialog& janela) {
         m_erro->Fechar1->trigger();
@@ -125,7 +122,7 @@ TEST_F(ErroTest, FecharClosesTheWindow)
     EXPECT_EQ(m_janelas->Mostradas(), QStringList{QStringLiteral("F_Erro")});
 }
 
-TEST_F(ErroTest, CopyGivesFiveLinesEndedByCrLf)
+TEST_P(ErroTest, CopyGivesFiveLinesEndedByCrLf)
 {
     const QString erro = QStringLiteral("ORA-01031: insufficient privileges\nORA-06512: at line 1");
     m_janelas->Quando([this](QDialog& janela) {
@@ -141,7 +138,7 @@ TEST_F(ErroTest, CopyGivesFiveLinesEndedByCrLf)
                   + erro + QStringLiteral("\r\n"));
 }
 
-TEST_F(ErroTest, SecondErrorReplacesMessageAndTechnicalText)
+TEST_P(ErroTest, SecondErrorReplacesMessageAndTechnicalText)
 {
     Trata(QStringLiteral("ORA-01031: insufficient privileges"));
     Trata(QStringLiteral("ORA-00001: unique constraint violated"));
@@ -156,14 +153,14 @@ TEST_F(ErroTest, SecondErrorReplacesMessageAndTechnicalText)
     EXPECT_FALSE(m_areaTransferencia.text().contains(QStringLiteral("permissão")));
 }
 
-TEST_F(ErroTest, EmptyMessageFromTheDatabaseShowsAnEmptyBox)
+TEST_P(ErroTest, EmptyMessageFromTheDatabaseShowsAnEmptyBox)
 {
     Trata(QString());
     EXPECT_EQ(m_exibida, QString());
     EXPECT_EQ(m_erro->sMensagemTecnica, QString());
 }
 
-TEST_F(ErroTest, AccountingErrorListsTheInconsistenciesThenClearsThem)
+TEST_P(ErroTest, AccountingErrorListsTheInconsistenciesThenClearsThem)
 {
     Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"),
              QStringLiteral("Conta contábil não informada"));
@@ -191,7 +188,7 @@ TEST_F(ErroTest, AccountingErrorListsTheInconsistenciesThenClearsThem)
     EXPECT_EQ(Inconsistencias(), 0);
 }
 
-TEST_F(ErroTest, AccountingErrorWithAnEmptyListShowsNoWindow)
+TEST_P(ErroTest, AccountingErrorWithAnEmptyListShowsNoWindow)
 {
     const QString anterior = QStringLiteral("ORA-00001: unique constraint violated");
     Trata(anterior);
@@ -202,24 +199,27 @@ TEST_F(ErroTest, AccountingErrorWithAnEmptyListShowsNoWindow)
     EXPECT_EQ(m_erro->sMensagemTecnica, anterior);
 }
 
-TEST_F(ErroTest, FailingReportWindowStillClearsTheList)
+TEST_P(ErroTest, FailingReportWindowStillClearsTheList)
 {
     Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"),
              QStringLiteral("Conta contábil não informada"));
     m_modulo->SetEmpresa(2);
-    // The window fails while it builds, after the list was recorded: the company's name is gone.
-    Executa(QStringLiteral("drop table norva_fis.empresa"));
+    // The window fails while it builds, after the list was recorded: the company's name is
+    // gone. Its owner takes the table away, and brings it back for the suite's next tests.
+    m_banco->execute(QStringLiteral("alter table norva_fis.empresa rename to empresa_fora"));
     Trata(kInconsistencia);
+    m_banco->execute(QStringLiteral("alter table norva_fis.empresa_fora rename to empresa"));
     EXPECT_EQ(m_janelas->Mostradas(), QStringList{QStringLiteral("F_Erro")});
     EXPECT_EQ(m_exibida, kInconsistencia);
-    EXPECT_TRUE(m_erro->sMensagemTecnica.contains(QStringLiteral("no such table")))
-        << m_erro->sMensagemTecnica.toStdString();
+    const QString semTabela = Servidor() ? QStringLiteral("relation \"norva_fis.empresa\" does not exist")
+                                         : QStringLiteral("no such table");
+    EXPECT_TRUE(m_erro->sMensagemTecnica.contains(semTabela)) << m_erro->sMensagemTecnica.toStdString();
     EXPECT_EQ(Inconsistencias(), 0);
     Executa(QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_grava_inconsistencia()"));
     EXPECT_EQ(Inconsistencias(), 0);
 }
 
-TEST_F(ErroTest, TagInLowerCaseTakesTheMessagePath)
+TEST_P(ErroTest, TagInLowerCaseTakesTheMessagePath)
 {
     Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"),
              QStringLiteral("Conta contábil não informada"));
@@ -231,7 +231,7 @@ TEST_F(ErroTest, TagInLowerCaseTakesTheMessagePath)
     EXPECT_EQ(Inconsistencias(), 0);
 }
 
-TEST_F(ErroTest, StatementsAsTheFirmsDatabaseRunsThem)
+TEST(ErroStatements, AsTheFirmsDatabaseRunsThem)
 {
     const db::Catalogue& catalogo = StatementCatalogue();
     EXPECT_EQ(catalogo.text(db::Dialect::Oracle, QStringLiteral("Erro.MensagemErro")),
@@ -261,9 +261,8 @@ protected:
     {
         ErroTest::SetUp();
         m_host.setName(QStringLiteral("ERP"));
-        m_host.setDriver(QStringLiteral("QSQLITE"));
-        m_host.setParameters({QStringLiteral("DATABASE NAME=") + m_arquivo});
-        const db::SqliteHook erp(erpdb::install);
+        m_host.setDriver(m_banco->driver());
+        m_host.setParameters(m_banco->parameters());
         m_host.open();
         db::Connection& modulo = *m_modulo->Database1;
         modulo.adopt(m_host.handle());
@@ -273,7 +272,7 @@ protected:
     db::Connection m_host;
 };
 
-TEST_F(LostConnectionTest, ShowsTheRawTextAndKeepsTheLookupFailure)
+TEST_P(LostConnectionTest, ShowsTheRawTextAndKeepsTheLookupFailure)
 {
     const QString erro = QStringLiteral("ORA-03113: end-of-file on communication channel");
     Trata(erro);
@@ -284,7 +283,7 @@ TEST_F(LostConnectionTest, ShowsTheRawTextAndKeepsTheLookupFailure)
     EXPECT_TRUE(m_caixas.messages().empty());
 }
 
-TEST_F(LostConnectionTest, AccountingErrorStillReachesTheUser)
+TEST_P(LostConnectionTest, AccountingErrorStillReachesTheUser)
 {
     Trata(kInconsistencia);
     EXPECT_EQ(m_janelas->Mostradas(), QStringList{QStringLiteral("F_Erro")});
@@ -295,7 +294,7 @@ TEST_F(LostConnectionTest, AccountingErrorStillReachesTheUser)
     EXPECT_TRUE(m_caixas.messages().empty());
 }
 
-TEST_F(ErroTest, GuardedEventsReachTheWindowOnceInstalled)
+TEST_P(ErroTest, GuardedEventsReachTheWindowOnceInstalled)
 {
     QPushButton botao;
     ui::connectGuarded(&botao, &QPushButton::clicked, &botao,
@@ -320,7 +319,7 @@ TEST_F(ErroTest, GuardedEventsReachTheWindowOnceInstalled)
 // A fault at any statement of the window's own look-ups, the statement failing or the
 // connection dropping under it, still shows the error in its window, raw, and lets nothing
 // escape; the next error shows as it did before the fault.
-TEST_F(ErroTest, AFaultInItsOwnLookupsStillShowsTheErrorAndNothingEscapes)
+TEST_P(ErroTest, AFaultInItsOwnLookupsStillShowsTheErrorAndNothingEscapes)
 {
     const QString erros[] = {QStringLiteral("ORA-00001: unique constraint (NORVA_VEN.PK_CAIXA) violated"),
                              kInconsistencia};
@@ -363,5 +362,8 @@ TEST_F(ErroTest, AFaultInItsOwnLookupsStillShowsTheErrorAndNothingEscapes)
         }
     }
 }
+
+VEN118_EM_CADA_BANCO(ErroTest);
+VEN118_EM_CADA_BANCO(LostConnectionTest);
 
 } // namespace

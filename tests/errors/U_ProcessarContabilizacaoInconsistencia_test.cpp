@@ -62,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(InconsistenciaTest, HeaderTextsNameTheCompanyAndTheServerDateTwice)
+TEST_P(InconsistenciaTest, HeaderTextsNameTheCompanyAndTheServerDateTwice)
 {
     const struct
     {
@@ -81,7 +81,7 @@ TEST_F(InconsistenciaTest, HeaderTextsNameTheCompanyAndTheServerDateTwice)
     }
 }
 
-TEST_F(InconsistenciaTest, GridShowsTheListInOrderWithItsColumns)
+TEST_P(InconsistenciaTest, GridShowsTheListInOrderWithItsColumns)
 {
     const QString longa = Descricao300();
     Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"), longa);
@@ -118,11 +118,11 @@ TEST_F(InconsistenciaTest, GridShowsTheListInOrderWithItsColumns)
     EXPECT_EQ(janela->Label_Total->text(), QStringLiteral("Total:3"));
 }
 
-TEST_F(InconsistenciaTest, FooterCountsEveryRowWithThousandsSeparators)
+TEST_P(InconsistenciaTest, FooterCountsEveryRowWithThousandsSeparators)
 {
     Executa(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1234)"
                            " select count(norva_fis_pkg_inconsistencia_contabil_adiciona(1, '2026-12-01', i,"
-                           " 'NFS', i, 'sem conta')) from n"));
+                           " 'NFS', cast(i as varchar(10)), 'sem conta')) from n"));
     // One transaction for the whole list: recorded row by row it takes a sync per row.
     Executa(QStringLiteral("begin"));
     Executa(QStringLiteral("select norva_fis_pkg_inconsistencia_contabil_grava_inconsistencia()"));
@@ -132,7 +132,7 @@ TEST_F(InconsistenciaTest, FooterCountsEveryRowWithThousandsSeparators)
     EXPECT_EQ(janela->Label_Total->text(), QStringLiteral("Total:1.234"));
 }
 
-TEST_F(InconsistenciaTest, ReportPrintsEveryRowWithTheWholeDescription)
+TEST_P(InconsistenciaTest, ReportPrintsEveryRowWithTheWholeDescription)
 {
     const QString longa = Descricao300();
     Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"), longa);
@@ -168,7 +168,7 @@ TEST_F(InconsistenciaTest, ReportPrintsEveryRowWithTheWholeDescription)
     EXPECT_EQ(Palavras(descricao.join(QLatin1Char(' '))), Palavras(longa));
 }
 
-TEST_F(InconsistenciaTest, DetailBandStretchesWithTheDescription)
+TEST_P(InconsistenciaTest, DetailBandStretchesWithTheDescription)
 {
     Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"),
              Descricao300());
@@ -199,7 +199,7 @@ TEST_F(InconsistenciaTest, DetailBandStretchesWithTheDescription)
     EXPECT_NEAR(topoCurta - topoLonga, 3.704 + linhasLonga * linha - 3.440, 1e-6);
 }
 
-TEST_F(InconsistenciaTest, ImprimeSendsTheReportToThePrinter)
+TEST_P(InconsistenciaTest, ImprimeSendsTheReportToThePrinter)
 {
     Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"),
              QStringLiteral("Conta contábil não informada"));
@@ -224,5 +224,7 @@ TEST_F(InconsistenciaTest, ImprimeSendsTheReportToThePrinter)
     EXPECT_FALSE(QFile::exists(arquivo));
     EXPECT_TRUE(m_caixas.messages().empty());
 }
+
+VEN118_EM_CADA_BANCO(InconsistenciaTest);
 
 } // namespace
