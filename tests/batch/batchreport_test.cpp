@@ -4,7 +4,6 @@
 #include "batchoptions.h"
 #include "batchreport.h"
 
-#include "erpdb/schema.h"
 #include "platform/io/smallfilesystem.h"
 #include "platform/ui/testing/scriptedprintdialogs.h"
 
@@ -80,15 +79,39 @@ protected:
     void SetUp() override
     {
         ReportWindowTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         m_ini = m_pasta.filePath(QStringLiteral("ven118.ini"));
-        EscreveIni(m_ini, QDir(m_pasta.path()).filePath(QString::fromLatin1(erpdb::kMainFileName)));
+        EscreveIni(m_ini, Configuracao(*m_banco));
+        // On a server the program's ERP user is the database user its settings name: the
+        // window's user becomes that one too, with the same companies.
+        if (Banco() == testsupport::Backend::PostgreSQL)
+            m_banco->execute(QStringLiteral(
+                "insert into main.usuario_empresa select upper(current_user), codigo_empresa"
+                " from main.usuario_empresa where usuario = 'ANA';"
+                "update main.erp_config set value = current_user where name = 'default_user'"));
     }
 
-    static void EscreveIni(const QString& caminho, const QString& banco)
+    // The settings file an installation writes for banco; on the server, libpq's environment
+    // names the host and port.
+    static QByteArray Configuracao(const testsupport::ErpDatabase& banco)
+    {
+        if (banco.backend() == testsupport::Backend::PostgreSQL)
+            return "[database]\ndriver=QPSQL\ndatabase_name=" + banco.databaseName().toUtf8()
+                   + "\nuser_name=" + qgetenv("PGUSER") + "\n";
+        return ArquivoSqlite(banco.mainPath());
+    }
+
+    static QByteArray ArquivoSqlite(const QString& caminho)
+    {
+        return "[database]\ndriver=QSQLITE\nserver_name=" + caminho.toUtf8() + "\n";
+    }
+
+    static void EscreveIni(const QString& caminho, const QByteArray& conteudo)
     {
         QFile ini(caminho);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[database]\ndriver=QSQLITE\nserver_name=" + banco.toUtf8() + "\n");
+        ini.write(conteudo);
     }
 
     // Sets the panel as a user would and prints to a PDF file through the print dialog.
@@ -151,7 +174,15 @@ protected:
     ui::ScriptedPrintDialogs m_impressao;
 };
 
-TEST_F(BatchReportTest, WritesThePagesTheWindowPrintsForTheSameFilters)
+// The pages on every backend: the window and the batch run share the module's connection;
+// the program logs on by the settings file.
+class BatchPagesTest : public BatchReportTest, public ::testing::WithParamInterface<testsupport::Backend>
+{
+protected:
+    testsupport::Backend Banco() const override { return GetParam(); }
+};
+
+TEST_P(BatchPagesTest, WritesThePagesTheWindowPrintsForTheSameFilters)
 {
     Mostra();
     for (const Caso& c : kCasos) {
@@ -172,7 +203,7 @@ TEST_F(BatchReportTest, WritesThePagesTheWindowPrintsForTheSameFilters)
     }
 }
 
-TEST_F(BatchReportTest, TheProgramWritesTheHeaderLinesWithoutADisplay)
+TEST_P(BatchPagesTest, TheProgramWritesTheHeaderLinesWithoutADisplay)
 {
     Mostra();
     const Caso& c = kCasos[1];
@@ -191,11 +222,16 @@ TEST_F(BatchReportTest, TheProgramWritesTheHeaderLinesWithoutADisplay)
     EXPECT_EQ(SemHora(texto), SemHora(janela));
 }
 
+INSTANTIATE_TEST_SUITE_P(Backends, BatchPagesTest,
+                         ::testing::Values(testsupport::Backend::NativeSqlite, testsupport::Backend::QtSqlite,
+                                           testsupport::Backend::PostgreSQL),
+                         [](const auto& info) { return testsupport::backendName(info.param); });
+
 TEST_F(BatchReportTest, FailuresGiveAMessageAndTheirExitStatusAndNoFile)
 {
     const QString pdf = m_pasta.filePath(QStringLiteral("falha.pdf"));
     const QString semBanco = m_pasta.filePath(QStringLiteral("sem-banco.ini"));
-    EscreveIni(semBanco, m_pasta.filePath(QStringLiteral("nao-existe.db")));
+    EscreveIni(semBanco, ArquivoSqlite(m_pasta.filePath(QStringLiteral("nao-existe.db"))));
     const struct
     {
         const char* caso;

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "support/erpdatabases.h"
+#include "support/erpsettings.h"
 #include "support/postgresserver.h"
 
 #include <QBuffer>
@@ -81,17 +82,7 @@ void ErpFixture::traceAgain()
 
 InstallationSettings ErpFixture::settings() const
 {
-    InstallationSettings settings;
-    settings.driver = m_database->driver();
-    if (server()) {
-        // The test run's server: libpq's environment names it and its user.
-        settings.databaseName = m_database->parameters().constFirst().section(QLatin1Char('='), 1);
-        settings.userName = qEnvironmentVariable("PGUSER");
-    } else {
-        settings.serverName = m_database->mainPath();
-        settings.userName = QStringLiteral("norva$admin");
-    }
-    return settings;
+    return testsupport::erpSettings(*m_database, QStringLiteral("norva$admin"));
 }
 
 QStringList ErpFixture::unreachable() const

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "support/erpdatabases.h"
+#include "support/erpsettings.h"
 #include "support/postgresserver.h"
 
 #include <QApplication>
@@ -86,16 +87,7 @@ void BancoErro::SetUp()
     m_banco = &Bancos().of(GetParam());
     m_banco->execute(QStringLiteral("delete from norva_fis.inconsistencia_contabilizacao"));
 
-    InstallationSettings settings;
-    settings.driver = m_banco->driver();
-    if (Servidor()) {
-        // The test run's server: libpq's environment names it and its user.
-        settings.databaseName = m_banco->parameters().constFirst().section(QLatin1Char('='), 1);
-        settings.userName = qEnvironmentVariable("PGUSER");
-    } else {
-        settings.serverName = m_banco->mainPath();
-        settings.userName = QStringLiteral("norva$admin");
-    }
+    const InstallationSettings settings = testsupport::erpSettings(*m_banco, QStringLiteral("norva$admin"));
     m_modulo = std::make_unique<TDataModule_Library>(nullptr, settings);
     if (GetParam() == testsupport::Backend::QtSqlite)
         m_modulo->Database1->setParameters(m_modulo->Database1->parameters()

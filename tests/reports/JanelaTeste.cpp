@@ -1,9 +1,8 @@
 #include "JanelaTeste.h"
 
-#include "erpdb/schema.h"
-#include "erpdb/statement.h"
-
-#include <sqlite3.h>
+#include "platform/db/connection.h"
+#include "support/erpsettings.h"
+#include "support/postgresserver.h"
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -51,17 +50,18 @@ insert into norva_pcp.lote_entrada values
 void ReportWindowTest::SetUp()
 {
     ASSERT_TRUE(m_pasta.isValid());
-    const std::string caminho = erpdb::createDatabase(m_pasta.path().toStdString());
-    sqlite3* bruto = nullptr;
-    sqlite3_open(caminho.c_str(), &bruto);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> banco(bruto, &sqlite3_close);
-    erpdb::attachSchemaFiles(bruto);
-    erpdb::execute(bruto, kDados);
+    if (Banco() == testsupport::Backend::PostgreSQL) {
+        VEN118_REQUIRE_POSTGRES();
+    }
+    // Named after the program: programs run side by side on the server.
+    m_banco = std::make_unique<testsupport::ErpDatabase>(Banco(), QStringLiteral("ven118_")
+                                                                      + QCoreApplication::applicationName());
+    m_banco->execute(QString::fromUtf8(kDados));
 
-    InstallationSettings settings;
-    settings.driver = QStringLiteral("QSQLITE");
-    settings.serverName = QString::fromStdString(caminho);
-    m_modulo = std::make_unique<TDataModule_Library>(nullptr, settings);
+    m_modulo = std::make_unique<TDataModule_Library>(nullptr, testsupport::erpSettings(*m_banco, QString()));
+    if (Banco() == testsupport::Backend::QtSqlite)
+        m_modulo->Database1->setParameters(m_modulo->Database1->parameters()
+                                           << QStringLiteral("NATIVE SQLITE=FALSE"));
     DataModule_Library = m_modulo.get();
     m_pesquisa = std::make_unique<TF_PesquisaGlobal5>();
     F_PesquisaGlobal5 = m_pesquisa.get();

@@ -13,6 +13,7 @@
 #include "platform/ui/testing/fakeclock.h"
 #include "platform/ui/testing/recordingexceptionhook.h"
 #include "platform/ui/testing/scriptedmessageboxes.h"
+#include "support/erpbackend.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,8 +61,11 @@ protected:
         db::Session::defaultSession().setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
     }
 
-    // A fresh ERP database with the data below, the data module on it, the lookup and the window.
+    // A fresh ERP database with the data below on Banco(), the data module on it, the lookup
+    // and the window.
     void SetUp() override;
+    // The backend of the database; native SQLite unless a suite runs on several.
+    virtual testsupport::Backend Banco() const { return testsupport::Backend::NativeSqlite; }
 
     void TearDown() override
     {
@@ -70,6 +74,7 @@ protected:
         m_pesquisa.reset();
         DataModule_Library = nullptr;
         m_modulo.reset();
+        m_banco.reset();
     }
 
     void Mostra()
@@ -157,6 +162,7 @@ protected:
     }
 
     QTemporaryDir m_pasta;
+    std::unique_ptr<testsupport::ErpDatabase> m_banco;
     ui::FakeClock m_relogio{QDateTime(QDate(2026, 3, 31), QTime(10, 0))};
     ui::ScriptedMessageBoxes m_mensagens;
     ui::RecordingExceptionHook m_erros;

@@ -30,6 +30,8 @@ public:
     QStringList parameters() const;
     // The main SQLite file; empty on a server.
     QString mainPath() const { return m_mainPath; }
+    // The database's name on the server; empty on SQLite.
+    QString databaseName() const { return m_backend == Backend::PostgreSQL ? m_name : QString(); }
 
     // Runs statements written for both: "main." names the ERP-wide tables (norva. on a
     // server).
