@@ -8,19 +8,26 @@ namespace {
 
 const QString marker = QStringLiteral("*BDE*");
 
-class DBSyncTest : public HostFixture
+class DBSyncFixture : public HostFixture
 {
 protected:
     void SetUp() override
     {
         HostFixture::SetUp();
-        loadPlugin();
+        if (!HasFatalFailure() && !IsSkipped())
+            loadPlugin();
     }
 
     static bool hookIsTheExceptionWindow()
     {
         return &ui::ExceptionHook::current() != &ui::ExceptionHook::standard();
     }
+};
+
+class DBSyncTest : public DBSyncFixture, public testing::WithParamInterface<testsupport::Backend>
+{
+protected:
+    testsupport::Backend backend() const override { return GetParam(); }
 };
 
 struct ParameterCase
@@ -31,7 +38,7 @@ struct ParameterCase
     int language;
 };
 
-class DBSyncParametersTest : public DBSyncTest, public testing::WithParamInterface<ParameterCase>
+class DBSyncParametersTest : public DBSyncFixture, public testing::WithParamInterface<ParameterCase>
 {};
 
 TEST_P(DBSyncParametersTest, TakesTheHostParametersAndLanguage)
@@ -68,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterCase{"MarkerTwiceInAName", {{marker + "LANG" + marker + "UAGE", "2"}}, {"LANGUAGE=2"}, 2}),
     [](const testing::TestParamInfo<ParameterCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DBSyncTest, AdoptionRunsNoAfterConnectAndNeverClosesTheHostConnection)
+TEST_P(DBSyncTest, AdoptionRunsNoAfterConnectAndNeverClosesTheHostConnection)
 {
     hostValue(QStringLiteral("select norva_pkg_norva_set_empresa(9)"));
     writeSessionRows({{marker + "DEFAULT COMPANY", "5"}});
@@ -81,7 +88,7 @@ TEST_F(DBSyncTest, AdoptionRunsNoAfterConnectAndNeverClosesTheHostConnection)
     EXPECT_EQ(hostValue(QStringLiteral("select norva_pkg_norva_get_empresa()")), QStringLiteral("9"));
 }
 
-TEST_F(DBSyncTest, NullHandleReadsTheRowsOfItsOwnSessionThenLogsOnWithTheNewList)
+TEST_P(DBSyncTest, NullHandleReadsTheRowsOfItsOwnSessionThenLogsOnWithTheNewList)
 {
     writeSessionRows({{marker + "LANGUAGE", "3"}});
 
@@ -93,7 +100,7 @@ TEST_F(DBSyncTest, NullHandleReadsTheRowsOfItsOwnSessionThenLogsOnWithTheNewList
     EXPECT_EQ(hostValue(QStringLiteral("select count(*) from norva.norva_session")), QStringLiteral("1"));
 }
 
-TEST_F(DBSyncTest, HandleOfAnotherSessionIsRefusedAfterTheHookIsSet)
+TEST_P(DBSyncTest, HandleOfAnotherSessionIsRefusedAfterTheHookIsSet)
 {
     writeSessionRows({{marker + "LANGUAGE", "3"}});
     const QStringList configured = database1()->parameters();
@@ -106,7 +113,7 @@ TEST_F(DBSyncTest, HandleOfAnotherSessionIsRefusedAfterTheHookIsSet)
     EXPECT_EQ(activeLanguage(), 1);
 }
 
-TEST_F(DBSyncTest, SecondCallFindsTheRowsGoneAndFallsBackToLanguageOne)
+TEST_P(DBSyncTest, SecondCallFindsTheRowsGoneAndFallsBackToLanguageOne)
 {
     writeSessionRows({{marker + "LANGUAGE", "2"}});
     m_plugin->DBSync(0, m_host.handle(), 0);
@@ -122,7 +129,7 @@ TEST_F(DBSyncTest, SecondCallFindsTheRowsGoneAndFallsBackToLanguageOne)
 // A fault at any statement of DBSync, the statement failing or the connection dropping
 // under it, reaches the host as an error, and the session rows are neither lost nor
 // taken twice: the next call takes them all, once.
-TEST_F(DBSyncTest, AFaultAtAnyStepReachesTheHostAndTheNextCallTakesTheRowsOnce)
+TEST_P(DBSyncTest, AFaultAtAnyStepReachesTheHostAndTheNextCallTakesTheRowsOnce)
 {
     const QList<std::pair<QString, QString>> rows = {{marker + "LANGUAGE", "2"},
                                                      {marker + "DEFAULT COMPANY", "5"}};
@@ -156,5 +163,7 @@ TEST_F(DBSyncTest, AFaultAtAnyStepReachesTheHostAndTheNextCallTakesTheRowsOnce)
         }
     }
 }
+
+VEN118_ON_EVERY_BACKEND(DBSyncTest);
 
 } // namespace

@@ -1,46 +1,62 @@
 #include "hostfixture.h"
 
 #include "erpdb/install.h"
-#include "erpdb/schema.h"
-#include "erpdb/statement.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/sqlitehook.h"
 #include "platform/lang/dispatcher.h"
+#include "support/erpdatabases.h"
+#include "support/postgresserver.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QWidget>
 
 #include <dlfcn.h>
-#include <sqlite3.h>
+
+namespace {
+
+// The server clock stands at serverTime(): a fixed date in the ERP's configuration.
+const char* const kFixture = R"sql(
+insert into main.erp_config values ('default_user', 'norva$admin'), ('fixed_date', '2026-12-15 12:00:00');
+)sql";
+
+// One database per backend for the whole program, named after it: programs run side by side.
+testsupport::ErpDatabases& databases()
+{
+    static const QByteArray name = "ven118_" + QCoreApplication::applicationName().toLatin1();
+    static testsupport::ErpDatabases instances(name.constData(), kFixture);
+    return instances;
+}
+
+} // namespace
 
 void HostFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
-    m_mainPath = QString::fromStdString(erpdb::createDatabase(m_dir.path().toStdString()));
-    {
-        sqlite3* raw = nullptr;
-        sqlite3_open(m_mainPath.toUtf8().constData(), &raw);
-        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
-        erpdb::Statement(raw, "insert into main.erp_config values ('default_user', 'norva$admin'),"
-                              " ('fixed_date', ?1)")
-            .bind(1, serverTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString())
-            .run();
+    if (backend() == testsupport::Backend::PostgreSQL) {
+        VEN118_REQUIRE_POSTGRES();
     }
+    m_database = &databases().of(backend());
 
+    // The installation's settings: on the server, libpq's environment names host, port and user.
     const QString settingsPath = m_dir.filePath(QStringLiteral("ven118.ini"));
     QFile settings(settingsPath);
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write(QStringLiteral("[database]\ndriver=QSQLITE\nserver_name=%1\nuser_name=norva$admin\n")
-                       .arg(m_mainPath)
-                       .toUtf8());
+    if (backend() == testsupport::Backend::PostgreSQL)
+        settings.write(QStringLiteral("[database]\ndriver=QPSQL\ndatabase_name=%1\nuser_name=%2\n")
+                           .arg(m_database->databaseName(), qEnvironmentVariable("PGUSER"))
+                           .toUtf8());
+    else
+        settings.write(QStringLiteral("[database]\ndriver=QSQLITE\nserver_name=%1\nuser_name=norva$admin\n")
+                           .arg(m_database->mainPath())
+                           .toUtf8());
     settings.close();
     qputenv("VEN118_SETTINGS", settingsPath.toLocal8Bit());
 
     m_host.setName(QStringLiteral("ERP"));
-    m_host.setDriver(QStringLiteral("SQLITE"));
-    m_host.setParameters({QStringLiteral("DATABASE NAME=") + m_mainPath});
+    m_host.setDriver(m_database->driver());
+    m_host.setParameters(m_database->parameters());
     const db::SqliteHook erpDatabase(erpdb::install);
     m_host.open();
 }

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/testing/fakeclock.h"
 #include "platform/ui/testing/scriptedmessageboxes.h"
+#include "support/erpbackend.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,14 +16,18 @@
 #include <memory>
 #include <utility>
 
-// Plays the ERP: a throwaway ERP database whose server clock stands at serverTime(), the
-// host's own open connection "ERP", the plug-in loaded through its exported entries, and
-// scripted message boxes and local clock.
+// Plays the ERP: an ERP database on backend() whose server clock stands at serverTime(),
+// shared by the program's tests, the host's own open connection "ERP", the plug-in loaded
+// through its exported entries, and scripted message boxes and local clock.
 class HostFixture : public testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Native SQLite unless a suite runs on several backends.
+    virtual testsupport::Backend backend() const { return testsupport::Backend::NativeSqlite; }
+    testsupport::ErpDatabase& database() const { return *m_database; }
 
     static QDateTime serverTime();
 
@@ -41,9 +46,17 @@ protected:
     static int activeLanguage();
 
     QTemporaryDir m_dir;
-    QString m_mainPath;
+    testsupport::ErpDatabase* m_database = nullptr;
     db::Connection m_host;
     std::unique_ptr<Plugin> m_plugin;
     ui::ScriptedMessageBoxes m_boxes;
     ui::FakeClock m_clock{serverTime()};
 };
+
+// A suite of HostFixture once on each backend.
+#define VEN118_ON_EVERY_BACKEND(suite) \
+    INSTANTIATE_TEST_SUITE_P(Backends, suite, \
+                             ::testing::Values(testsupport::Backend::NativeSqlite, \
+                                               testsupport::Backend::QtSqlite, \
+                                               testsupport::Backend::PostgreSQL), \
+                             [](const auto& info) { return testsupport::backendName(info.param); })

@@ -27,20 +27,22 @@ __attribute__((no_sanitize("vptr"))) TParametrosPesquisa& parametersOf(QDialog* 
 
 // The lookups the plug-in built while it loaded, driven through their own controls: the
 // operator lists and every search step are the loaded library's, not a copy of the tests'.
-class LookupsTest : public HostFixture
+class LookupsTest : public HostFixture, public testing::WithParamInterface<testsupport::Backend>
 {
 protected:
+    testsupport::Backend backend() const override { return GetParam(); }
+
     void SetUp() override
     {
         HostFixture::SetUp();
-        db::Query create;
-        create.setDatabaseName(QStringLiteral("ERP"));
-        create.setSql(
-            QStringLiteral("create table main.pesquisa_literal (codigo integer, nome varchar(60))"));
-        create.execute();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        database().execute(
+            QStringLiteral("drop table if exists pesquisa_literal;"
+                           "create table pesquisa_literal (codigo integer, nome varchar(60))"));
         db::Query insert;
         insert.setDatabaseName(QStringLiteral("ERP"));
-        insert.setSql(QStringLiteral("insert into main.pesquisa_literal values (:codigo, :nome)"));
+        insert.setSql(QStringLiteral("insert into pesquisa_literal values (:codigo, :nome)"));
         const QStringList nomes = {QStringLiteral("O'Brien; Filhos"), QStringLiteral("Desconto 50% à vista"),
                                    QStringLiteral("Desconto 500 ml"), QStringLiteral("Linha a_b"),
                                    QStringLiteral("Linha axb"),       QStringLiteral("Aspas \"duplas\"")};
@@ -104,7 +106,7 @@ protected:
 // A caller's statement as the lookups wrap it, one line per element.
 const QStringList wrapped = {QStringLiteral("SELECT * FROM ("),
                              QStringLiteral("select codigo \"Código\", nome \"Nome\" from pesquisa_literal"),
-                             QStringLiteral(")"),
+                             QStringLiteral(") P"),
                              QStringLiteral("/* Clausula WHERE */"),
                              QStringLiteral("/* Clausula ORDER BY */"),
                              QStringLiteral("ORDER BY \"Código\"")};
@@ -121,7 +123,7 @@ const LiteralCase literalCases[] = {
     {"a_b", {4}},      {"\"duplas\"", {6}}, {"desconto", {2, 3}},
 };
 
-TEST_F(LookupsTest, EveryOperatorListIsFilledWhenTheLibraryLoads)
+TEST_P(LookupsTest, EveryOperatorListIsFilledWhenTheLibraryLoads)
 {
     const struct
     {
@@ -141,7 +143,7 @@ TEST_F(LookupsTest, EveryOperatorListIsFilledWhenTheLibraryLoads)
     }
 }
 
-TEST_F(LookupsTest, GenerationsTwoAndFiveFindTextsLiterally)
+TEST_P(LookupsTest, GenerationsTwoAndFiveFindTextsLiterally)
 {
     const struct
     {
@@ -160,7 +162,7 @@ TEST_F(LookupsTest, GenerationsTwoAndFiveFindTextsLiterally)
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
 }
 
-TEST_F(LookupsTest, MultiSelectLookupFindsTextsLiterally)
+TEST_P(LookupsTest, MultiSelectLookupFindsTextsLiterally)
 {
     QDialog* dialog = lookup("F_PesquisaGlobal5Report");
     ASSERT_NE(dialog, nullptr);
@@ -174,7 +176,7 @@ TEST_F(LookupsTest, MultiSelectLookupFindsTextsLiterally)
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
 }
 
-TEST_F(LookupsTest, FirstGenerationBindsQuotesAndSemicolonsToTheCallersParameter)
+TEST_P(LookupsTest, FirstGenerationBindsQuotesAndSemicolonsToTheCallersParameter)
 {
     // The pattern goes to the caller's own LIKE, so a percent sign the user types stays a
     // wildcard there: "50%" also finds "500 ml".
@@ -191,5 +193,7 @@ TEST_F(LookupsTest, FirstGenerationBindsQuotesAndSemicolonsToTheCallersParameter
     }
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
 }
+
+VEN118_ON_EVERY_BACKEND(LookupsTest);
 
 } // namespace
