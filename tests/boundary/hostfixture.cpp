@@ -21,14 +21,6 @@ const char* const kFixture = R"sql(
 insert into main.erp_config values ('default_user', 'norva$admin'), ('fixed_date', '2026-12-15 12:00:00');
 )sql";
 
-// One database per backend for the whole program, named after it: programs run side by side.
-testsupport::ErpDatabases& databases()
-{
-    static const QByteArray name = "ven118_" + QCoreApplication::applicationName().toLatin1();
-    static testsupport::ErpDatabases instances(name.constData(), kFixture);
-    return instances;
-}
-
 } // namespace
 
 void HostFixture::SetUp()
@@ -37,7 +29,7 @@ void HostFixture::SetUp()
     if (backend() == testsupport::Backend::PostgreSQL) {
         VEN118_REQUIRE_POSTGRES();
     }
-    m_database = &databases().of(backend());
+    m_database = &testsupport::programDatabases(kFixture).of(backend());
 
     // The installation's settings: on the server, libpq's environment names host, port and user.
     const QString settingsPath = m_dir.filePath(QStringLiteral("ven118.ini"));

@@ -52,11 +52,3 @@ protected:
     ui::ScriptedMessageBoxes m_boxes;
     ui::FakeClock m_clock{serverTime()};
 };
-
-// A suite of HostFixture once on each backend.
-#define VEN118_ON_EVERY_BACKEND(suite) \
-    INSTANTIATE_TEST_SUITE_P(Backends, suite, \
-                             ::testing::Values(testsupport::Backend::NativeSqlite, \
-                                               testsupport::Backend::QtSqlite, \
-                                               testsupport::Backend::PostgreSQL), \
-                             [](const auto& info) { return testsupport::backendName(info.param); })

@@ -7,7 +7,6 @@
 #include "support/postgresserver.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImage>
 
 namespace {
@@ -19,14 +18,6 @@ insert into norva_fis.empresa (codigo_empresa, razao_social) values
 insert into norva_ven.produto (sequencial_produto, codigo_produto, descricao) values
   (1, '12', 'Doze'), (2, '12.0', 'Doze ponto zero'), (3, '12.5', 'Doze e meio');
 )sql";
-
-// One database per backend for the whole program, named after it: programs run side by side.
-testsupport::ErpDatabases& databases()
-{
-    static const QByteArray name = "ven118_" + QCoreApplication::applicationName().toLatin1();
-    static testsupport::ErpDatabases instances(name.constData(), kFixture);
-    return instances;
-}
 
 QByteArray bitmapBytes()
 {
@@ -53,7 +44,7 @@ void ErpFixture::SetUp()
     if (server()) {
         VEN118_REQUIRE_POSTGRES();
     }
-    m_database = &databases().of(GetParam());
+    m_database = &testsupport::programDatabases(kFixture).of(GetParam());
     // Blobs have no literal common to both; written again by each test, they stay as described.
     m_database->execute(
         QStringLiteral("update norva_fis.empresa set logotipo = %1 where codigo_empresa = 1;"

@@ -41,11 +41,3 @@ protected:
     std::unique_ptr<db::ScriptedFaults> m_trace;
     std::unique_ptr<TDataModule_Library> m_module;
 };
-
-// The suite once on each backend, named by it.
-#define VEN118_ON_EVERY_BACKEND(suite) \
-    INSTANTIATE_TEST_SUITE_P(Backends, suite, \
-                             ::testing::Values(testsupport::Backend::NativeSqlite, \
-                                               testsupport::Backend::QtSqlite, \
-                                               testsupport::Backend::PostgreSQL), \
-                             [](const auto& info) { return testsupport::backendName(info.param); })

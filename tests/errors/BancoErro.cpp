@@ -22,14 +22,6 @@ Fale com o administrador.'),
   ('ORA-12899', 'O valor informado é maior do que o campo permite.');
 )sql";
 
-// One database per backend for the whole program, named after it: programs run side by side.
-testsupport::ErpDatabases& Bancos()
-{
-    static const QByteArray nome = "ven118_" + QCoreApplication::applicationName().toLatin1();
-    static testsupport::ErpDatabases bancos(nome.constData(), kFixture);
-    return bancos;
-}
-
 } // namespace
 
 void PrintTo(const QString& text, std::ostream* os)
@@ -84,7 +76,7 @@ void BancoErro::SetUp()
     if (Servidor()) {
         VEN118_REQUIRE_POSTGRES();
     }
-    m_banco = &Bancos().of(GetParam());
+    m_banco = &testsupport::programDatabases(kFixture).of(GetParam());
     m_banco->execute(QStringLiteral("delete from norva_fis.inconsistencia_contabilizacao"));
 
     const InstallationSettings settings = testsupport::erpSettings(*m_banco, QStringLiteral("norva$admin"));

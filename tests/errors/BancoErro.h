@@ -73,11 +73,3 @@ protected:
     std::unique_ptr<TDataModule_Library> m_modulo;
     std::unique_ptr<RoteiroJanelas> m_janelas;
 };
-
-// The suite once on each backend, named by it.
-#define VEN118_EM_CADA_BANCO(suite) \
-    INSTANTIATE_TEST_SUITE_P(Bancos, suite, \
-                             ::testing::Values(testsupport::Backend::NativeSqlite, \
-                                               testsupport::Backend::QtSqlite, \
-                                               testsupport::Backend::PostgreSQL), \
-                             [](const auto& info) { return testsupport::backendName(info.param); })

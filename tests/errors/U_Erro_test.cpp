@@ -363,7 +363,7 @@ TEST_P(ErroTest, AFaultInItsOwnLookupsStillShowsTheErrorAndNothingEscapes)
     }
 }
 
-VEN118_EM_CADA_BANCO(ErroTest);
-VEN118_EM_CADA_BANCO(LostConnectionTest);
+VEN118_ON_EVERY_BACKEND(ErroTest);
+VEN118_ON_EVERY_BACKEND(LostConnectionTest);
 
 } // namespace

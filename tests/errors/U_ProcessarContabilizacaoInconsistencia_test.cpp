@@ -225,6 +225,6 @@ TEST_P(InconsistenciaTest, ImprimeSendsTheReportToThePrinter)
     EXPECT_TRUE(m_caixas.messages().empty());
 }
 
-VEN118_EM_CADA_BANCO(InconsistenciaTest);
+VEN118_ON_EVERY_BACKEND(InconsistenciaTest);
 
 } // namespace

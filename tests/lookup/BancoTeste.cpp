@@ -17,24 +17,12 @@ void PrintTo(const QString& text, std::ostream* os)
 const QString sqlClientes = QStringLiteral(
     "select codigo as \"Código\", razao as \"Razão Social\", cidade as \"Cidade\" from clientes");
 
-namespace {
-
-// One database per backend for the whole program, named after it: programs run side by side.
-testsupport::ErpDatabases& Bancos()
-{
-    static const QByteArray nome = "ven118_" + QCoreApplication::applicationName().toLatin1();
-    static testsupport::ErpDatabases bancos(nome.constData(), "");
-    return bancos;
-}
-
-} // namespace
-
 void BancoTeste::SetUp()
 {
     if (GetParam() == testsupport::Backend::PostgreSQL) {
         VEN118_REQUIRE_POSTGRES();
     }
-    const testsupport::ErpDatabase& banco = Bancos().of(GetParam());
+    const testsupport::ErpDatabase& banco = testsupport::programDatabases("").of(GetParam());
     m_conexao.setName(QStringLiteral("Data_Base"));
     m_conexao.setDriver(banco.driver());
     m_conexao.setParameters(banco.parameters());

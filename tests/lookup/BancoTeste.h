@@ -41,11 +41,3 @@ protected:
 
 // The client statement with display aliases the report's lookups use.
 extern const QString sqlClientes;
-
-// The suite once on each backend, named by it.
-#define VEN118_EM_CADA_BANCO(suite) \
-    INSTANTIATE_TEST_SUITE_P(Bancos, suite, \
-                             ::testing::Values(testsupport::Backend::NativeSqlite, \
-                                               testsupport::Backend::QtSqlite, \
-                                               testsupport::Backend::PostgreSQL), \
-                             [](const auto& info) { return testsupport::backendName(info.param); })

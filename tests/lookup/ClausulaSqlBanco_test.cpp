@@ -85,6 +85,6 @@ TEST_P(ClausulaSqlBancoTest, DatesAreSearchedInTheFirmsDateFormatOnAServer)
     }
 }
 
-VEN118_EM_CADA_BANCO(ClausulaSqlBancoTest);
+VEN118_ON_EVERY_BACKEND(ClausulaSqlBancoTest);
 
 } // namespace

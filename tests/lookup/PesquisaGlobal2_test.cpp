@@ -79,6 +79,6 @@ TEST_P(PesquisaGlobal2Test, SingleStyleHidesThePanel)
     EXPECT_EQ(m_dialogo.Open(sqlClientes, 1, 2, 3, pgSingle), QVariant(qint64(2)));
 }
 
-VEN118_EM_CADA_BANCO(PesquisaGlobal2Test);
+VEN118_ON_EVERY_BACKEND(PesquisaGlobal2Test);
 
 } // namespace

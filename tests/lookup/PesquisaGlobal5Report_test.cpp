@@ -188,6 +188,6 @@ TEST_P(PesquisaGlobal5ReportTest, FailuresOfOpenAreAbsorbedSilently)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-VEN118_EM_CADA_BANCO(PesquisaGlobal5ReportTest);
+VEN118_ON_EVERY_BACKEND(PesquisaGlobal5ReportTest);
 
 } // namespace

@@ -227,6 +227,6 @@ TEST_P(PesquisaGlobal5Test, SearchTextAndCaseSurviveTheNextCall)
     Abre();
 }
 
-VEN118_EM_CADA_BANCO(PesquisaGlobal5Test);
+VEN118_ON_EVERY_BACKEND(PesquisaGlobal5Test);
 
 } // namespace

@@ -85,7 +85,7 @@ TEST_P(HostileLookupSearchTest, TypedTextsOnlyEverReachTheBoundValue)
     EXPECT_EQ(Clientes(), clientes);
 }
 
-VEN118_EM_CADA_BANCO(HostileLookupSearchTest);
+VEN118_ON_EVERY_BACKEND(HostileLookupSearchTest);
 
 // A search whose statement fails reports the error once, gives the cursor back, and the
 // next search works (on a new log-on when the connection was lost).

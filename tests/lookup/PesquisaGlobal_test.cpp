@@ -140,6 +140,6 @@ TEST_P(PesquisaGlobalTest, GridOverALocalCopyIsNotReordered)
     EXPECT_TRUE(m_mensagens.texts().isEmpty());
 }
 
-VEN118_EM_CADA_BANCO(PesquisaGlobalTest);
+VEN118_ON_EVERY_BACKEND(PesquisaGlobalTest);
 
 } // namespace

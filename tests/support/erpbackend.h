@@ -45,3 +45,11 @@ private:
 };
 
 } // namespace testsupport
+
+// A parameterised suite once on each backend, its instances named by it.
+#define VEN118_ON_EVERY_BACKEND(suite) \
+    INSTANTIATE_TEST_SUITE_P(Backends, suite, \
+                             ::testing::Values(testsupport::Backend::NativeSqlite, \
+                                               testsupport::Backend::QtSqlite, \
+                                               testsupport::Backend::PostgreSQL), \
+                             [](const auto& info) { return testsupport::backendName(info.param); })

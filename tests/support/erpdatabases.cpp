@@ -1,5 +1,7 @@
 #include "support/erpdatabases.h"
 
+#include <QCoreApplication>
+
 namespace testsupport {
 
 ErpDatabases::ErpDatabases(const char* name, const char* fixture)
@@ -18,6 +20,13 @@ ErpDatabase& ErpDatabases::of(Backend backend)
         database = std::move(made);
     }
     return *database;
+}
+
+ErpDatabases& programDatabases(const char* fixture)
+{
+    static const QByteArray name = "ven118_" + QCoreApplication::applicationName().toLatin1();
+    static ErpDatabases databases(name.constData(), fixture);
+    return databases;
 }
 
 } // namespace testsupport

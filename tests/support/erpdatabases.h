@@ -26,4 +26,8 @@ private:
     std::map<Backend, std::unique_ptr<ErpDatabase>> m_databases;
 };
 
+// The program's databases, named after the program (test programs run side by side on the
+// server) and filled with fixture; a program gives every call the same fixture.
+ErpDatabases& programDatabases(const char* fixture);
+
 } // namespace testsupport
