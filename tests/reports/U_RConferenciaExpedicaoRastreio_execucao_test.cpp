@@ -34,9 +34,12 @@ struct Previa
     QPointer<TF_Preview> janela;
 };
 
-class ReportRunTest : public ReportWindowTest
+// The runs of the report on every backend.
+class ReportRunTest : public ReportWindowTest, public ::testing::WithParamInterface<testsupport::Backend>
 {
 protected:
+    testsupport::Backend Banco() const override { return GetParam(); }
+
     // Clicks botao; a preview that opens is looked at and closed through its Sair button.
     Previa Clica(QToolButton* botao)
     {
@@ -92,7 +95,7 @@ protected:
     ui::ScriptedPrintDialogs m_impressao;
 };
 
-TEST_F(ReportRunTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
+TEST_P(ReportRunTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
 {
     Mostra();
     Janela& j = *m_janela;
@@ -126,7 +129,7 @@ TEST_F(ReportRunTest, VisualizaPreviewsTheSyntheticLayoutWithTheDefaultSummary)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ReportRunTest, AnaliticoSwitchesDataSetAndLayout)
+TEST_P(ReportRunTest, AnaliticoSwitchesDataSetAndLayout)
 {
     Mostra();
     Janela& j = *m_janela;
@@ -145,7 +148,7 @@ TEST_F(ReportRunTest, AnaliticoSwitchesDataSetAndLayout)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ReportRunTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
+TEST_P(ReportRunTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
 {
     Mostra();
     Janela& j = *m_janela;
@@ -176,7 +179,7 @@ TEST_F(ReportRunTest, ImprimePrintsAfterThePrintDialogAndACancelPrintsNothing)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ReportRunTest, ImprimeStartsFromThePrinterChosenInTheSetUp)
+TEST_P(ReportRunTest, ImprimeStartsFromThePrinterChosenInTheSetUp)
 {
     Mostra();
     Janela& j = *m_janela;
@@ -219,7 +222,7 @@ TEST_F(ReportRunTest, ImprimeStartsFromThePrinterChosenInTheSetUp)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ReportRunTest, ASecondRunRewritesEveryHeaderText)
+TEST_P(ReportRunTest, ASecondRunRewritesEveryHeaderText)
 {
     Mostra();
     Janela& j = *m_janela;
@@ -257,7 +260,7 @@ TEST_F(ReportRunTest, ASecondRunRewritesEveryHeaderText)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ReportRunTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
+TEST_P(ReportRunTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
 {
     Mostra();
     Janela& j = *m_janela;
@@ -279,7 +282,7 @@ TEST_F(ReportRunTest, AnEmptyResultStillPreviewsAndPrintsOneBlankPage)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ReportRunTest, AnInvalidPeriodWarnsAndOpensNothing)
+TEST_P(ReportRunTest, AnInvalidPeriodWarnsAndOpensNothing)
 {
     Mostra();
     Janela& j = *m_janela;
@@ -299,14 +302,12 @@ TEST_F(ReportRunTest, AnInvalidPeriodWarnsAndOpensNothing)
     EXPECT_TRUE(m_erros.texts().isEmpty());
 }
 
-TEST_F(ReportRunTest, ADatabaseErrorEndsTheRunBeforeTheHeaderAndReachesTheExceptionWindow)
+TEST_P(ReportRunTest, ADatabaseErrorEndsTheRunBeforeTheHeaderAndReachesTheExceptionWindow)
 {
     Mostra();
     Janela& j = *m_janela;
-    db::Query quebra;
-    quebra.setDatabaseName(QStringLiteral("Data_Base"));
-    quebra.setSql(QStringLiteral("drop table norva_pcp.lote_entrada"));
-    quebra.execute();
+    // By the table's owner: on a server the module's session has a role of its own.
+    m_banco->execute(QStringLiteral("drop table norva_pcp.lote_entrada"));
 
     EXPECT_FALSE(Clica(j.B_Visualiza).aberta);
     ASSERT_EQ(m_erros.texts().size(), 1);
@@ -328,7 +329,7 @@ QStringList Comandos(const std::function<void()>& passo)
 // A fault at any statement of a run, the statement failing or the connection dropping
 // under it, is reported once, gives the cursor back and releases the run guard, and the
 // next run shows its preview as if nothing had happened.
-TEST_F(ReportRunTest, AFaultAtAnyStatementOfARunIsReportedOnceAndTheNextRunWorks)
+TEST_P(ReportRunTest, AFaultAtAnyStatementOfARunIsReportedOnceAndTheNextRunWorks)
 {
     Mostra();
     Janela& j = *m_janela;
@@ -361,7 +362,7 @@ TEST_F(ReportRunTest, AFaultAtAnyStatementOfARunIsReportedOnceAndTheNextRunWorks
 }
 
 // The same for the description a field fetches when left.
-TEST_F(ReportRunTest, AFaultWhileAFieldFetchesItsDescriptionIsReportedOnceAndTheNextFetchWorks)
+TEST_P(ReportRunTest, AFaultWhileAFieldFetchesItsDescriptionIsReportedOnceAndTheNextFetchWorks)
 {
     Mostra();
     const Linha cliente = Linhas()[0];
@@ -395,5 +396,7 @@ TEST_F(ReportRunTest, AFaultWhileAFieldFetchesItsDescriptionIsReportedOnceAndThe
         }
     }
 }
+
+VEN118_ON_EVERY_BACKEND(ReportRunTest);
 
 } // namespace
