@@ -8,6 +8,9 @@
 //   client  our database client: Query::open (all rows fetched into the data set), then
 //           every value of every row read back as a variant.
 // It prints the statements' query plans first.
+//   reports_queries_bench DIR --shell FROM TO
+// prints instead the shell script of Q_Analitico for company 1, FROM to TO (yyyy-mm-dd), for
+// `sqlite3 DIR/erp.db < script`.
 #include "reports/ParametrosExpedicao.h"
 #include "reports/ReportStatements.h"
 
@@ -29,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -277,11 +281,35 @@ int run(const QString& dir, int runs)
 
 } // namespace
 
+int printShellScript(const QString& from, const QString& to)
+{
+    db::Catalogue catalogue;
+    AddReportStatements(catalogue);
+    ParametrosExpedicao filtros;
+    filtros.codigoEmpresa = 1;
+    filtros.dataInicial = QDate::fromString(from, Qt::ISODate);
+    filtros.dataFinal = QDate::fromString(to, Qt::ISODate);
+    if (!filtros.dataInicial.isValid() || !filtros.dataFinal.isValid())
+        throw std::runtime_error("dates are yyyy-mm-dd");
+    std::fputs(
+        qPrintable(shellScript(catalogue.text(db::Dialect::SQLite, QStringLiteral("Q_Analitico")), filtros)),
+        stdout);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    if (argc == 5 && std::strcmp(argv[2], "--shell") == 0) {
+        try {
+            return printShellScript(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: reports_queries_bench DIR [RUNS]\n");
+        std::fprintf(stderr, "usage: reports_queries_bench DIR [RUNS] | DIR --shell FROM TO\n");
         return 2;
     }
     try {

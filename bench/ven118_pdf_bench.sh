@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The analytic VEN118 report over every day of a demo database, written by ven118-pdf on 1, 2
-# and N threads, against the report's query alone, all measured in the same run:
+# and N threads, against the report's query alone (the sqlite3 shell running the report's own
+# statement to /dev/null, and the bare C API stepping through its rows without reading them),
+# all measured in the same run:
 #   bench/ven118_pdf_bench.sh BUILD_DIR DEMO_DIR [RUNS [N]]
 # BUILD_DIR: build/bench after ./build.sh bench; DEMO_DIR made by
 # `BUILD_DIR/erpdb/demo/erp-demo-db --boxes 1000000 DEMO_DIR`. Each figure is the best wall
@@ -36,14 +38,20 @@ best() {
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
-best "query alone" "$build/bench/erpdb_report_query" "$demo" all
-query=$best_wall
+best "query, C API steps only" "$build/bench/erpdb_report_query" "$demo" all
+bare=$best_wall
 read -r _ _ _ _ _ rows _ _ _ first last < "$out/stdout"
 printf '  (%s rows, %s to %s)\n' "$rows" "$first" "$last"
+iso() { echo "${1:6:4}-${1:3:2}-${1:0:2}"; }
+"$build/bench/reports_queries_bench" "$demo" --shell "$(iso "$first")" "$(iso "$last")" > "$out/shell.sql"
+best "query, sqlite3 shell" sh -c 'sqlite3 -bail "$1" < "$2"' sh "$demo/erp.db" "$out/shell.sql"
+query=$best_wall
+echo
 for threads in $(printf '%s\n' 1 2 "$cores" | awk '!seen[$0]++'); do
   best "ven118-pdf, $threads thread(s)" "$build/batch/ven118-pdf" --company 1 --layout analitico \
     --start "$first" --end "$last" --threads "$threads" --output "$out/t$threads.pdf"
-  printf '  %.2fx the query\n' "$(awk -v a="$best_wall" -v q="$query" 'BEGIN { print a / q }')"
+  printf '  %.2fx the shell, %.2fx the bare steps\n' "$(awk -v a="$best_wall" -v q="$query" 'BEGIN { print a / q }')" \
+    "$(awk -v a="$best_wall" -v q="$bare" 'BEGIN { print a / q }')"
 done
 grep -o 'wrote .*' "$out/stdout" || true
 for file in "$out"/t*.pdf; do

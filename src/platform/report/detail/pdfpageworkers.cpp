@@ -16,8 +16,9 @@ constexpr size_t kPagesPerWorker = 4;
 PdfPageWorkers::PdfPageWorkers(PdfFontSet& fonts, int compression, int threads, Sink sink)
     : m_sink(std::move(sink))
     , m_window(kPagesPerWorker * size_t(std::max(1, threads)))
+    , m_callerDevice(std::make_unique<PdfContentDevice>(fonts, compression))
 {
-    for (int i = 0; i < std::max(1, threads); ++i)
+    for (int i = 1; i < threads; ++i)
         m_threads.emplace_back([this, &fonts, compression] { work(fonts, compression); });
 }
 
@@ -42,17 +43,22 @@ void PdfPageWorkers::work(PdfFontSet& fonts, int compression)
             return;
         Job* job = m_waiting.front();
         m_waiting.pop_front();
-        lock.unlock();
-        try {
-            renderPage(job->page, device);
-            job->content = std::move(device.content());
-        } catch (...) {
-            job->error = std::current_exception();
-        }
-        lock.lock();
-        job->done = true;
+        draw(*job, device, lock);
         m_drawn.notify_all();
     }
+}
+
+void PdfPageWorkers::draw(Job& job, PdfContentDevice& device, std::unique_lock<std::mutex>& lock)
+{
+    lock.unlock();
+    try {
+        renderPage(job.page, device);
+        job.content = std::move(device.content());
+    } catch (...) {
+        job.error = std::current_exception();
+    }
+    lock.lock();
+    job.done = true;
 }
 
 void PdfPageWorkers::add(Page&& page)
@@ -75,8 +81,15 @@ void PdfPageWorkers::finish()
 bool PdfPageWorkers::handBack(std::unique_lock<std::mutex>& lock, bool wait)
 {
     Job* oldest = m_inFlight.front().get();
-    if (wait)
-        m_drawn.wait(lock, [oldest] { return oldest->done; });
+    while (wait && !oldest->done) {
+        if (m_waiting.empty()) {
+            m_drawn.wait(lock, [oldest] { return oldest->done; });
+        } else {
+            Job* job = m_waiting.front();
+            m_waiting.pop_front();
+            draw(*job, *m_callerDevice, lock);
+        }
+    }
     if (!oldest->done)
         return false;
     const std::unique_ptr<Job> job = std::move(m_inFlight.front());

@@ -14,11 +14,14 @@
 
 namespace report::detail {
 
+class PdfContentDevice;
 class PdfFontSet;
 
-// Draws pages into PDF content streams, compressed, on a few worker threads, and hands them
-// back in the order they came, on the caller's thread. At most `window` pages are in flight,
-// so memory does not grow with the report.
+// Draws pages into PDF content streams, compressed, on `threads` threads, the caller's among
+// them, and hands them back in the order they came, on the caller's thread. The caller draws
+// whenever it would otherwise wait, so two threads keep two cores busy without a third
+// competing for them. A fixed window of pages is in flight, so memory does not grow with the
+// report.
 class PdfPageWorkers
 {
 public:
@@ -49,11 +52,14 @@ private:
     };
 
     void work(PdfFontSet& fonts, int compression);
+    // Draws the page of a job taken from the waiting queue, outside the lock.
+    static void draw(Job& job, PdfContentDevice& device, std::unique_lock<std::mutex>& lock);
     // Hands back the oldest page; waits for it when `wait`. False when it was not done.
     bool handBack(std::unique_lock<std::mutex>& lock, bool wait);
 
     Sink m_sink;
     size_t m_window;
+    std::unique_ptr<PdfContentDevice> m_callerDevice;
     std::mutex m_mutex;
     std::condition_variable m_queued;
     std::condition_variable m_drawn;
