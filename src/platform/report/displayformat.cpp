@@ -209,6 +209,28 @@ QString DisplayFormat::format(const QVariant& value, const FormatSettings& setti
         settings);
 }
 
+bool DisplayFormat::printsAsNumber(const QVariant& value)
+{
+    return isNumber(value);
+}
+
+int DisplayFormat::longestDigitRun(const FormatSettings& settings) const
+{
+    // Past ASCII a character may fold to a digit when searched ("²" to "2"): counted as one.
+    const auto mayBeDigit = [](QChar c) { return c.isDigit() || c.unicode() >= 0x80; };
+    if (m_sections.empty() || settings.groupSeparator.isNull() || mayBeDigit(settings.groupSeparator)
+        || mayBeDigit(settings.decimalSeparator))
+        return -1;
+    int longest = 3;
+    for (const Section& section : m_sections) {
+        if (!section.grouping || std::any_of(section.prefix.begin(), section.prefix.end(), mayBeDigit)
+            || std::any_of(section.suffix.begin(), section.suffix.end(), mayBeDigit))
+            return -1;
+        longest = std::max(longest, section.maxDecimals);
+    }
+    return longest;
+}
+
 QString DisplayFormat::formatDefault(const QVariant& value, const FormatSettings& settings)
 {
     if (value.userType() == qMetaTypeId<FixedDecimal>()) {

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "band.h"
+#include "fixeddecimal.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace report {
+
+class DataSource;
+class DisplayFormat;
+class Generator;
+class SystemText;
+class TextMatcher;
+namespace detail {
+struct Cursor;
+}
+
+// Tells, without building a page of a prepared report, whether the page could hold a text:
+// from the rows the page covers, read through the report's data source, the running sums
+// followed on from the page's counted ones, and its page number. A page it rules out holds no
+// occurrence; one it lets through may hold none (a hidden component, a text wrapped across two
+// lines) and must be built to know. Where it cannot tell, because a caption holds the text, a
+// handler changed a text while the pages were counted, or a component is of a kind it does not
+// know, it lets every page through.
+class PageCandidates
+{
+public:
+    // Both must outlive this, the generator prepared and unchanged.
+    PageCandidates(const Generator& generator, const TextMatcher& matcher);
+
+    // Reads the page's rows; throws what the data source throws.
+    bool mayHold(int page);
+
+private:
+    // A data or sum text, where it prints, and the last value looked at with its answer:
+    // neighbouring rows mostly repeat a value.
+    struct Watched
+    {
+        const DisplayFormat* format = nullptr;
+        Band::Kind band = Band::Kind::Detail;
+        int level = -1;
+        int field = -1;
+        int slot = -1;
+        int resetLevel = -1;
+        // Numbers under its pattern can print every character of the text.
+        bool numbersMayHold = true;
+        int digitRun = -1;
+        QVariant lastValue;
+        FixedDecimal lastSum;
+        bool hasLast = false;
+        bool lastHeld = false;
+    };
+
+    void watch(Band* band, int level, const std::vector<Band*>& groupHeaders);
+    bool rowMayHold();
+    bool valueMayHold(Watched& watched, const QVariant& value);
+    bool sumMayHold(Watched& watched, FixedDecimal value);
+    bool numberMayHold(const Watched& watched, const QVariant& value) const;
+    bool systemTextsMayHold(int page);
+    bool sumsMayHold(int page, const detail::Cursor& start, int first, int last);
+    bool sumsInMayHold(Band::Kind band, int fromLevel);
+    bool allSumsMayHold(const std::vector<FixedDecimal>& sums);
+    void readGroupValues(std::vector<QVariant>& values) const;
+    int breakLevel(const std::vector<QVariant>& before, const std::vector<QVariant>& after) const;
+
+    const Generator& m_generator;
+    const TextMatcher& m_matcher;
+    DataSource* m_data = nullptr;
+    int m_rows = 0;
+    bool m_everyPage = false;
+    int m_needleDigitRun = 0;
+    std::vector<int> m_groupFields;
+    std::vector<Watched> m_texts;
+    std::vector<Watched> m_sums;
+    std::vector<const SystemText*> m_pageTexts;
+    std::vector<FixedDecimal> m_running;
+    std::vector<QVariant> m_groupValues;
+    std::vector<QVariant> m_nextGroupValues;
+};
+
+} // namespace report
