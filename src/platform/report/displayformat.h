@@ -31,6 +31,9 @@ public:
     // or -1 when it grows with the number (no pattern, no grouping, digits in the literals).
     int longestDigitRun(const FormatSettings& settings) const;
 
+    // The longest run of digits a date-time prints with under a date pattern.
+    static int longestDateDigitRun(const QString& pattern);
+
     // A date-time in a date pattern of this family ("dd/mm/yyyy hh:nn", 'm' after 'h' is minutes).
     static QString formatDateTime(const QDateTime& value, const QString& pattern);
 

@@ -20,6 +20,12 @@ namespace report {
 
 namespace {
 
+bool isDateLike(const QVariant& value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
+}
+
 int digitsOf(unsigned long long value)
 {
     int digits = 1;
@@ -109,7 +115,7 @@ PageCandidates::PageCandidates(const Generator& generator, const TextMatcher& ma
         return;
     std::vector<Band*> groupHeaders;
     for (const Group* group : report.groups()) {
-        m_groupFields.push_back(m_data->requireField(group->field()));
+        m_groupColumns.push_back(column(m_data->requireField(group->field())));
         groupHeaders.push_back(group->header());
     }
     const std::vector<Group*>& groups = report.groups();
@@ -123,6 +129,15 @@ PageCandidates::PageCandidates(const Generator& generator, const TextMatcher& ma
         if (m_everyPage)
             return;
     }
+}
+
+int PageCandidates::column(int field)
+{
+    const auto found = std::find(m_fields.begin(), m_fields.end(), field);
+    if (found != m_fields.end())
+        return int(found - m_fields.begin());
+    m_fields.push_back(field);
+    return int(m_fields.size()) - 1;
 }
 
 void PageCandidates::watch(Band* band, int level, const std::vector<Band*>& groupHeaders)
@@ -145,19 +160,26 @@ void PageCandidates::watch(Band* band, int level, const std::vector<Band*>& grou
             watched.level = level;
             watched.numbersMayHold = numbersCanPrint(m_matcher.folded(), *watched.format, settings);
             watched.digitRun = watched.format->longestDigitRun(settings);
+            const QString& pattern = watched.format->pattern();
+            watched.dateDigitRun = pattern.isEmpty() ? std::max(
+                                       DisplayFormat::longestDateDigitRun(settings.shortDateFormat),
+                                       DisplayFormat::longestDateDigitRun(settings.longTimeFormat))
+                                                     : DisplayFormat::longestDateDigitRun(pattern);
             if (kind == &DataText::staticMetaObject) {
-                watched.field = m_data->requireField(static_cast<const DataText*>(text)->field());
+                watched.column = column(m_data->requireField(static_cast<const DataText*>(text)->field()));
                 m_texts.push_back(watched);
             } else {
                 const auto* sum = static_cast<const SumText*>(text);
                 const auto reset = std::find(groupHeaders.begin(), groupHeaders.end(),
                                              sum->resetGroup() ? sum->resetGroup()->header() : nullptr);
-                watched.field = sum->fieldIndex();
                 watched.slot = sum->slot();
                 watched.resetLevel = reset == groupHeaders.end() ? -1 : int(reset - groupHeaders.begin());
                 // A sum prints only numbers: one that can never print the text is not followed.
-                if (watched.numbersMayHold && (watched.digitRun < 0 || m_needleDigitRun <= watched.digitRun))
+                if (watched.numbersMayHold
+                    && (watched.digitRun < 0 || m_needleDigitRun <= watched.digitRun)) {
+                    watched.column = column(sum->fieldIndex());
                     m_sums.push_back(watched);
+                }
             }
         } else {
             m_everyPage = true;
@@ -167,6 +189,13 @@ void PageCandidates::watch(Band* band, int level, const std::vector<Band*>& grou
     }
 }
 
+// Walks the page's rows as the generator walks them, each read once: the running sums reset
+// where a group starts and added to on each detail row, each data or sum text looked at where
+// a band holding it may print: group headers where a group starts, footers where one ends, the
+// detail on every row, anything on the page's first row, the page's bands on its last. The
+// sums are also looked at as they stood when the page and the next were counted, which the page
+// header, the reprinted headers and the page footer print. More is looked at than prints, never
+// less.
 bool PageCandidates::mayHold(int page)
 {
     if (m_everyPage)
@@ -174,28 +203,103 @@ bool PageCandidates::mayHold(int page)
     if (systemTextsMayHold(page))
         return true;
     const detail::Cursor& start = m_generator.pageStart(page);
+    const bool lastPage = page + 1 == m_generator.pageCount();
     const int first = std::min(start.row, m_rows - 1);
-    const int last = page + 1 < m_generator.pageCount()
-                         ? std::min(m_generator.pageStart(page + 1).row, m_rows - 1)
-                         : m_rows - 1;
-    // The rows of the headers reprinted at the top, then every row the page may print from.
+    const int last = lastPage ? m_rows - 1 : std::min(m_generator.pageStart(page + 1).row, m_rows - 1);
+    m_at = -1;
     for (const int row : start.groupStart) {
-        m_data->seek(row);
-        if (rowMayHold())
+        moveTo(row, m_row);
+        if (textsMayHold(Band::Kind::GroupHeader, 0, m_row))
             return true;
     }
-    for (int row = first; row <= last; ++row) {
-        m_data->seek(row);
-        if (rowMayHold())
+    if (sumsMayHold(start.sums) || (!lastPage && sumsMayHold(m_generator.pageStart(page + 1).sums)))
+        return true;
+    m_running = start.sums;
+    moveTo(first, m_row);
+    if (std::any_of(m_texts.begin(), m_texts.end(),
+                    [this](Watched& watched) { return valueMayHold(watched, value(m_row, watched.column)); }))
+        return true;
+    using detail::Step;
+    const bool walking = start.step != Step::Summary && start.step != Step::Done;
+    if (walking && start.step == Step::GroupHeader && headersMayHold(start.level))
+        return true;
+    if (walking && (start.step == Step::GroupHeader || (start.step == Step::Detail && !start.pending))
+        && detailMayHold())
+        return true;
+    const int groups = int(m_groupColumns.size());
+    for (int row = first + 1; walking && row <= last + 1; ++row) {
+        std::swap(m_previous, m_row);
+        int level = 0;
+        if (row < m_rows) {
+            moveTo(row, m_row);
+            level = breakLevel();
+        }
+        if (level < groups && footersMayHold(level))
+            return true;
+        if (row > last || row >= m_rows)
+            break;
+        if ((level < groups && headersMayHold(level)) || detailMayHold())
             return true;
     }
-    return sumsMayHold(page, start, first, last);
+    if (last != first) {
+        moveTo(last, m_row);
+        if (textsMayHold(Band::Kind::PageFooter, -1, m_row) || textsMayHold(Band::Kind::Summary, -1, m_row))
+            return true;
+    }
+    return walking && sumsMayHold(m_running);
 }
 
-bool PageCandidates::rowMayHold()
+bool PageCandidates::headersMayHold(int fromLevel)
+{
+    if (textsMayHold(Band::Kind::GroupHeader, fromLevel, m_row)
+        || sumsInMayHold(Band::Kind::GroupHeader, fromLevel))
+        return true;
+    // A header prints the sums reset by its group and those reset by inner groups not yet.
+    for (const Watched& watched : m_sums) {
+        if (watched.resetLevel >= fromLevel)
+            m_running[size_t(watched.slot)] = FixedDecimal();
+    }
+    return sumsInMayHold(Band::Kind::GroupHeader, fromLevel);
+}
+
+bool PageCandidates::detailMayHold()
+{
+    for (const Watched& watched : m_sums)
+        m_running[size_t(watched.slot)] += FixedDecimal::fromVariant(value(m_row, watched.column));
+    return textsMayHold(Band::Kind::Detail, -1, m_row) || sumsInMayHold(Band::Kind::Detail, -1);
+}
+
+bool PageCandidates::footersMayHold(int fromLevel)
+{
+    return textsMayHold(Band::Kind::GroupFooter, fromLevel, m_previous)
+           || sumsInMayHold(Band::Kind::GroupFooter, fromLevel);
+}
+
+// The texts in bands of that kind at fromLevel and below (groups' bands; -1 for the others).
+bool PageCandidates::textsMayHold(Band::Kind band, int fromLevel, Row& row)
 {
     for (Watched& watched : m_texts) {
-        if (valueMayHold(watched, m_data->value(watched.field)))
+        if (watched.band == band && watched.level >= fromLevel
+            && valueMayHold(watched, value(row, watched.column)))
+            return true;
+    }
+    return false;
+}
+
+bool PageCandidates::sumsInMayHold(Band::Kind band, int fromLevel)
+{
+    for (Watched& watched : m_sums) {
+        if (watched.band == band && watched.level >= fromLevel
+            && sumMayHold(watched, m_running[size_t(watched.slot)]))
+            return true;
+    }
+    return false;
+}
+
+bool PageCandidates::sumsMayHold(const std::vector<FixedDecimal>& sums)
+{
+    for (Watched& watched : m_sums) {
+        if (sumMayHold(watched, sums[size_t(watched.slot)]))
             return true;
     }
     return false;
@@ -210,6 +314,9 @@ bool PageCandidates::valueMayHold(Watched& watched, const QVariant& value)
         held = false;
     else if (value.typeId() == QMetaType::QString)
         held = m_matcher.contains(value.toString()); // a format prints a text as it is
+    else if (isDateLike(value))
+        held = m_needleDigitRun <= watched.dateDigitRun
+               && m_matcher.contains(watched.format->format(value, m_generator.report().formatSettings()));
     else if (!DisplayFormat::printsAsNumber(value) || numberMayHold(watched, value))
         held = m_matcher.contains(watched.format->format(value, m_generator.report().formatSettings()));
     watched.lastValue = value;
@@ -254,100 +361,34 @@ bool PageCandidates::systemTextsMayHold(int page)
                        [&](const SystemText* text) { return m_matcher.contains(text->text(context)); });
 }
 
-// Follows the running sums over the page's rows as the walk changes them (reset where a group
-// starts, added to on each detail row) and looks at each value where a band holding the sum
-// may print it, and at the page's first and last values, which its page header and footer
-// print. More values are looked at than print, never fewer.
-bool PageCandidates::sumsMayHold(int page, const detail::Cursor& start, int first, int last)
+void PageCandidates::moveTo(int row, Row& values)
 {
-    if (m_sums.empty())
-        return false;
-    if (allSumsMayHold(start.sums))
-        return true;
-    if (page + 1 < m_generator.pageCount() && allSumsMayHold(m_generator.pageStart(page + 1).sums))
-        return true;
-    using detail::Step;
-    if (start.step == Step::Summary || start.step == Step::Done)
-        return false;
-    m_running = start.sums;
-    m_data->seek(first);
-    readGroupValues(m_groupValues);
-    if (start.step == Step::GroupHeader && sumsInMayHold(Band::Kind::GroupHeader, start.level))
-        return true;
-    const auto addRow = [this] {
-        for (const Watched& watched : m_sums)
-            m_running[size_t(watched.slot)] += FixedDecimal::fromVariant(m_data->value(watched.field));
-        return sumsInMayHold(Band::Kind::Detail, -1);
-    };
-    if ((start.step == Step::GroupHeader || (start.step == Step::Detail && !start.pending)) && addRow())
-        return true;
-    const int groups = int(m_groupFields.size());
-    for (int row = first + 1; row <= last + 1; ++row) {
-        int level = 0;
-        if (row < m_rows) {
-            m_data->seek(row);
-            readGroupValues(m_nextGroupValues);
-            level = breakLevel(m_groupValues, m_nextGroupValues);
-            std::swap(m_groupValues, m_nextGroupValues);
+    values.row = row;
+    values.values.resize(m_fields.size());
+    values.read.assign(m_fields.size(), 0);
+}
+
+const QVariant& PageCandidates::value(Row& row, int column)
+{
+    QVariant& value = row.values[size_t(column)];
+    if (!row.read[size_t(column)]) {
+        if (m_at != row.row) {
+            m_data->seek(row.row);
+            m_at = row.row;
         }
-        if (level < groups && sumsInMayHold(Band::Kind::GroupFooter, level))
-            return true;
-        if (row > last || row >= m_rows)
-            break;
-        if (level < groups && sumsInMayHold(Band::Kind::GroupHeader, level))
-            return true;
-        if (addRow())
-            return true;
+        value = m_data->value(m_fields[size_t(column)]);
+        row.read[size_t(column)] = 1;
     }
-    return allSumsMayHold(m_running);
+    return value;
 }
 
-// The sums in bands of that kind at fromLevel and below (groups' bands; -1 for the others); before a group
-// header also once its sums are reset, a header printing both the ones reset and the ones not yet reset.
-bool PageCandidates::sumsInMayHold(Band::Kind band, int fromLevel)
+int PageCandidates::breakLevel()
 {
-    const auto look = [&] {
-        for (Watched& watched : m_sums) {
-            if (watched.band == band && watched.level >= fromLevel
-                && sumMayHold(watched, m_running[size_t(watched.slot)]))
-                return true;
-        }
-        return false;
-    };
-    if (look())
-        return true;
-    if (band != Band::Kind::GroupHeader)
-        return false;
-    for (const Watched& watched : m_sums) {
-        if (watched.resetLevel >= fromLevel)
-            m_running[size_t(watched.slot)] = FixedDecimal();
-    }
-    return look();
-}
-
-bool PageCandidates::allSumsMayHold(const std::vector<FixedDecimal>& sums)
-{
-    for (Watched& watched : m_sums) {
-        if (sumMayHold(watched, sums[size_t(watched.slot)]))
-            return true;
-    }
-    return false;
-}
-
-void PageCandidates::readGroupValues(std::vector<QVariant>& values) const
-{
-    values.clear();
-    for (const int field : m_groupFields)
-        values.push_back(m_data->value(field));
-}
-
-int PageCandidates::breakLevel(const std::vector<QVariant>& before, const std::vector<QVariant>& after) const
-{
-    for (size_t level = 0; level < before.size(); ++level) {
-        if (before[level] != after[level])
+    for (size_t level = 0; level < m_groupColumns.size(); ++level) {
+        if (value(m_previous, m_groupColumns[level]) != value(m_row, m_groupColumns[level]))
             return int(level);
     }
-    return int(before.size());
+    return int(m_groupColumns.size());
 }
 
 } // namespace report

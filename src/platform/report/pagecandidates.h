@@ -36,36 +36,49 @@ public:
     bool mayHold(int page);
 
 private:
-    // A data or sum text, where it prints, and the last value looked at with its answer:
-    // neighbouring rows mostly repeat a value.
+    // A data or sum text, where it prints, its column of the rows read, and the last value
+    // looked at with its answer: neighbouring rows mostly repeat a value.
     struct Watched
     {
         const DisplayFormat* format = nullptr;
         Band::Kind band = Band::Kind::Detail;
         int level = -1;
-        int field = -1;
+        int column = -1;
         int slot = -1;
         int resetLevel = -1;
         // Numbers under its pattern can print every character of the text.
         bool numbersMayHold = true;
         int digitRun = -1;
+        int dateDigitRun = 0;
         QVariant lastValue;
         FixedDecimal lastSum;
         bool hasLast = false;
         bool lastHeld = false;
     };
 
+    // A row's values, read when first asked for.
+    struct Row
+    {
+        int row = -1;
+        std::vector<QVariant> values;
+        std::vector<char> read;
+    };
+
+    int column(int field);
     void watch(Band* band, int level, const std::vector<Band*>& groupHeaders);
-    bool rowMayHold();
+    bool headersMayHold(int fromLevel);
+    bool detailMayHold();
+    bool footersMayHold(int fromLevel);
+    bool textsMayHold(Band::Kind band, int fromLevel, Row& row);
+    bool sumsInMayHold(Band::Kind band, int fromLevel);
+    bool sumsMayHold(const std::vector<FixedDecimal>& sums);
     bool valueMayHold(Watched& watched, const QVariant& value);
     bool sumMayHold(Watched& watched, FixedDecimal value);
     bool numberMayHold(const Watched& watched, const QVariant& value) const;
     bool systemTextsMayHold(int page);
-    bool sumsMayHold(int page, const detail::Cursor& start, int first, int last);
-    bool sumsInMayHold(Band::Kind band, int fromLevel);
-    bool allSumsMayHold(const std::vector<FixedDecimal>& sums);
-    void readGroupValues(std::vector<QVariant>& values) const;
-    int breakLevel(const std::vector<QVariant>& before, const std::vector<QVariant>& after) const;
+    void moveTo(int row, Row& values);
+    const QVariant& value(Row& row, int column);
+    int breakLevel();
 
     const Generator& m_generator;
     const TextMatcher& m_matcher;
@@ -73,13 +86,17 @@ private:
     int m_rows = 0;
     bool m_everyPage = false;
     int m_needleDigitRun = 0;
-    std::vector<int> m_groupFields;
+    // The fields read of each row, and which of them the groups break on.
+    std::vector<int> m_fields;
+    std::vector<int> m_groupColumns;
     std::vector<Watched> m_texts;
     std::vector<Watched> m_sums;
     std::vector<const SystemText*> m_pageTexts;
     std::vector<FixedDecimal> m_running;
-    std::vector<QVariant> m_groupValues;
-    std::vector<QVariant> m_nextGroupValues;
+    Row m_row;
+    Row m_previous;
+    // The data source's row, -1 when unknown.
+    int m_at = -1;
 };
 
 } // namespace report

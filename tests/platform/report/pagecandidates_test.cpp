@@ -69,6 +69,8 @@ protected:
         inner->header()->addSum("innerOuterSoFar", "QTY", QRectF(100, 0, 20, 4), outer);
         inner->footer()->setHeight(5);
         inner->footer()->addSum("innerQty", "QTY", QRectF(100, 0, 20, 4), inner);
+        // Printed from the group's last row, by the footer only.
+        inner->footer()->addDataText("innerClosing", "CLOSING", QRectF(130, 0, 40, 4));
 
         report.detail()->setHeight(5);
         report.detail()->addDataText("note", "NOTE", QRectF(10, 0, 22, 4))->setWordWrap(true);
@@ -86,7 +88,8 @@ protected:
             const QString sub = QStringLiteral("Produto %1").arg(row / 13);
             data.addRow({grp, sub, (row * 7) % 11 + 1, 1000.0 + row * 2.375,
                          QDate(2024, 1, 1).addDays(row / 5), note(row),
-                         row == 200 ? QStringLiteral("segredo") : QString()});
+                         row == 200 ? QStringLiteral("segredo") : QString(),
+                         row % 13 == 12 ? QStringLiteral("Fim %1").arg(row / 13) : QString()});
         }
     }
 
@@ -148,7 +151,7 @@ protected:
     }
 
     report::Report report;
-    report::MemoryDataSource data{QStringList{"GRP", "SUB", "QTY", "WEIGHT", "DAY", "NOTE", "SECRET"}};
+    report::MemoryDataSource data{QStringList{"GRP", "SUB", "QTY", "WEIGHT", "DAY", "NOTE", "SECRET", "CLOSING"}};
     report::Label* checked = nullptr;
     report::Generator generator{report};
     std::vector<report::Page> built;
@@ -178,6 +181,7 @@ TEST_F(PageCandidatesTest, FindsWhatAWalkOverEveryPageFinds)
         {"relatorio DE", "a caption: every page is built", true},
         {"Cliente B", "group headers, reprinted on continued pages", true},
         {"19/01/2024", "a group's first day, reprinted on pages without its row", true},
+        {"Fim 7", "a group footer, from the group's last row", true},
         {"1.142,500", "a formatted weight", true},
         {"13/01/2024", "a date", true},
         {"segredo", "a hidden column only: its page is built and holds nothing", false},
