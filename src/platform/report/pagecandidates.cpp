@@ -14,7 +14,10 @@
 #include "textmatcher.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace report {
 
@@ -24,6 +27,35 @@ bool isDateLike(const QVariant& value)
 {
     const int type = value.typeId();
     return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
+}
+
+// Compares the common types directly: QVariant's own comparison goes through its meta type.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const int type = a.typeId();
+    if (type != b.typeId())
+        return false;
+    switch (type) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(a.constData()) == *static_cast<const qlonglong*>(b.constData());
+    case QMetaType::Double:
+        return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
+    case QMetaType::QString:
+        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    default:
+        return a == b;
+    }
+}
+
+// An integer without a pattern prints as its decimal digits, which folding leaves as they are.
+bool plainIntegerHolds(qlonglong value, const std::string& needle)
+{
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return std::string_view(digits.data(), size_t(end - digits.data())).find(needle)
+           != std::string_view::npos;
 }
 
 int digitsOf(unsigned long long value)
@@ -108,6 +140,9 @@ PageCandidates::PageCandidates(const Generator& generator, const TextMatcher& ma
     , m_rows(generator.rowCount())
     , m_needleDigitRun(longestDigitRun(matcher.folded()))
 {
+    const QString& folded = matcher.folded();
+    if (std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        m_asciiNeedle = folded.toStdString();
     const Report& report = generator.report();
     m_everyPage = generator.textsChangedWhileCounting() || !m_data || m_rows == 0
                   || generator.pageCount() == 0;
@@ -307,12 +342,16 @@ bool PageCandidates::sumsMayHold(const std::vector<FixedDecimal>& sums)
 
 bool PageCandidates::valueMayHold(Watched& watched, const QVariant& value)
 {
-    if (watched.hasLast && value.typeId() == watched.lastValue.typeId() && value == watched.lastValue)
+    if (watched.hasLast && sameValue(value, watched.lastValue))
         return watched.lastHeld;
+    const int type = value.typeId();
     bool held = false;
     if (value.isNull())
         held = false;
-    else if (value.typeId() == QMetaType::QString)
+    else if ((type == QMetaType::Int || type == QMetaType::LongLong) && watched.format->pattern().isEmpty()
+             && !m_asciiNeedle.empty())
+        held = plainIntegerHolds(value.toLongLong(), m_asciiNeedle);
+    else if (type == QMetaType::QString)
         held = m_matcher.contains(value.toString()); // a format prints a text as it is
     else if (isDateLike(value))
         held = m_needleDigitRun <= watched.dateDigitRun

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <string>
 #include <vector>
 
 namespace report {
@@ -86,6 +87,8 @@ private:
     int m_rows = 0;
     bool m_everyPage = false;
     int m_needleDigitRun = 0;
+    // The folded text when it is all ASCII, else empty.
+    std::string m_asciiNeedle;
     // The fields read of each row, and which of them the groups break on.
     std::vector<int> m_fields;
     std::vector<int> m_groupColumns;
