@@ -18,12 +18,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTest>
 
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -47,6 +47,20 @@ QString etiqueta(LayoutConferencia& layout, int linha)
     return dados.value(QStringLiteral("NUMERO_CAIXA")).toString();
 }
 
+// Turns the event loop until done: QTest::qWaitFor would sleep 10 ms between turns, which the
+// window's own loop does not.
+bool espera(const std::function<bool()>& feito)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!feito()) {
+        if (relogio.elapsed() > 600000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+    }
+    return true;
+}
+
 void localiza(report::Viewer& viewer, const QString& texto, const char* qual)
 {
     viewer.firstPage();
@@ -55,12 +69,12 @@ void localiza(report::Viewer& viewer, const QString& texto, const char* qual)
     relogio.start();
     const double inicio = cpu();
     busca.find(texto);
-    if (!QTest::qWaitFor([&] { return busca.shown().isValid() || busca.isComplete(); }, 600000))
+    if (!espera([&] { return busca.shown().isValid() || busca.isComplete(); }))
         std::printf("%s: no match in 10 minutes\n", qual);
     const double primeira = relogio.nsecsElapsed() / 1e9;
     const double primeiraCpu = cpu() - inicio;
     const int pagina = viewer.currentPage();
-    if (!QTest::qWaitFor([&] { return busca.isComplete(); }, 600000))
+    if (!espera([&] { return busca.isComplete(); }))
         std::printf("%s: not complete in 10 minutes\n", qual);
     const double todas = relogio.nsecsElapsed() / 1e9;
     std::printf(

@@ -164,6 +164,9 @@ PageCandidates::PageCandidates(const Generator& generator, const TextMatcher& ma
         if (m_everyPage)
             return;
     }
+    // Sums of one field side by side, so each row's amount is converted once.
+    std::stable_sort(m_sums.begin(), m_sums.end(),
+                     [](const Watched& a, const Watched& b) { return a.column < b.column; });
 }
 
 int PageCandidates::column(int field)
@@ -299,8 +302,15 @@ bool PageCandidates::headersMayHold(int fromLevel)
 
 bool PageCandidates::detailMayHold()
 {
-    for (const Watched& watched : m_sums)
-        m_running[size_t(watched.slot)] += FixedDecimal::fromVariant(value(m_row, watched.column));
+    int column = -1;
+    FixedDecimal amount;
+    for (const Watched& watched : m_sums) {
+        if (watched.column != column) {
+            column = watched.column;
+            amount = FixedDecimal::fromVariant(value(m_row, column));
+        }
+        m_running[size_t(watched.slot)] += amount;
+    }
     return textsMayHold(Band::Kind::Detail, -1, m_row) || sumsInMayHold(Band::Kind::Detail, -1);
 }
 
