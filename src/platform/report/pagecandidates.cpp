@@ -124,6 +124,18 @@ bool numbersCanPrint(const QString& folded, const DisplayFormat& format, const F
     return std::all_of(folded.begin(), folded.end(), [&](QChar c) { return alphabet.contains(c); });
 }
 
+// A text as a wrapping component prints it, its lines joined: single spaces between words,
+// so each line it prints is a part of this.
+QString asWrapped(const QString& text)
+{
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList paragraphs = normalized.split(QLatin1Char('\n'));
+    for (QString& paragraph : paragraphs)
+        paragraph = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    return paragraphs.join(QLatin1Char('\n'));
+}
+
 bool isKnownPlainComponent(const Component* component)
 {
     const QMetaObject* kind = component->metaObject();
@@ -187,13 +199,21 @@ void PageCandidates::watch(Band* band, int level, const std::vector<Band*>& grou
         if (isKnownPlainComponent(component))
             continue;
         if (kind == &Label::staticMetaObject) {
-            m_everyPage = m_matcher.contains(static_cast<const Label*>(component)->caption());
+            const auto* label = static_cast<const Label*>(component);
+            m_everyPage = holds(label->wordWrap(), label->caption());
         } else if (kind == &SystemText::staticMetaObject) {
-            m_pageTexts.push_back(static_cast<const SystemText*>(component));
+            const auto* text = static_cast<const SystemText*>(component);
+            // The print time and the page count print the same on every page.
+            if (text->kind() == SystemText::Kind::PrintDateTime
+                || text->kind() == SystemText::Kind::PageCount)
+                m_everyPage = systemTextHolds(text, 0);
+            else
+                m_pageTexts.push_back(text);
         } else if (kind == &DataText::staticMetaObject || kind == &SumText::staticMetaObject) {
             const auto* text = static_cast<const TextComponent*>(component);
             Watched watched;
             watched.format = &text->displayFormat();
+            watched.wrap = text->wordWrap();
             watched.band = band->kind();
             watched.level = level;
             watched.numbersMayHold = numbersCanPrint(m_matcher.folded(), *watched.format, settings);
@@ -245,7 +265,10 @@ bool PageCandidates::mayHold(int page)
     const int first = std::min(start.row, m_rows - 1);
     const int last = lastPage ? m_rows - 1 : std::min(m_generator.pageStart(page + 1).row, m_rows - 1);
     m_at = -1;
+    // A header reprinted from a row of the page is looked at with that row.
     for (const int row : start.groupStart) {
+        if (row >= first && row <= last)
+            continue;
         moveTo(row, m_row);
         if (textsMayHold(Band::Kind::GroupHeader, 0, m_row))
             return true;
@@ -362,12 +385,12 @@ bool PageCandidates::valueMayHold(Watched& watched, const QVariant& value)
              && !m_asciiNeedle.empty())
         held = plainIntegerHolds(value.toLongLong(), m_asciiNeedle);
     else if (type == QMetaType::QString)
-        held = m_matcher.contains(value.toString()); // a format prints a text as it is
+        held = holds(watched.wrap, value.toString()); // a format prints a text as it is
     else if (isDateLike(value))
         held = m_needleDigitRun <= watched.dateDigitRun
-               && m_matcher.contains(watched.format->format(value, m_generator.report().formatSettings()));
+               && holds(watched.wrap, watched.format->format(value, m_generator.report().formatSettings()));
     else if (!DisplayFormat::printsAsNumber(value) || numberMayHold(watched, value))
-        held = m_matcher.contains(watched.format->format(value, m_generator.report().formatSettings()));
+        held = holds(watched.wrap, watched.format->format(value, m_generator.report().formatSettings()));
     watched.lastValue = value;
     watched.hasLast = true;
     watched.lastHeld = held;
@@ -382,7 +405,7 @@ bool PageCandidates::sumMayHold(Watched& watched, FixedDecimal value)
     if (watched.digitRun < 0 && watched.format->pattern().isEmpty())
         held = m_needleDigitRun <= plainDigitRun(value);
     if (held)
-        held = m_matcher.contains(watched.format->format(value, m_generator.report().formatSettings()));
+        held = holds(watched.wrap, watched.format->format(value, m_generator.report().formatSettings()));
     watched.lastSum = value;
     watched.hasLast = true;
     watched.lastHeld = held;
@@ -399,15 +422,25 @@ bool PageCandidates::numberMayHold(const Watched& watched, const QVariant& value
     return run < 0 || m_needleDigitRun <= run;
 }
 
+bool PageCandidates::holds(bool wrap, const QString& text) const
+{
+    return m_matcher.contains(wrap ? asWrapped(text) : text);
+}
+
 bool PageCandidates::systemTextsMayHold(int page)
+{
+    return std::any_of(m_pageTexts.begin(), m_pageTexts.end(),
+                       [&](const SystemText* text) { return systemTextHolds(text, page); });
+}
+
+bool PageCandidates::systemTextHolds(const SystemText* text, int page) const
 {
     RenderContext context;
     context.settings = m_generator.report().formatSettings();
     context.pageNumber = page + 1;
     context.pageCount = m_generator.pageCount();
     context.printTime = m_generator.printTime();
-    return std::any_of(m_pageTexts.begin(), m_pageTexts.end(),
-                       [&](const SystemText* text) { return m_matcher.contains(text->text(context)); });
+    return holds(text->wordWrap(), text->text(context));
 }
 
 void PageCandidates::moveTo(int row, Row& values)

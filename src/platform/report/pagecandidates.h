@@ -42,6 +42,7 @@ private:
     struct Watched
     {
         const DisplayFormat* format = nullptr;
+        bool wrap = false;
         Band::Kind band = Band::Kind::Detail;
         int level = -1;
         int column = -1;
@@ -76,7 +77,10 @@ private:
     bool valueMayHold(Watched& watched, const QVariant& value);
     bool sumMayHold(Watched& watched, FixedDecimal value);
     bool numberMayHold(const Watched& watched, const QVariant& value) const;
+    // Whether text, as the component prints it (wrapping or not), holds the searched one.
+    bool holds(bool wrap, const QString& text) const;
     bool systemTextsMayHold(int page);
+    bool systemTextHolds(const SystemText* text, int page) const;
     void moveTo(int row, Row& values);
     const QVariant& value(Row& row, int column);
     int breakLevel();

@@ -97,6 +97,8 @@ protected:
     {
         if (row == 140)
             return QStringLiteral("Caixa com avaria no transporte");
+        if (row == 30)
+            return QStringLiteral("Lote  duplo");
         return row % 17 == 0 ? QStringLiteral("Caixa %1").arg(100000 + row) : QString();
     }
 
@@ -151,7 +153,8 @@ protected:
     }
 
     report::Report report;
-    report::MemoryDataSource data{QStringList{"GRP", "SUB", "QTY", "WEIGHT", "DAY", "NOTE", "SECRET", "CLOSING"}};
+    report::MemoryDataSource data{
+        QStringList{"GRP", "SUB", "QTY", "WEIGHT", "DAY", "NOTE", "SECRET", "CLOSING"}};
     report::Label* checked = nullptr;
     report::Generator generator{report};
     std::vector<report::Page> built;
@@ -176,6 +179,7 @@ TEST_F(PageCandidatesTest, FindsWhatAWalkOverEveryPageFinds)
         {"caixa 100153", "a detail line", true},
         {"Caixa com avaria no transporte", "a note wrapped over lines: no line holds it whole", false},
         {"avaria", "one line of a wrapped note", true},
+        {"lote duplo", "a wrapped note, its two blanks printed as one", true},
         {"Folha 3 de", "the page description", true},
         {"06/05/2024 07:08", "the print time", true},
         {"relatorio DE", "a caption: every page is built", true},
