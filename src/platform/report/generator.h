@@ -38,6 +38,8 @@ public:
     Report& report() const { return m_report; }
     // The time the pages print as theirs, fixed when they are counted.
     const QDateTime& printTime() const { return m_context.printTime; }
+    // The separators and date patterns the pages print with, fixed when they are counted.
+    const FormatSettings& formatSettings() const { return m_context.settings; }
 
     // One page, 0-based; throws std::out_of_range outside the document.
     Page page(int index);

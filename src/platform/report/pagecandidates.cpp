@@ -192,8 +192,7 @@ int PageCandidates::column(int field)
 
 void PageCandidates::watch(Band* band, int level, const std::vector<Band*>& groupHeaders)
 {
-    const Report& report = m_generator.report();
-    const FormatSettings& settings = report.formatSettings();
+    const FormatSettings& settings = m_generator.formatSettings();
     for (const Component* component : band->components()) {
         const QMetaObject* kind = component->metaObject();
         if (isKnownPlainComponent(component))
@@ -388,9 +387,9 @@ bool PageCandidates::valueMayHold(Watched& watched, const QVariant& value)
         held = holds(watched.wrap, value.toString()); // a format prints a text as it is
     else if (isDateLike(value))
         held = m_needleDigitRun <= watched.dateDigitRun
-               && holds(watched.wrap, watched.format->format(value, m_generator.report().formatSettings()));
+               && holds(watched.wrap, watched.format->format(value, m_generator.formatSettings()));
     else if (!DisplayFormat::printsAsNumber(value) || numberMayHold(watched, value))
-        held = holds(watched.wrap, watched.format->format(value, m_generator.report().formatSettings()));
+        held = holds(watched.wrap, watched.format->format(value, m_generator.formatSettings()));
     watched.lastValue = value;
     watched.hasLast = true;
     watched.lastHeld = held;
@@ -405,7 +404,7 @@ bool PageCandidates::sumMayHold(Watched& watched, FixedDecimal value)
     if (watched.digitRun < 0 && watched.format->pattern().isEmpty())
         held = m_needleDigitRun <= plainDigitRun(value);
     if (held)
-        held = holds(watched.wrap, watched.format->format(value, m_generator.report().formatSettings()));
+        held = holds(watched.wrap, watched.format->format(value, m_generator.formatSettings()));
     watched.lastSum = value;
     watched.hasLast = true;
     watched.lastHeld = held;
@@ -436,7 +435,7 @@ bool PageCandidates::systemTextsMayHold(int page)
 bool PageCandidates::systemTextHolds(const SystemText* text, int page) const
 {
     RenderContext context;
-    context.settings = m_generator.report().formatSettings();
+    context.settings = m_generator.formatSettings();
     context.pageNumber = page + 1;
     context.pageCount = m_generator.pageCount();
     context.printTime = m_generator.printTime();

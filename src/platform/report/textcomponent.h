@@ -18,7 +18,11 @@ public:
     void setColor(const QColor& color) { mutableStyle().color = color; }
     void setAlignment(Qt::Alignment alignment) { mutableStyle().alignment = int(alignment); }
     bool wordWrap() const { return m_wordWrap; }
-    void setWordWrap(bool wrap) { m_wordWrap = wrap; }
+    void setWordWrap(bool wrap)
+    {
+        m_wordWrap = wrap;
+        changeText();
+    }
     const DisplayFormat& displayFormat() const { return m_format; }
     void setDisplayFormat(const QString& pattern)
     {
