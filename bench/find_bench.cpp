@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/report/datasource.h"
 #include "platform/report/generator.h"
+#include "platform/report/pagesearch.h"
 #include "platform/report/viewer.h"
 #include "platform/report/viewersearch.h"
 #include "reports/LayoutConferencia.h"
@@ -123,6 +124,14 @@ int main(int argc, char** argv)
     gerador.forEachPage(0, gerador.pageCount() - 1, [](const report::Page&) {});
     std::printf("every page built, nothing searched: %.2f s (%.2f s CPU)\n", relogio.nsecsElapsed() / 1e9,
                 cpu() - inicio);
+    // The search alone, without the window: what the pages it passes over cost.
+    relogio.restart();
+    inicio = cpu();
+    report::PageSearch busca(gerador, etiqueta(layout, linhas - 1), 0);
+    busca.searchUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+    std::printf(
+        "last box's label searched on every page by PageSearch alone: %zu found in %.2f s (%.2f s CPU)\n",
+        busca.found().size(), relogio.nsecsElapsed() / 1e9, cpu() - inicio);
     localiza(viewer, etiqueta(layout, linhas - 1), "last box");
     localiza(viewer, etiqueta(layout, linhas / 2), "middle box");
     std::printf("peak RSS %.0f MB\n", megabytesPico());

@@ -218,10 +218,13 @@ void PageCandidates::watch(Band* band, int level, const std::vector<Band*>& grou
             watched.numbersMayHold = numbersCanPrint(m_matcher.folded(), *watched.format, settings);
             watched.digitRun = watched.format->longestDigitRun(settings);
             const QString& pattern = watched.format->pattern();
-            watched.dateDigitRun = pattern.isEmpty() ? std::max(
-                                       DisplayFormat::longestDateDigitRun(settings.shortDateFormat),
-                                       DisplayFormat::longestDateDigitRun(settings.longTimeFormat))
-                                                     : DisplayFormat::longestDateDigitRun(pattern);
+            const int dateDigitRun = pattern.isEmpty() ? std::max(
+                                         DisplayFormat::longestDateDigitRun(settings.shortDateFormat),
+                                         DisplayFormat::longestDateDigitRun(settings.longTimeFormat))
+                                                       : DisplayFormat::longestDateDigitRun(pattern);
+            watched.datesNever = m_needleDigitRun > dateDigitRun;
+            watched.numbersNever = !watched.numbersMayHold
+                                   || (watched.digitRun >= 0 && m_needleDigitRun > watched.digitRun);
             if (kind == &DataText::staticMetaObject) {
                 watched.column = column(m_data->requireField(static_cast<const DataText*>(text)->field()));
                 m_texts.push_back(watched);
@@ -374,6 +377,10 @@ bool PageCandidates::sumsMayHold(const std::vector<FixedDecimal>& sums)
 
 bool PageCandidates::valueMayHold(Watched& watched, const QVariant& value)
 {
+    // Cheaper than the last value's comparison: a kind of value the format never prints it from.
+    if ((watched.datesNever && isDateLike(value))
+        || (watched.numbersNever && DisplayFormat::printsAsNumber(value)))
+        return false;
     if (watched.hasLast && sameValue(value, watched.lastValue))
         return watched.lastHeld;
     const int type = value.typeId();
@@ -385,9 +392,6 @@ bool PageCandidates::valueMayHold(Watched& watched, const QVariant& value)
         held = plainIntegerHolds(value.toLongLong(), m_asciiNeedle);
     else if (type == QMetaType::QString)
         held = holds(watched.wrap, value.toString()); // a format prints a text as it is
-    else if (isDateLike(value))
-        held = m_needleDigitRun <= watched.dateDigitRun
-               && holds(watched.wrap, watched.format->format(value, m_generator.formatSettings()));
     else if (!DisplayFormat::printsAsNumber(value) || numberMayHold(watched, value))
         held = holds(watched.wrap, watched.format->format(value, m_generator.formatSettings()));
     watched.lastValue = value;

@@ -51,7 +51,9 @@ private:
         // Numbers under its pattern can print every character of the text.
         bool numbersMayHold = true;
         int digitRun = -1;
-        int dateDigitRun = 0;
+        // No date, or no number, under its pattern can print the text.
+        bool datesNever = false;
+        bool numbersNever = false;
         QVariant lastValue;
         FixedDecimal lastSum;
         bool hasLast = false;
