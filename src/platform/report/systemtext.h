@@ -21,7 +21,6 @@ public:
         m_pageDescription = pattern;
         changeText();
     }
-    const QString& pageDescription() const { return m_pageDescription; }
     QString text(const RenderContext& context) const override;
 
 private:
