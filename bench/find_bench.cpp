@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/report/datasource.h"
 #include "platform/report/generator.h"
+#include "platform/report/pagesearch.h"
 #include "platform/report/viewer.h"
 #include "platform/report/viewersearch.h"
 #include "reports/LayoutConferencia.h"
@@ -18,12 +19,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTest>
 
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -47,6 +48,20 @@ QString etiqueta(LayoutConferencia& layout, int linha)
     return dados.value(QStringLiteral("NUMERO_CAIXA")).toString();
 }
 
+// Turns the event loop until done: QTest::qWaitFor would sleep 10 ms between turns, which the
+// window's own loop does not.
+bool espera(const std::function<bool()>& feito)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!feito()) {
+        if (relogio.elapsed() > 600000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+    }
+    return true;
+}
+
 void localiza(report::Viewer& viewer, const QString& texto, const char* qual)
 {
     viewer.firstPage();
@@ -55,12 +70,12 @@ void localiza(report::Viewer& viewer, const QString& texto, const char* qual)
     relogio.start();
     const double inicio = cpu();
     busca.find(texto);
-    if (!QTest::qWaitFor([&] { return busca.shown().isValid() || busca.isComplete(); }, 600000))
+    if (!espera([&] { return busca.shown().isValid() || busca.isComplete(); }))
         std::printf("%s: no match in 10 minutes\n", qual);
     const double primeira = relogio.nsecsElapsed() / 1e9;
     const double primeiraCpu = cpu() - inicio;
     const int pagina = viewer.currentPage();
-    if (!QTest::qWaitFor([&] { return busca.isComplete(); }, 600000))
+    if (!espera([&] { return busca.isComplete(); }))
         std::printf("%s: not complete in 10 minutes\n", qual);
     const double todas = relogio.nsecsElapsed() / 1e9;
     std::printf(
@@ -109,6 +124,14 @@ int main(int argc, char** argv)
     gerador.forEachPage(0, gerador.pageCount() - 1, [](const report::Page&) {});
     std::printf("every page built, nothing searched: %.2f s (%.2f s CPU)\n", relogio.nsecsElapsed() / 1e9,
                 cpu() - inicio);
+    // The search alone, without the window: what the pages it passes over cost.
+    relogio.restart();
+    inicio = cpu();
+    report::PageSearch busca(gerador, etiqueta(layout, linhas - 1), 0);
+    busca.searchUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+    std::printf(
+        "last box's label searched on every page by PageSearch alone: %zu found in %.2f s (%.2f s CPU)\n",
+        busca.found().size(), relogio.nsecsElapsed() / 1e9, cpu() - inicio);
     localiza(viewer, etiqueta(layout, linhas - 1), "last box");
     localiza(viewer, etiqueta(layout, linhas / 2), "middle box");
     std::printf("peak RSS %.0f MB\n", megabytesPico());

@@ -209,6 +209,28 @@ QString DisplayFormat::format(const QVariant& value, const FormatSettings& setti
         settings);
 }
 
+bool DisplayFormat::printsAsNumber(const QVariant& value)
+{
+    return isNumber(value);
+}
+
+int DisplayFormat::longestDigitRun(const FormatSettings& settings) const
+{
+    // Past ASCII a character may fold to a digit when searched ("²" to "2"): counted as one.
+    const auto mayBeDigit = [](QChar c) { return c.isDigit() || c.unicode() >= 0x80; };
+    if (m_sections.empty() || settings.groupSeparator.isNull() || mayBeDigit(settings.groupSeparator)
+        || mayBeDigit(settings.decimalSeparator))
+        return -1;
+    int longest = 3;
+    for (const Section& section : m_sections) {
+        if (!section.grouping || std::any_of(section.prefix.begin(), section.prefix.end(), mayBeDigit)
+            || std::any_of(section.suffix.begin(), section.suffix.end(), mayBeDigit))
+            return -1;
+        longest = std::max(longest, section.maxDecimals);
+    }
+    return longest;
+}
+
 QString DisplayFormat::formatDefault(const QVariant& value, const FormatSettings& settings)
 {
     if (value.userType() == qMetaTypeId<FixedDecimal>()) {
@@ -238,6 +260,49 @@ QString DisplayFormat::formatDefault(const QVariant& value, const FormatSettings
     default:
         return value.toString();
     }
+}
+
+int DisplayFormat::longestDateDigitRun(const QString& pattern)
+{
+    // Never less than prints: a name of a day or month counts as two digits, quoted text and
+    // characters past ASCII as digits.
+    int longest = 0;
+    int run = 0;
+    for (int i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int end = int(pattern.indexOf(c, i + 1));
+            const int stop = end < 0 ? int(pattern.size()) : end + 1;
+            run += stop - i;
+            longest = std::max(longest, run);
+            i = stop;
+            continue;
+        }
+        int length = 1;
+        while (i + length < pattern.size() && pattern.at(i + length).toLower() == c.toLower())
+            ++length;
+        switch (c.toLower().unicode()) {
+        case 'y':
+            run += length <= 2 ? 2 : 7;
+            break;
+        case 'z':
+            run += 3;
+            break;
+        case 'd':
+        case 'm':
+        case 'h':
+        case 'n':
+        case 's':
+            run += 2;
+            break;
+        default:
+            run = c.isDigit() || c.unicode() >= 0x80 ? run + length : 0;
+            break;
+        }
+        longest = std::max(longest, run);
+        i += length;
+    }
+    return longest;
 }
 
 QString DisplayFormat::formatDateTime(const QDateTime& value, const QString& pattern)

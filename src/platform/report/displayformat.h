@@ -25,6 +25,15 @@ public:
     QString format(const QVariant& value, const FormatSettings& settings = FormatSettings::process()) const;
     QString format(FixedDecimal value, const FormatSettings& settings = FormatSettings::process()) const;
 
+    // Whether the value prints as a number (digits, separators, the pattern's literals).
+    static bool printsAsNumber(const QVariant& value);
+    // The longest run of digits any number prints with under this pattern, whatever its size,
+    // or -1 when it grows with the number (no pattern, no grouping, digits in the literals).
+    int longestDigitRun(const FormatSettings& settings) const;
+
+    // The longest run of digits a date-time prints with under a date pattern.
+    static int longestDateDigitRun(const QString& pattern);
+
     // A date-time in a date pattern of this family ("dd/mm/yyyy hh:nn", 'm' after 'h' is minutes).
     static QString formatDateTime(const QDateTime& value, const QString& pattern);
 

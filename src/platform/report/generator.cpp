@@ -5,6 +5,7 @@
 #include "group.h"
 #include "report.h"
 #include "sumtext.h"
+#include "textcomponent.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,6 +15,16 @@ namespace report {
 namespace {
 
 constexpr double kEpsilon = 1e-6;
+
+long long textRevision(const std::vector<Component*>& components)
+{
+    long long revision = 0;
+    for (const Component* component : components) {
+        if (const auto* text = qobject_cast<const TextComponent*>(component))
+            revision += text->textRevision();
+    }
+    return revision;
+}
 
 } // namespace
 
@@ -69,6 +80,7 @@ bool Generator::prepare(const Progress& progress)
     m_checkpoints.clear();
     m_report.runBeforePrint();
     bind();
+    const long long revision = textRevision(m_components);
     m_cursor = Cursor();
     m_cursor.sums.assign(m_sums.size(), FixedDecimal());
     m_cursor.groupStart.assign(m_groupFields.size(), 0);
@@ -92,6 +104,7 @@ bool Generator::prepare(const Progress& progress)
         throw;
     }
     m_context.pageCount = pageCount();
+    m_textsChanged = textRevision(m_components) != revision;
     return true;
 }
 

@@ -38,6 +38,8 @@ public:
     Report& report() const { return m_report; }
     // The time the pages print as theirs, fixed when they are counted.
     const QDateTime& printTime() const { return m_context.printTime; }
+    // The separators and date patterns the pages print with, fixed when they are counted.
+    const FormatSettings& formatSettings() const { return m_context.settings; }
 
     // One page, 0-based; throws std::out_of_range outside the document.
     Page page(int index);
@@ -45,6 +47,12 @@ public:
     void forEachPage(int first, int last, const PageSink& sink);
     // Bytes held by the checkpoints.
     size_t checkpointBytes() const;
+    // Where the walk stood at the top of a counted page: its row, step and running sums.
+    const detail::Cursor& pageStart(int index) const { return m_checkpoints.at(size_t(index)).cursor; }
+    int rowCount() const { return m_rowCount; }
+    // True when a handler changed what a text component prints (caption, format, wording)
+    // while the pages were counted: a page's texts then depend on the pages built before it.
+    bool textsChangedWhileCounting() const { return m_textsChanged; }
 
 private:
     struct PageLimit
@@ -88,6 +96,7 @@ private:
     std::vector<detail::Checkpoint> m_checkpoints;
     RenderContext m_context;
     int m_rowCount = 0;
+    bool m_textsChanged = false;
 
     detail::Cursor m_cursor;
     bool m_counting = false;

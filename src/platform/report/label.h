@@ -12,7 +12,11 @@ public:
     Label(Band* band, const QString& name, const QString& text, const QRectF& rectMm);
 
     const QString& caption() const { return m_text; }
-    void setCaption(const QString& text) { m_text = text; }
+    void setCaption(const QString& text)
+    {
+        m_text = text;
+        changeText();
+    }
     QString text(const RenderContext& context) const override;
 
 private:

@@ -10,6 +10,7 @@ namespace report {
 PageSearch::PageSearch(Generator& generator, const QString& text, int firstPage)
     : m_generator(generator)
     , m_matcher(text)
+    , m_candidates(generator, m_matcher)
     , m_pageCount(m_matcher.isEmpty() ? 0 : generator.pageCount())
 {
     m_firstPage = m_pageCount > 0 ? std::clamp(firstPage, 0, m_pageCount - 1) : 0;
@@ -25,7 +26,8 @@ bool PageSearch::searchUntil(const QDeadlineTimer& deadline)
             m_wrapped = int(m_found.size());
         // One page a walk: each starts from its own checkpoint, so the viewer may build pages
         // of its own between two slices.
-        m_generator.forEachPage(index, index, [&](const Page& page) { scan(index, page); });
+        if (m_candidates.mayHold(index))
+            m_generator.forEachPage(index, index, [&](const Page& page) { scan(index, page); });
         ++m_searched;
     } while (!deadline.hasExpired());
     return !isComplete();

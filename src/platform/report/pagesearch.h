@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagecandidates.h"
 #include "textmatcher.h"
 
 #include <QDeadlineTimer>
@@ -32,7 +33,8 @@ struct FoundText
 // Finds a text in the pages of a prepared report, case and accents ignored, building the
 // pages from their checkpoints without drawing them. The walk goes from a starting page to
 // the last and on from the first, a slice at a time, so a caller can keep a window responsive
-// between slices. The generator must stay prepared and unchanged while the search lives.
+// between slices. Only the pages that could hold the text are built; the others are ruled out
+// from the rows. The generator must stay prepared and unchanged while the search lives.
 class PageSearch
 {
 public:
@@ -56,6 +58,7 @@ private:
 
     Generator& m_generator;
     TextMatcher m_matcher;
+    PageCandidates m_candidates;
     int m_firstPage;
     int m_pageCount;
     int m_searched = 0;

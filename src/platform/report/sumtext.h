@@ -20,6 +20,7 @@ public:
     int fieldIndex() const { return m_fieldIndex; }
     // The sum's place in the run's sum vector, given by the generator.
     void setSlot(int slot) { m_slot = slot; }
+    int slot() const { return m_slot; }
 
     void bind(const DataSource* data, StyleTable& styles) override;
     QString text(const RenderContext& context) const override;

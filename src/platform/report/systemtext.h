@@ -16,7 +16,11 @@ public:
 
     Kind kind() const { return m_kind; }
     // Wording of the page description, %1 the page number and %2 the page count.
-    void setPageDescription(const QString& pattern) { m_pageDescription = pattern; }
+    void setPageDescription(const QString& pattern)
+    {
+        m_pageDescription = pattern;
+        changeText();
+    }
     QString text(const RenderContext& context) const override;
 
 private:

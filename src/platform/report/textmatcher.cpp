@@ -86,6 +86,14 @@ void TextMatcher::findAll(const QString& text, std::vector<Range>& ranges) const
     }
 }
 
+bool TextMatcher::contains(const QString& text) const
+{
+    if (m_folded.isEmpty() || text.isEmpty())
+        return false;
+    foldInto(text, m_buffer, nullptr);
+    return m_buffer.contains(m_folded);
+}
+
 QString TextMatcher::fold(const QString& text)
 {
     QString folded;

@@ -23,6 +23,9 @@ public:
     bool isEmpty() const { return m_folded.isEmpty(); }
     // Appends every occurrence in text, left to right, not overlapping.
     void findAll(const QString& text, std::vector<Range>& ranges) const;
+    bool contains(const QString& text) const;
+    // The searched text as compared: trimmed, folded.
+    const QString& folded() const { return m_folded; }
 
     // text without accents, in the case-folded form the search compares.
     static QString fold(const QString& text);

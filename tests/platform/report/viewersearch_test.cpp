@@ -89,8 +89,9 @@ TEST_F(ViewerSearchTest, StartsOnThePageShownAndWaitsForAnOccurrenceNotFoundYet)
 
 TEST_F(ViewerSearchTest, NewPagesOrANewTextStopTheWalk)
 {
+    // A lot on every line: no page can be passed over unbuilt, so the walk is long.
     for (int row = 0; row < 20000; ++row)
-        data.addRow({"B", "y", 1, QString()});
+        data.addRow({"B", "y", 1, QStringLiteral("Lote %1").arg(row)});
     ASSERT_TRUE(viewer.generate());
     search.find(QStringLiteral("lote"));
     QTest::qWait(30);
