@@ -11,7 +11,7 @@ root=$PWD
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-  libsqlite3-dev sqlite3 libpq-dev postgresql libxlsxwriter-dev zlib1g-dev unzip poppler-utils
+  libsqlite3-dev sqlite3 libpq-dev postgresql libxlsxwriter-dev libdeflate-dev unzip poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev python3-openpyxl clang-format
   fonts-liberation2
   clang libclang-rt-14-dev

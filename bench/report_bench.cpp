@@ -230,7 +230,7 @@ int main(int argc, char** argv)
     const QString mode = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("preview");
     const QString pdfPath = argc > 3 ? QString::fromLocal8Bit(argv[3])
                                      : QStringLiteral("/tmp/report_bench.pdf");
-    // A zlib level for the page contents, to compare levels; otherwise PdfExport's own.
+    // A deflate level for the page contents, to compare levels; otherwise PdfExport's own.
     const int compression = argc > 4 ? atoi(argv[4]) : -1;
 
     QElapsedTimer timer;

@@ -22,7 +22,7 @@ class PdfDocument;
 class PdfDevice : public PageDevice
 {
 public:
-    // zlib level of page contents; see bench/README.md for the measurement behind it.
+    // Deflate level of page contents; see bench/README.md for the measurement behind it.
     static constexpr int kDefaultCompression = 1;
 
     explicit PdfDevice(const QString& path, const QString& title = {}, int compression = kDefaultCompression);

@@ -1,32 +1,30 @@
 #include "deflater.h"
 
+#include <libdeflate.h>
+
 #include <stdexcept>
 
 namespace report::detail {
 
 Deflater::Deflater(int level)
+    : m_compressor(libdeflate_alloc_compressor(level))
 {
-    if (deflateInit(&m_stream, level) != Z_OK)
-        throw std::runtime_error("zlib: compressão indisponível");
+    if (!m_compressor)
+        throw std::runtime_error("libdeflate: compressão indisponível");
 }
 
 Deflater::~Deflater()
 {
-    deflateEnd(&m_stream);
+    libdeflate_free_compressor(m_compressor);
 }
 
 void Deflater::compress(const char* data, size_t size, std::string& output)
 {
-    deflateReset(&m_stream);
-    output.resize(deflateBound(&m_stream, uLong(size)));
-    m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    m_stream.avail_in = uInt(size);
-    m_stream.next_out = reinterpret_cast<Bytef*>(output.data());
-    m_stream.avail_out = uInt(output.size());
-    if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
-        throw std::runtime_error(std::string("zlib: ")
-                                 + (m_stream.msg ? m_stream.msg : "falha ao compactar"));
-    output.resize(m_stream.total_out);
+    output.resize(libdeflate_zlib_compress_bound(m_compressor, size));
+    const size_t written = libdeflate_zlib_compress(m_compressor, data, size, output.data(), output.size());
+    if (written == 0)
+        throw std::runtime_error("libdeflate: falha ao compactar");
+    output.resize(written);
 }
 
 } // namespace report::detail

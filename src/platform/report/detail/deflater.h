@@ -1,12 +1,13 @@
 #pragma once
 
-#include <zlib.h>
-
 #include <string>
+
+struct libdeflate_compressor;
 
 namespace report::detail {
 
-// zlib compression of whole buffers with one stream reused for all of them.
+// zlib-format compression of whole buffers, one compressor reused for all of them. Whole
+// buffers are all a PDF writer compresses, and libdeflate does them in about half zlib's time.
 class Deflater
 {
 public:
@@ -19,7 +20,7 @@ public:
     void compress(const char* data, size_t size, std::string& output);
 
 private:
-    z_stream m_stream{};
+    libdeflate_compressor* m_compressor;
 };
 
 } // namespace report::detail
