@@ -122,6 +122,12 @@ DataType Field::dataType() const
     return column().declaredType();
 }
 
+bool Field::holdsOnlyItsType() const
+{
+    const detail::Column::Storage storage = column().storage();
+    return storage == detail::Column::Storage::Words || storage == detail::Column::Storage::Texts;
+}
+
 bool Field::isNull() const
 {
     int row;

@@ -31,6 +31,9 @@ public:
     // Title for grids; the column name unless the data set was given another.
     QString displayName() const;
     DataType dataType() const;
+    // Every value of the column that is not null is of dataType(): none was held apart as a
+    // variant because the database gave it in another type.
+    bool holdsOnlyItsType() const;
 
     bool isNull() const;
     // Null, qint64, double, QDateTime, QString or QByteArray.

@@ -19,6 +19,14 @@ public:
     virtual int fieldIndex(const QString& name) const = 0;
     virtual QVariant value(int field) const = 0;
 
+    // What every value of a field that is not null is, when the source knows it.
+    enum class FieldKind { Unknown, Number, DateTime };
+    virtual FieldKind fieldKind(int field) const
+    {
+        Q_UNUSED(field);
+        return FieldKind::Unknown;
+    }
+
     // Throws std::invalid_argument for an unknown field.
     QVariant value(const QString& name) const;
     int requireField(const QString& name) const;

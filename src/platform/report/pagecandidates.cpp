@@ -226,7 +226,13 @@ void PageCandidates::watch(Band* band, int level, const std::vector<Band*>& grou
             watched.numbersNever = !watched.numbersMayHold
                                    || (watched.digitRun >= 0 && m_needleDigitRun > watched.digitRun);
             if (kind == &DataText::staticMetaObject) {
-                watched.column = column(m_data->requireField(static_cast<const DataText*>(text)->field()));
+                const int field = m_data->requireField(static_cast<const DataText*>(text)->field());
+                // A column the text can never print from need not be read at all.
+                const DataSource::FieldKind values = m_data->fieldKind(field);
+                if ((values == DataSource::FieldKind::Number && watched.numbersNever)
+                    || (values == DataSource::FieldKind::DateTime && watched.datesNever))
+                    continue;
+                watched.column = column(field);
                 m_texts.push_back(watched);
             } else {
                 const auto* sum = static_cast<const SumText*>(text);

@@ -396,4 +396,15 @@ TEST_F(QueryTest, RepeatedTextsAndMixedColumnsReadBack)
                                     QVariant(QStringLiteral("x"))}));
 }
 
+TEST_F(QueryTest, AColumnHoldsOnlyItsTypeUntilTheDatabaseGivesAnother)
+{
+    exec("create table kinds(n integer, d date, t text, m integer)");
+    exec("insert into kinds values (1, '2024-01-02', 'a', 1), (null, null, null, 'dois')");
+    open(QStringLiteral("select n, d, t, m from kinds order by rowid"));
+    EXPECT_TRUE(m_query.field(0).holdsOnlyItsType());
+    EXPECT_TRUE(m_query.field(1).holdsOnlyItsType());
+    EXPECT_TRUE(m_query.field(2).holdsOnlyItsType());
+    EXPECT_FALSE(m_query.field(3).holdsOnlyItsType());
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -20,6 +21,32 @@ using report::FoundText;
 using report::PageCandidates;
 using report::PageSearch;
 using report::TextMatcher;
+
+// Rows that may say what their number and date columns hold, as a database's typed columns
+// do, and count the reads of each column.
+class RowsOfKnownKinds : public report::MemoryDataSource
+{
+public:
+    using MemoryDataSource::MemoryDataSource;
+
+    FieldKind fieldKind(int field) const override
+    {
+        if (!kindsKnown)
+            return FieldKind::Unknown;
+        if (field == fieldIndex("QTY") || field == fieldIndex("WEIGHT"))
+            return FieldKind::Number;
+        return field == fieldIndex("DAY") ? FieldKind::DateTime : FieldKind::Unknown;
+    }
+    QVariant value(int field) const override
+    {
+        ++reads[field];
+        return MemoryDataSource::value(field);
+    }
+    using MemoryDataSource::value;
+
+    bool kindsKnown = false;
+    mutable std::map<int, int> reads;
+};
 
 // A layout whose texts come from everywhere a page takes them: captions, the print time, the
 // page description, group headers reprinted on continued pages, wrapped notes, formatted
@@ -153,8 +180,7 @@ protected:
     }
 
     report::Report report;
-    report::MemoryDataSource data{
-        QStringList{"GRP", "SUB", "QTY", "WEIGHT", "DAY", "NOTE", "SECRET", "CLOSING"}};
+    RowsOfKnownKinds data{QStringList{"GRP", "SUB", "QTY", "WEIGHT", "DAY", "NOTE", "SECRET", "CLOSING"}};
     report::Label* checked = nullptr;
     report::Generator generator{report};
     std::vector<report::Page> built;
@@ -217,10 +243,28 @@ TEST_F(PageCandidatesTest, EveryPrintedTextIsFoundWhereTheWalkFindsIt)
         }
     }
     ASSERT_GT(texts.size(), 200u);
-    for (const QString& text : texts) {
-        if (!text.isEmpty())
-            expectSameAsPlainWalk(text, 1);
+    for (const bool kindsKnown : {false, true}) {
+        data.kindsKnown = kindsKnown;
+        for (const QString& text : texts) {
+            if (!text.isEmpty())
+                expectSameAsPlainWalk(text, 1);
+        }
     }
+}
+
+TEST_F(PageCandidatesTest, ColumnsOfAKindThatCannotPrintTheTextAreNotRead)
+{
+    ASSERT_TRUE(generator.prepare());
+    data.kindsKnown = true;
+    data.reads.clear();
+    // More digits in a row than a date (its year counted as seven) or a weight prints.
+    EXPECT_EQ(candidates("10015300"), 0);
+    EXPECT_EQ(data.reads[data.fieldIndex("DAY")], 0);
+    EXPECT_EQ(data.reads[data.fieldIndex("WEIGHT")], 0);
+    EXPECT_GT(data.reads[data.fieldIndex("NOTE")], 0);
+    data.reads.clear();
+    EXPECT_GE(candidates("13/01/2024"), 1);
+    EXPECT_GT(data.reads[data.fieldIndex("DAY")], 0);
 }
 
 TEST_F(PageCandidatesTest, RulesOutThePagesTheRowsCannotPrintItOn)
