@@ -6,7 +6,7 @@
 #   bench/ven118_pdf_bench.sh BUILD_DIR DEMO_DIR [RUNS [N]]
 # BUILD_DIR: build/bench after ./build.sh bench; DEMO_DIR made by
 # `BUILD_DIR/erpdb/demo/erp-demo-db --boxes 1000000 DEMO_DIR`. Each figure is the best wall
-# time of RUNS runs (default 3) with that run's CPU time (user + system) and peak memory; N
+# time of RUNS rounds (default 3) with that run's CPU time (user + system) and peak memory; N
 # defaults to the cores of the machine. Ends by checking that the files of every thread
 # count hold the same texts but for the print time, which differs between runs (layouts_bench
 # compares the bytes of 1 and N threads within one run).
