@@ -102,20 +102,10 @@ TClausulaSql::TTipo TClausulaSql::TipoColuna(const db::Query& query, const QStri
     const int indice = query.fieldIndex(coluna);
     if (indice < 0)
         return TTipo::Texto;
-    switch (query.field(indice).dataType()) {
-    case db::DataType::Integer:
-    case db::DataType::SmallInt:
-    case db::DataType::Float:
-    case db::DataType::Decimal:
+    const db::DataType tipo = query.field(indice).dataType();
+    if (db::isNumeric(tipo))
         return TTipo::Numero;
-    case db::DataType::DateTime:
-        return TTipo::Data;
-    case db::DataType::Text:
-    case db::DataType::Blob:
-    case db::DataType::Other:
-        break;
-    }
-    return TTipo::Texto;
+    return tipo == db::DataType::DateTime ? TTipo::Data : TTipo::Texto;
 }
 
 QString TClausulaSql::AplicaCaixa(const QString& texto, TCaixa caixa)

@@ -20,17 +20,7 @@ bool TModeloConsulta::TemColuna(int coluna) const
 
 bool TModeloConsulta::Numerica(int coluna) const
 {
-    if (!TemColuna(coluna))
-        return false;
-    switch (m_dataSet->field(ColunaFonte(coluna)).dataType()) {
-    case db::DataType::Float:
-    case db::DataType::Integer:
-    case db::DataType::SmallInt:
-    case db::DataType::Decimal:
-        return true;
-    default:
-        return false;
-    }
+    return TemColuna(coluna) && db::isNumeric(m_dataSet->field(ColunaFonte(coluna)).dataType());
 }
 
 void TModeloConsulta::ValoresMudaram(int colunaFonte)

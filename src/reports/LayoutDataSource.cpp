@@ -37,18 +37,7 @@ report::DataSource::FieldKind LayoutDataSource::fieldKind(int field) const
     const db::Field column = m_dataSet.field(field);
     if (!column.holdsOnlyItsType())
         return FieldKind::Unknown;
-    switch (column.dataType()) {
-    case db::DataType::Integer:
-    case db::DataType::SmallInt:
-    case db::DataType::Float:
-    case db::DataType::Decimal:
+    if (db::isNumeric(column.dataType()))
         return FieldKind::Number;
-    case db::DataType::DateTime:
-        return FieldKind::DateTime;
-    case db::DataType::Text:
-    case db::DataType::Blob:
-    case db::DataType::Other:
-        break;
-    }
-    return FieldKind::Unknown;
+    return column.dataType() == db::DataType::DateTime ? FieldKind::DateTime : FieldKind::Unknown;
 }

@@ -13,6 +13,23 @@
 
 namespace db {
 
+bool isNumeric(DataType type)
+{
+    switch (type) {
+    case DataType::Float:
+    case DataType::Integer:
+    case DataType::SmallInt:
+    case DataType::Decimal:
+        return true;
+    case DataType::DateTime:
+    case DataType::Text:
+    case DataType::Blob:
+    case DataType::Other:
+        break;
+    }
+    return false;
+}
+
 namespace {
 
 using detail::Column;

@@ -19,6 +19,9 @@ class Column;
 // text shows exactly s decimals.
 enum class DataType { Float, Integer, DateTime, Text, Blob, Other, SmallInt, Decimal };
 
+// Float, Integer, SmallInt or Decimal.
+bool isNumeric(DataType type);
+
 // A column of a data set, read at the data set's current row. Cheap to copy; valid
 // while its data set stays open on the same result.
 class Field

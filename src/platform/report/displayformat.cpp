@@ -214,6 +214,11 @@ bool DisplayFormat::printsAsNumber(const QVariant& value)
     return isNumber(value);
 }
 
+bool DisplayFormat::printsAsDate(const QVariant& value)
+{
+    return isDateLike(value);
+}
+
 int DisplayFormat::longestDigitRun(const FormatSettings& settings) const
 {
     // Past ASCII a character may fold to a digit when searched ("²" to "2"): counted as one.

@@ -27,6 +27,8 @@ public:
 
     // Whether the value prints as a number (digits, separators, the pattern's literals).
     static bool printsAsNumber(const QVariant& value);
+    // Whether the value prints as a date, a time or both.
+    static bool printsAsDate(const QVariant& value);
     // The longest run of digits any number prints with under this pattern, whatever its size,
     // or -1 when it grows with the number (no pattern, no grouping, digits in the literals).
     int longestDigitRun(const FormatSettings& settings) const;

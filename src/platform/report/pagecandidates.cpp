@@ -23,12 +23,6 @@ namespace report {
 
 namespace {
 
-bool isDateLike(const QVariant& value)
-{
-    const int type = value.typeId();
-    return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
-}
-
 // Compares the common types directly: QVariant's own comparison goes through its meta type.
 bool sameValue(const QVariant& a, const QVariant& b)
 {
@@ -384,7 +378,7 @@ bool PageCandidates::sumsMayHold(const std::vector<FixedDecimal>& sums)
 bool PageCandidates::valueMayHold(Watched& watched, const QVariant& value)
 {
     // Cheaper than the last value's comparison: a kind of value the format never prints it from.
-    if ((watched.datesNever && isDateLike(value))
+    if ((watched.datesNever && DisplayFormat::printsAsDate(value))
         || (watched.numbersNever && DisplayFormat::printsAsNumber(value)))
         return false;
     if (watched.hasLast && sameValue(value, watched.lastValue))
