@@ -4,7 +4,8 @@
 // Prints the fetch time, the first pass (page count), the first, middle and last page, the
 // process's peak resident memory and the checkpoints' size; given a path, also every page
 // built without drawing, and the whole PDF written on 1 thread (PDF_PATH) and on one per core
-// (PDF_PATH.n.pdf), and whether the two files are the same bytes.
+// (PDF_PATH.n.pdf, each thread building pages on a copy of the layout), and whether the two
+// files are the same bytes.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/report/generator.h"
@@ -81,6 +82,22 @@ int main(int argc, char** argv)
     layout.setCarregadorLogo([] { return std::make_unique<QImage>(240, 64, QImage::Format_RGB32); });
     LayoutDataSource dados(consulta);
     layout.setDataSource(&dados);
+    // As the report window's layouts do: a copy a thread, so every thread builds pages.
+    struct Copia
+    {
+        explicit Copia(const db::DataSet& consulta)
+            : dados(consulta)
+        {}
+        LayoutBandas bandas;
+        LayoutDataSource dados;
+        LayoutAnalitico layout{bandas};
+    };
+    layout.setCopyMaker([&] {
+        auto copia = std::make_shared<Copia>(consulta);
+        copia->layout.setDataSource(&copia->dados);
+        copia->layout.copiaDe(layout);
+        return std::shared_ptr<report::Report>(copia, &copia->layout);
+    });
     report::Generator gerador(layout);
 
     relogio.restart();

@@ -113,6 +113,16 @@ void LayoutConferencia::setFiltro(Filtro filtro, const QString& texto)
     m_filtros.at(size_t(filtro))->setCaption(texto);
 }
 
+void LayoutConferencia::copiaDe(const LayoutConferencia& original)
+{
+    for (size_t i = 0; i < m_filtros.size(); ++i)
+        m_filtros[i]->setCaption(original.m_filtros.at(i)->caption());
+    setFormatSettings(original.formatSettings());
+    // The copy never fetches a logo of its own: it prints the original's, or none.
+    m_logo->setImage(original.m_logo->image());
+    m_logoCarregado = true;
+}
+
 QString LayoutConferencia::filtro(Filtro filtro) const
 {
     return m_filtros.at(size_t(filtro))->caption();

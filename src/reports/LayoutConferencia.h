@@ -68,6 +68,10 @@ public:
     // The detail line's columns, left to right.
     const std::vector<LayoutColuna>& colunas() const { return m_colunas; }
 
+    // Takes what a run gave `original`, a layout of the same kind: the filter summary, the
+    // format settings and the logo already fetched, so this one prints the same pages.
+    void copiaDe(const LayoutConferencia& original);
+
     // GetLogotipoEmpresa unless replaced (tests).
     void setCarregadorLogo(CarregadorLogo carregador) { m_carregadorLogo = std::move(carregador); }
     bool logoCarregado() const { return m_logoCarregado; }

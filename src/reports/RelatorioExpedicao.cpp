@@ -45,6 +45,8 @@ RelatorioExpedicao::RelatorioExpedicao(QObject* parent)
         l->setClock([] { return ui::now(); });
     ppReportAnalitico->setDataSource(m_dadosAnalitico.get());
     ppReportSintetico->setDataSource(m_dadosSintetico.get());
+    ppReportAnalitico->setCopyMaker([this] { return copia(OpcaoVisualizacao::Analitico); });
+    ppReportSintetico->setCopyMaker([this] { return copia(OpcaoVisualizacao::Sintetico); });
 }
 
 RelatorioExpedicao::~RelatorioExpedicao()
@@ -88,6 +90,28 @@ void RelatorioExpedicao::escreveCabecalhos(const FiltrosExpedicao& filtros)
         for (std::size_t i = 0; i < textos.size(); ++i)
             l->setFiltro(ordem[i], textos[i]);
     }
+}
+
+std::shared_ptr<LayoutConferencia> RelatorioExpedicao::copia(OpcaoVisualizacao opcao) const
+{
+    // The copy keeps its band state and data source alive as long as the layout.
+    struct Copia
+    {
+        explicit Copia(const db::DataSet& dados)
+            : fonte(dados)
+        {}
+        LayoutBandas bandas;
+        LayoutDataSource fonte;
+        std::unique_ptr<LayoutConferencia> layout;
+    };
+    auto copia = std::make_shared<Copia>(dados(opcao));
+    if (opcao == OpcaoVisualizacao::Analitico)
+        copia->layout = std::make_unique<LayoutAnalitico>(copia->bandas);
+    else
+        copia->layout = std::make_unique<LayoutSintetico>(copia->bandas);
+    copia->layout->setDataSource(&copia->fonte);
+    copia->layout->copiaDe(layout(opcao));
+    return std::shared_ptr<LayoutConferencia>(copia, copia->layout.get());
 }
 
 LayoutConferencia& RelatorioExpedicao::prepara(const FiltrosExpedicao& filtros)

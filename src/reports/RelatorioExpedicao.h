@@ -45,6 +45,9 @@ public:
     // A whole run up to the pages, for the window and ven118-pdf alike: opens the chosen
     // data set as abre does, writes the headers and gives the chosen layout.
     LayoutConferencia& prepara(const FiltrosExpedicao& filtros);
+    // A layout like the chosen one as it stands, over the same rows, with band state and a
+    // data source of its own: the PDF export builds pages on one such copy a thread.
+    std::shared_ptr<LayoutConferencia> copia(OpcaoVisualizacao opcao) const;
 
 private:
     std::unique_ptr<LayoutBandas> m_bandas;

@@ -222,6 +222,39 @@ TEST_P(BatchPagesTest, TheProgramWritesTheHeaderLinesWithoutADisplay)
     EXPECT_EQ(SemHora(texto), SemHora(janela));
 }
 
+// Pages built on copies of the layout, one a thread, are those one thread builds, byte for
+// byte: over an invoice of 1,500 boxes whose header reprints on every page, in both layouts.
+TEST_P(BatchPagesTest, EveryThreadCountWritesTheSameFile)
+{
+    m_banco->execute(QStringLiteral(
+        "insert into norva_pcp.lote_entrada"
+        " with recursive n(i) as (select 1 union all select i + 1 from n where i < 1500)"
+        " select 100 + i, 1 + i % 2, 1 + i % 3, 7001, i / 40, '2026-06-01', 1 + i % 4, i * 0.25, 0.5,"
+        " 5000 + i from n"));
+    for (const char* layout : {"analitico", "sintetico"}) {
+        SCOPED_TRACE(layout);
+        QByteArray single;
+        for (const int threads : {1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const QString pdf = m_pasta.filePath(QStringLiteral("t%1.pdf").arg(threads));
+            const BatchOptions opcoes = BatchOptions::parse(
+                {QStringLiteral("ven118-pdf"), QStringLiteral("--company"), QStringLiteral("1"),
+                 QStringLiteral("--start"), QStringLiteral("01/03/2026"), QStringLiteral("--end"),
+                 QStringLiteral("31/03/2026"), QStringLiteral("--layout"), QString::fromLatin1(layout),
+                 QStringLiteral("--threads"), QString::number(threads), QStringLiteral("--output"), pdf},
+                QDate(2026, 3, 31));
+            const BatchReport::Result resultado = BatchReport::write(opcoes);
+            EXPECT_GT(resultado.pages, 2);
+            QFile arquivo(pdf);
+            ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+            if (threads == 1)
+                single = arquivo.readAll();
+            else
+                EXPECT_TRUE(arquivo.readAll() == single);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BatchPagesTest,
                          ::testing::Values(testsupport::Backend::NativeSqlite, testsupport::Backend::QtSqlite,
                                            testsupport::Backend::PostgreSQL),

@@ -404,6 +404,37 @@ TEST_F(LayoutFixture, FailingLogoLeavesItsAreaBlank)
     EXPECT_EQ(chamadas, 1) << "the mark stays set after a failure";
 }
 
+// A copy takes the run's filter summary, separators and logo, and builds from the counted
+// pages' checkpoints the pages the layout builds, band state included, fetching no logo.
+TEST_F(LayoutFixture, ACopyBuildsTheSamePagesWithoutFetchingALogo)
+{
+    std::vector<LayoutLinha> linhas;
+    for (int i = 0; i < 150; ++i)
+        linhas.push_back({1 + i / 60, QString::number(10 + i / 7), "1.5", "1", 500 + i / 40, i});
+    adiciona(linhas);
+    m_analitico.setFiltro(LayoutConferencia::Filtro::Empresa, "( 01) Norva");
+    report::FormatSettings ponto;
+    ponto.decimalSeparator = QLatin1Char('.');
+    ponto.groupSeparator = QLatin1Char(',');
+    m_analitico.setFormatSettings(ponto);
+    report::Generator contado(m_analitico);
+    ASSERT_TRUE(contado.prepare());
+    ASSERT_GT(contado.pageCount(), 2);
+    std::vector<report::Page> paginas;
+    contado.forEachPage(0, contado.pageCount() - 1, [&](const report::Page& p) { paginas.push_back(p); });
+
+    LayoutBandas bandas;
+    LayoutAnalitico copia(bandas);
+    report::MemoryDataSource mesmasLinhas = dados();
+    copia.setDataSource(&mesmasLinhas);
+    copia.copiaDe(m_analitico);
+    report::Generator gerador(copia, contado);
+    for (int i = contado.pageCount() - 1; i >= 0; --i)
+        EXPECT_TRUE(gerador.page(i) == paginas[size_t(i)]) << "page " << i;
+    EXPECT_EQ(copia.filtro(LayoutConferencia::Filtro::Empresa), "( 01) Norva");
+    EXPECT_EQ(m_logos, 1);
+}
+
 TEST_F(LayoutFixture, ComponentNames)
 {
     const char* comuns[] = {"pplbl%1Empresa",  "pplbl%1Periodo", "pplbl%1Fornecedor", "pplbl%1Etiqueta",

@@ -65,7 +65,8 @@ public:
     // Throws db::Error when the bookmark is not of the current result.
     void gotoBookmark(const Bookmark& bookmark);
 
-    // Value at any row, without moving; for grid models.
+    // Value at any row, without moving; for grid models, and for reports reading one result
+    // from several threads, safe while no row is added or changed.
     QVariant value(int row, int column) const;
     bool isNull(int row, int column) const;
 

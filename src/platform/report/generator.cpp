@@ -36,6 +36,28 @@ Generator::Generator(Report& report)
     : m_report(report)
 {}
 
+Generator::Generator(Report& copy, const Generator& counted)
+    : m_report(copy)
+    , m_counted(&counted)
+{
+    if (!counted.isPrepared())
+        throw std::logic_error("Cópia de relatório sem páginas contadas");
+    m_report.runBeforePrint();
+    bind();
+    const auto sameNames = [](const auto& mine, const auto& theirs) {
+        return std::equal(
+            mine.begin(), mine.end(), theirs.begin(), theirs.end(),
+            [](const QObject* a, const QObject* b) { return a->objectName() == b->objectName(); });
+    };
+    if (m_rowCount != counted.m_rowCount || m_groupFields != counted.m_groupFields
+        || !sameNames(m_bands, counted.m_bands) || !sameNames(m_components, counted.m_components))
+        throw std::logic_error("A cópia do relatório difere do relatório contado");
+    m_context.settings = counted.m_context.settings;
+    m_context.printTime = counted.m_context.printTime;
+    m_context.pageCount = counted.m_context.pageCount;
+    m_textsChanged = counted.m_textsChanged;
+}
+
 Generator::~Generator() = default;
 
 QSizeF Generator::pageSizeMm() const
@@ -51,6 +73,8 @@ void Generator::bind()
     m_components.clear();
     m_sums.clear();
     m_sumResetLevel.clear();
+    m_sumFields.clear();
+    m_sumFieldOf.clear();
     m_styles = std::make_shared<StyleTable>();
     const std::vector<Group*>& groups = m_report.groups();
     for (Band* band : m_bands) {
@@ -62,6 +86,10 @@ void Generator::bind()
                 m_sums.push_back(sum);
                 const auto reset = std::find(groups.begin(), groups.end(), sum->resetGroup());
                 m_sumResetLevel.push_back(reset == groups.end() ? -1 : int(reset - groups.begin()));
+                const auto field = std::find(m_sumFields.begin(), m_sumFields.end(), sum->fieldIndex());
+                m_sumFieldOf.push_back(size_t(field - m_sumFields.begin()));
+                if (field == m_sumFields.end())
+                    m_sumFields.push_back(sum->fieldIndex());
             }
         }
     }
@@ -77,6 +105,8 @@ void Generator::bind()
 
 bool Generator::prepare(const Progress& progress)
 {
+    if (m_counted)
+        throw std::logic_error("Uma cópia de relatório não conta páginas");
     m_checkpoints.clear();
     m_report.runBeforePrint();
     bind();
@@ -119,7 +149,7 @@ void Generator::forEachPage(int first, int last, const PageSink& sink)
 {
     if (first < 0 || last >= pageCount() || first > last)
         throw std::out_of_range("Página fora do relatório");
-    restore(m_checkpoints[size_t(first)]);
+    restore(checkpoints()[size_t(first)]);
     m_pageIndex = first;
     m_lastPage = last;
     m_sink = sink;
@@ -196,8 +226,11 @@ void Generator::stepGroupHeader()
 void Generator::stepDetail()
 {
     placeBand(m_report.detail(), [this] {
+        m_rowValues.resize(m_sumFields.size());
+        for (size_t i = 0; i < m_sumFields.size(); ++i)
+            m_rowValues[i] = FixedDecimal::fromVariant(m_data->value(m_sumFields[i]));
         for (size_t i = 0; i < m_sums.size(); ++i)
-            m_cursor.sums[i] += FixedDecimal::fromVariant(m_data->value(m_sums[i]->fieldIndex()));
+            m_cursor.sums[i] += m_rowValues[m_sumFieldOf[i]];
     });
     if (m_measuring && m_measuredFirstLine < 0.0) {
         m_measuredFirstLine = m_measured;
@@ -243,13 +276,12 @@ void Generator::stepGroupFooter()
 int Generator::breakLevel(int nextRow)
 {
     const int groups = int(m_groupFields.size());
-    std::vector<QVariant> current;
-    current.reserve(size_t(groups));
+    m_groupValues.clear();
     for (int field : m_groupFields)
-        current.push_back(m_data->value(field));
+        m_groupValues.push_back(m_data->value(field));
     m_data->seek(nextRow);
     for (int level = 0; level < groups; ++level) {
-        if (m_data->value(m_groupFields[size_t(level)]) != current[size_t(level)]) {
+        if (m_data->value(m_groupFields[size_t(level)]) != m_groupValues[size_t(level)]) {
             m_data->seek(m_cursor.row);
             return level;
         }
@@ -463,7 +495,7 @@ void Generator::finishPage()
     // A built page must end where the count said the next one starts.
     const bool last = m_cursor.step == Step::Done;
     if (last != (m_pageIndex + 1 == pageCount())
-        || (!last && !(m_checkpoints[size_t(m_pageIndex) + 1].cursor == m_cursor)))
+        || (!last && !(checkpoints()[size_t(m_pageIndex) + 1].cursor == m_cursor)))
         throw std::logic_error("As páginas geradas divergiram da contagem de páginas");
     m_sink(*m_page);
     m_page.reset();

@@ -28,12 +28,18 @@ public:
     using PageSink = std::function<void(Page&)>;
 
     explicit Generator(Report& report);
+    // Builds the pages `counted` counted, on `copy`, a layout equal to its report (see
+    // Report::setCopyMaker), from its checkpoints: generators of copies build pages on several
+    // threads at once, each on its own. Runs the copy's before-print handler; `counted` must be
+    // prepared and outlive this. Throws std::logic_error when the copy's bands, components or
+    // rows differ.
+    Generator(Report& copy, const Generator& counted);
     ~Generator();
 
     // Runs the report's before-print handler and counts the pages; false when cancelled.
     bool prepare(const Progress& progress = {});
-    bool isPrepared() const { return !m_checkpoints.empty(); }
-    int pageCount() const { return int(m_checkpoints.size()); }
+    bool isPrepared() const { return !checkpoints().empty(); }
+    int pageCount() const { return int(checkpoints().size()); }
     QSizeF pageSizeMm() const;
     Report& report() const { return m_report; }
     // The time the pages print as theirs, fixed when they are counted.
@@ -48,7 +54,7 @@ public:
     // Bytes held by the checkpoints.
     size_t checkpointBytes() const;
     // Where the walk stood at the top of a counted page: its row, step and running sums.
-    const detail::Cursor& pageStart(int index) const { return m_checkpoints.at(size_t(index)).cursor; }
+    const detail::Cursor& pageStart(int index) const { return checkpoints().at(size_t(index)).cursor; }
     int rowCount() const { return m_rowCount; }
     // True when a handler changed what a text component prints (caption, format, wording)
     // while the pages were counted: a page's texts then depend on the pages built before it.
@@ -60,6 +66,10 @@ private:
     struct Cancelled
     {};
 
+    const std::vector<detail::Checkpoint>& checkpoints() const
+    {
+        return m_counted ? m_counted->m_checkpoints : m_checkpoints;
+    }
     void bind();
     void walk();
     void step();
@@ -91,9 +101,16 @@ private:
     std::vector<Component*> m_components;
     std::vector<SumText*> m_sums;
     std::vector<int> m_sumResetLevel;
+    // The fields the sums add, each once (a field is often summed per group and in total),
+    // each sum's place among them, and the current row's values of them.
+    std::vector<int> m_sumFields;
+    std::vector<size_t> m_sumFieldOf;
+    std::vector<FixedDecimal> m_rowValues;
     std::vector<int> m_groupFields;
+    std::vector<QVariant> m_groupValues; // the current row's, while looking for a break
     std::shared_ptr<StyleTable> m_styles;
     std::vector<detail::Checkpoint> m_checkpoints;
+    const Generator* m_counted = nullptr;
     RenderContext m_context;
     int m_rowCount = 0;
     bool m_textsChanged = false;

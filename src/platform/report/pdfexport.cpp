@@ -1,6 +1,7 @@
 #include "pdfexport.h"
 
 #include "detail/pdfdocument.h"
+#include "detail/pdfpagebuilders.h"
 #include "detail/pdfpageworkers.h"
 #include "generator.h"
 #include "pdfdevice.h"
@@ -10,6 +11,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace report {
 
@@ -42,15 +45,38 @@ void PdfExport::write(Generator& generator, const QString& path, int first, int 
     int pages = 0;
     detail::PdfDocument document(path, generator.report().jobName());
     document.setCreationTime(generator.printTime());
-    detail::PdfPageWorkers workers(document.fonts(), PdfDevice::kDefaultCompression, threads,
-                                   [&](const detail::PdfPageContent& page) {
-                                       document.addPage(page);
-                                       if (written)
-                                           written(++pages);
-                                   });
-    generator.forEachPage(first, last, [&workers](Page& page) { workers.add(std::move(page)); });
-    workers.finish();
-    document.finish();
+    const auto addPage = [&](const detail::PdfPageContent& page) {
+        document.addPage(page);
+        if (written)
+            written(++pages);
+    };
+    // Copies of the layout let every thread build pages, not only draw them; a page whose
+    // texts depend on the pages before it can only be built in order.
+    std::vector<std::shared_ptr<Report>> copies;
+    std::vector<std::unique_ptr<Generator>> copyGenerators;
+    std::vector<Generator*> builders{&generator};
+    if (!generator.textsChangedWhileCounting()) {
+        for (int i = 1; i < threads; ++i) {
+            std::shared_ptr<Report> copy = generator.report().makeCopy();
+            if (!copy)
+                break;
+            copies.push_back(copy);
+            copyGenerators.push_back(std::make_unique<Generator>(*copy, generator));
+            builders.push_back(copyGenerators.back().get());
+        }
+    }
+    // The threads outlive the document's last write: the faces they found are theirs.
+    if (int(builders.size()) == threads) {
+        detail::PdfPageBuilders pageBuilders(builders, document.fonts(), PdfDevice::kDefaultCompression,
+                                             addPage);
+        pageBuilders.run(first, last);
+        document.finish();
+    } else {
+        detail::PdfPageWorkers workers(document.fonts(), PdfDevice::kDefaultCompression, threads, addPage);
+        generator.forEachPage(first, last, [&workers](Page& page) { workers.add(std::move(page)); });
+        workers.finish();
+        document.finish();
+    }
 }
 
 } // namespace report

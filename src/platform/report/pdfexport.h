@@ -15,10 +15,12 @@ public:
     // Most threads a file is drawn on, however many cores the machine has.
     static constexpr int kMaxThreads = 8;
 
-    // Pages first..last, 0-based; -1 for last means the final page. Pages are built in order
-    // on the calling thread (the report's handlers run there only) and drawn and compressed on
-    // `threads` threads (0: one per core, at most kMaxThreads), a few pages at a time; the
-    // file is the same whatever the number. An older file of that name is replaced only once
+    // Pages first..last, 0-based; -1 for last means the final page, on `threads` threads (0:
+    // one per core, at most kMaxThreads), a few pages at a time; the file is the same whatever
+    // the number. When the report can make copies of itself (Report::setCopyMaker) each thread
+    // builds, draws and compresses pages on a copy of its own; otherwise pages are built in
+    // order on the calling thread (the report's handlers run there only) and drawn and
+    // compressed on all. An older file of that name is replaced only once
     // the new one is complete. Throws std::runtime_error ("Não foi possível gravar o arquivo
     // <path>: <reason>") when the file cannot be written. written, when given, hears the count of
     // pages written after each page.

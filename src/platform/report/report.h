@@ -8,6 +8,7 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace report {
@@ -52,6 +53,12 @@ public:
     std::any saveOwnerState() const;
     void restoreOwnerState(const std::any& state) const;
 
+    // How to make a layout equal to this one, over the same rows but with band state of its
+    // own, once this one has run its before-print handler: with it, a PDF is built on several
+    // threads at once. makeCopy() gives null when the owner gave none.
+    void setCopyMaker(std::function<std::shared_ptr<Report>()> maker) { m_copyMaker = std::move(maker); }
+    std::shared_ptr<Report> makeCopy() const { return m_copyMaker ? m_copyMaker() : nullptr; }
+
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     const FormatSettings& formatSettings() const { return m_formatSettings; }
@@ -79,6 +86,7 @@ private:
     std::function<void()> m_beforePrint;
     std::function<std::any()> m_saveState;
     std::function<void(const std::any&)> m_restoreState;
+    std::function<std::shared_ptr<Report>()> m_copyMaker;
     std::function<QDateTime()> m_clock;
     FormatSettings m_formatSettings = FormatSettings::process();
     Device m_device = Device::Screen;

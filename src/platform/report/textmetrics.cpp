@@ -12,15 +12,16 @@ namespace {
 constexpr double kMeasureDpi = 1200.0;
 constexpr double kMmPerPixel = 25.4 / kMeasureDpi;
 
+// Each thread measures with its own metrics: pages are built on several at once.
 const QFontMetricsF& metricsFor(const QFont& font)
 {
-    static QImage device = [] {
+    thread_local QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
         image.setDotsPerMeterX(int(kMeasureDpi / 0.0254 + 0.5));
         image.setDotsPerMeterY(int(kMeasureDpi / 0.0254 + 0.5));
         return image;
     }();
-    static std::map<QString, QFontMetricsF> cache;
+    thread_local std::map<QString, QFontMetricsF> cache;
     const QString key = font.key();
     auto found = cache.find(key);
     if (found == cache.end())

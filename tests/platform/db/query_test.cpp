@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -394,6 +396,38 @@ TEST_F(QueryTest, RepeatedTextsAndMixedColumnsReadBack)
         values.append(m_query.field(0).value());
     EXPECT_EQ(values, QVariantList({QVariant(1.0), QVariant(2.5), QVariant(QStringLiteral("x")), QVariant(),
                                     QVariant(QStringLiteral("x"))}));
+}
+
+// A report reads one result from several threads at once: repeated texts and dates read the
+// same on every thread as on one.
+TEST_F(QueryTest, SeveralThreadsReadOneResultAtOnce)
+{
+    exec("create table box(client text, shipped date, weight real)");
+    exec("insert into box with recursive n(i) as (select 0 union all select i + 1 from n where i < 4999)"
+         " select 'cliente ' || (i % 37), date('2024-01-01', '+' || (i % 400) || ' days'), i * 0.5 from n");
+    open(QStringLiteral("select client, shipped, weight from box order by rowid"));
+    const int rows = m_query.recordCount();
+    ASSERT_EQ(rows, 5000);
+    ASSERT_EQ(m_query.field(1).dataType(), DataType::DateTime);
+    const auto readAll = [&](std::vector<QVariant>& values) {
+        values.resize(size_t(rows) * 3);
+        // Backwards, so the threads meet each text and date for the first time apart.
+        for (int row = rows - 1; row >= 0; --row) {
+            for (int column = 0; column < 3; ++column)
+                values[size_t(row) * 3 + size_t(column)] = m_query.value(row, column);
+        }
+    };
+    std::vector<QVariant> seen[4];
+    std::vector<std::thread> readers;
+    for (std::vector<QVariant>& values : seen)
+        readers.emplace_back([&] { readAll(values); });
+    for (std::thread& reader : readers)
+        reader.join();
+    std::vector<QVariant> expected;
+    readAll(expected);
+    EXPECT_EQ(expected[3 * 401 + 1], QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0))));
+    for (const std::vector<QVariant>& values : seen)
+        EXPECT_TRUE(values == expected);
 }
 
 TEST_F(QueryTest, AColumnHoldsOnlyItsTypeUntilTheDatabaseGivesAnother)

@@ -405,6 +405,39 @@ TEST_F(GeneratorTest, PrintTimeIsTakenOncePerRunAndReportHandlerRunsOnce)
     EXPECT_EQ(reportHandler, 1);
 }
 
+// A generator over a copy of the layout builds the counted pages, print time and page count
+// included, without counting them itself; a copy of another layout is refused.
+TEST_F(GeneratorTest, ACopyBuildsTheCountedPagesAndAnotherLayoutIsRefused)
+{
+    addRows("A", "x", 100);
+    addRows("B", "y", 40);
+    report.pageFooter()
+        ->addSystemText("when", report::SystemText::Kind::PrintDateTime, QRectF(0, 0, 40, 4))
+        ->setDisplayFormat("dd/mm/yyyy hh:nn");
+    Generator counted(report);
+    ASSERT_TRUE(counted.prepare());
+    ASSERT_GT(counted.pageCount(), 2);
+    const std::vector<Page> pages = allPages(counted);
+
+    ReportFixture copy;
+    copy.data = data;
+    copy.report.pageFooter()
+        ->addSystemText("when", report::SystemText::Kind::PrintDateTime, QRectF(0, 0, 40, 4))
+        ->setDisplayFormat("dd/mm/yyyy hh:nn");
+    copy.report.setClock([] { return QDateTime(QDate(2030, 1, 1), QTime(0, 0)); });
+    Generator fromCopy(copy.report, counted);
+    EXPECT_EQ(fromCopy.pageCount(), counted.pageCount());
+    for (int index = counted.pageCount() - 1; index >= 0; --index)
+        EXPECT_TRUE(fromCopy.page(index) == pages[size_t(index)]) << "page " << index;
+    EXPECT_THROW(fromCopy.prepare(), std::logic_error);
+
+    ReportFixture other;
+    other.data = data;
+    EXPECT_THROW(Generator(other.report, counted), std::logic_error) << "a footer component short";
+    Generator uncounted(report);
+    EXPECT_THROW(Generator(copy.report, uncounted), std::logic_error);
+}
+
 TEST_F(GeneratorTest, ProgressCanCancelTheCount)
 {
     addRows("A", "x", 500);

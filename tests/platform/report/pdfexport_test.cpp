@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -22,10 +24,9 @@ QByteArray contents(const QString& path)
 
 // The fixture's layout with a logo in the page header and, on some rows, names in scripts the
 // layout's face lacks, so faces are found while pages are drawn on several threads.
-class PdfExportThreadsTest : public testing::Test, public ReportFixture
+struct ThreadsLayout : ReportFixture
 {
-protected:
-    PdfExportThreadsTest()
+    ThreadsLayout()
     {
         QImage logo(30, 10, QImage::Format_ARGB32);
         logo.fill(QColor(0, 0, 160, 200));
@@ -40,6 +41,24 @@ protected:
             data.addRow(
                 {QString("G%1").arg(i / 70), QString("S%1").arg(i / 9), i % 13, notes[(i * 7 / 50) % 6]});
     }
+};
+
+class PdfExportThreadsTest : public testing::Test, public ThreadsLayout
+{
+protected:
+    // Lets the layout make copies of itself over the same rows, so every thread builds pages;
+    // `change` is done to each copy.
+    void allowCopies(const std::function<void(ThreadsLayout&)>& change = {})
+    {
+        report.setCopyMaker([this, change] {
+            auto copy = std::make_shared<ThreadsLayout>();
+            copy->data = data;
+            if (change)
+                change(*copy);
+            ++m_copies;
+            return std::shared_ptr<report::Report>(copy, &copy->report);
+        });
+    }
 
     QString write(const QString& name, int threads)
     {
@@ -50,9 +69,11 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    int m_copies = 0;
 };
 
-// The same bytes whatever the number of threads, at a few lengths of report.
+// The same bytes whatever the number of threads, at a few lengths of report, whether pages
+// are built on the calling thread only or on copies of the layout, one a thread.
 TEST_F(PdfExportThreadsTest, EveryThreadCountWritesTheSameFile)
 {
     const int counts[] = {0, 30, 400, 3000};
@@ -63,35 +84,70 @@ TEST_F(PdfExportThreadsTest, EveryThreadCountWritesTheSameFile)
         report::Generator generator(report);
         ASSERT_TRUE(generator.prepare());
         SCOPED_TRACE(std::to_string(generator.pageCount()) + " pages");
+        report.setCopyMaker({});
         const QByteArray single = contents(write("one.pdf", 1));
         ASSERT_TRUE(single.startsWith("%PDF-1.4"));
-        for (const int threads : {2, 3, 8}) {
-            SCOPED_TRACE(std::to_string(threads) + " threads");
-            EXPECT_TRUE(contents(write("many.pdf", threads)) == single);
+        for (const bool copies : {false, true}) {
+            if (copies)
+                allowCopies();
+            for (const int threads : {2, 3, 8}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads" + (copies ? " on copies" : ""));
+                m_copies = 0;
+                EXPECT_TRUE(contents(write("many.pdf", threads)) == single);
+                EXPECT_EQ(m_copies, copies ? threads - 1 : 0);
+            }
         }
     }
 }
 
 // A run that fails half way on several threads throws on the caller's thread and leaves the
-// older file as it was, with no temporary file beside it.
+// older file as it was, with no temporary file beside it: whether the page fails on the calling
+// thread or on a copy of the layout on another.
 TEST_F(PdfExportThreadsTest, AFailureHalfWayKeepsTheOlderFile)
 {
     addRows(3000);
     const QString file = m_dir.filePath("report.pdf");
-    QFile older(file);
-    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-    older.write("older");
-    older.close();
-    report::Generator generator(report);
-    ASSERT_TRUE(generator.prepare());
-    ASSERT_GT(generator.pageCount(), 20);
-    report.pageFooter()->setBeforePrint([this] {
-        if (data.row() > 2000)
-            throw std::runtime_error("falha no meio");
-    });
-    EXPECT_THROW(report::PdfExport::write(generator, file, 0, -1, 4), std::runtime_error);
-    EXPECT_EQ(contents(file), QByteArray("older"));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"report.pdf"});
+    const auto failHalfWay = [](ThreadsLayout& layout) {
+        layout.report.pageFooter()->setBeforePrint([&layout] {
+            if (layout.data.row() > 2000)
+                throw std::runtime_error("falha no meio");
+        });
+    };
+    for (const bool copies : {false, true}) {
+        SCOPED_TRACE(copies ? "on copies" : "on the calling thread");
+        QFile older(file);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+        older.close();
+        report.pageFooter()->setBeforePrint({});
+        if (copies)
+            allowCopies(failHalfWay);
+        report::Generator generator(report);
+        ASSERT_TRUE(generator.prepare());
+        ASSERT_GT(generator.pageCount(), 20);
+        failHalfWay(*this);
+        EXPECT_THROW(report::PdfExport::write(generator, file, 0, -1, 4), std::runtime_error);
+        EXPECT_EQ(contents(file), QByteArray("older"));
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                  QStringList{"report.pdf"});
+    }
+}
+
+// A page whose texts a handler changed while the pages were counted depends on the pages
+// before it: no copy is asked for, and the file is still the one a single thread writes.
+TEST_F(PdfExportThreadsTest, TextsChangedWhileCountingAreBuiltInOrder)
+{
+    addRows(400);
+    auto* title = qobject_cast<report::Label*>(report.pageHeader()->components().front());
+    ASSERT_NE(title, nullptr);
+    int headers = 0;
+    report.pageHeader()->setBeforePrint([&] { title->setCaption(QString("Título %1").arg(++headers)); });
+    allowCopies();
+    const QByteArray single = contents(write("one.pdf", 1));
+    headers = 0;
+    m_copies = 0;
+    EXPECT_TRUE(contents(write("many.pdf", 3)) == single);
+    EXPECT_EQ(m_copies, 0);
 }
 
 TEST(PdfExportThreadCount, OnePerCoreUnlessToldAtMostTheCap)

@@ -104,12 +104,19 @@ DataType Column::declaredType() const
 
 QDateTime Column::dateTime(int row) const
 {
+    // Building a local QDateTime costs microseconds and a report reads the same few dates over
+    // and over; the cache is the reading thread's, so reports can read one result from
+    // several threads.
+    struct CachedDate
+    {
+        std::int64_t count = 0;
+        QDateTime value;
+    };
     constexpr std::size_t cacheBits = 10;
+    thread_local std::vector<CachedDate> cache(std::size_t(1) << cacheBits);
     const std::int64_t count = m_words[row];
-    if (m_dateCache.empty())
-        m_dateCache.resize(std::size_t(1) << cacheBits);
     const std::size_t slot = (static_cast<std::uint64_t>(count) * 0x9E3779B97F4A7C15ull) >> (64 - cacheBits);
-    CachedDate& entry = m_dateCache[slot];
+    CachedDate& entry = cache[slot];
     if (entry.count != count || !entry.value.isValid()) {
         entry.count = count;
         entry.value = fromLocalCount(count);

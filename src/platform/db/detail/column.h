@@ -71,6 +71,9 @@ public:
     }
     QDateTime dateTime(int row) const;
     QString text(int row) const { return m_pool.text(m_texts[row]); }
+    // Readies the column for reads from several threads at once, which stay safe until a
+    // value is added or changed.
+    void shareReads() { m_pool.convertAll(); }
 
     void appendNull();
     void appendInteger(std::int64_t value)
@@ -125,14 +128,6 @@ private:
     void appendVariant(const QVariant& value);
     void setNullBit(int row, bool null);
 
-    // Recently built date-times: building a local QDateTime costs microseconds, and a
-    // report reads the same few dates over and over.
-    struct CachedDate
-    {
-        std::int64_t count = 0;
-        QDateTime value;
-    };
-
     QString m_name;
     QString m_displayName;
     DataType m_type;
@@ -145,7 +140,6 @@ private:
     Chunks<std::uint32_t> m_texts;
     TextPool m_pool;
     std::vector<QVariant> m_variants;
-    mutable std::vector<CachedDate> m_dateCache;
     // The last date text read and its count: dates repeat from row to row.
     std::string m_lastDateText;
     std::int64_t m_lastDateCount = 0;

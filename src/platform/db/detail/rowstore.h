@@ -15,6 +15,12 @@ public:
     Column& column(int index) { return m_columns[index]; }
     const Column& column(int index) const { return m_columns[index]; }
     int columnIndex(const QString& name) const;
+    // Readies every column for reads from several threads at once.
+    void shareReads()
+    {
+        for (Column& column : m_columns)
+            column.shareReads();
+    }
     int rowCount() const { return m_columns.empty() ? 0 : m_columns.front().size(); }
 
 private:

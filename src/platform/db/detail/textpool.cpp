@@ -53,6 +53,14 @@ QString TextPool::text(std::uint32_t id) const
     return converted;
 }
 
+void TextPool::convertAll()
+{
+    if (!m_sharing)
+        return;
+    for (std::uint32_t id = 1; id <= count(); ++id)
+        text(id);
+}
+
 std::uint32_t TextPool::append(std::string_view utf8)
 {
     m_bytes.append(utf8.data(), utf8.size());

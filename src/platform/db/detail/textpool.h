@@ -24,6 +24,9 @@ public:
     }
     // Repeated texts are converted once and then shared.
     QString text(std::uint32_t id) const;
+    // Converts every repeated text now: text() then only reads, so several threads may call
+    // it at once until the next text is added.
+    void convertAll();
     std::size_t count() const { return m_offsets.size() - 1; }
     bool sharesRepeats() const { return m_sharing; }
 
