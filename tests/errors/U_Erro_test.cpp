@@ -260,6 +260,8 @@ protected:
     void SetUp() override
     {
         ErroTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_host.setName(QStringLiteral("ERP"));
         m_host.setDriver(m_banco->driver());
         m_host.setParameters(m_banco->parameters());

@@ -430,6 +430,51 @@ TEST_F(QueryTest, SeveralThreadsReadOneResultAtOnce)
         EXPECT_TRUE(values == expected);
 }
 
+// A long result is added to the data set on another thread while SQLite steps on: every kind
+// of value still reads back as a short result's would, in its row.
+TEST_F(QueryTest, LongResultsReadBackValueForValue)
+{
+    exec("create table long(i integer, label text, shipped date, photo blob)");
+    exec("insert into long with recursive n(i) as (select 0 union all select i + 1 from n where i < 9999)"
+         " select i, i * 3, case when i % 1000 = 999 then 'sem data' else date('2024-01-01', '+' || (i % 90)"
+         " || ' days') end, case when i % 5 = 0 then x'00ff' end from n");
+    open(QStringLiteral("select i, case when i % 7 = 0 then 'x' || i else i end mixed,"
+                        " case when i < 5000 then i else i + 0.5 end widening, label, shipped,"
+                        " case when i % 3 = 0 then null else 'c' || (i % 11) end repeated, photo from long"
+                        " order by i"));
+    ASSERT_EQ(m_query.recordCount(), 10000);
+    for (int i = 0; i < 10000; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m_query.value(i, 0), QVariant(qint64(i)));
+        EXPECT_EQ(m_query.value(i, 1),
+                  QVariant(i % 7 == 0 ? QStringLiteral("x%1").arg(i) : QString::number(i)))
+            << "the first value, a text, makes the column a text one";
+        EXPECT_EQ(m_query.value(i, 2).toDouble(), i < 5000 ? double(i) : i + 0.5);
+        EXPECT_EQ(m_query.value(i, 3), QVariant(QString::number(i * 3)));
+        if (i % 1000 == 999)
+            EXPECT_EQ(m_query.value(i, 4), QVariant(QStringLiteral("sem data")));
+        else
+            EXPECT_EQ(m_query.value(i, 4).toDateTime(),
+                      QDateTime(QDate(2024, 1, 1).addDays(i % 90), QTime(0, 0)));
+        EXPECT_EQ(m_query.value(i, 5), i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("c%1").arg(i % 11)));
+        EXPECT_EQ(m_query.value(i, 6), i % 5 == 0 ? QVariant(QByteArray("\x00\xff", 2)) : QVariant());
+        if (HasFailure())
+            break;
+    }
+    EXPECT_EQ(m_query.field(2).dataType(), DataType::Float);
+}
+
+// A statement failing after thousands of rows fails the open, whichever thread holds its rows.
+TEST_F(QueryTest, ALongResultFailingHalfWayFailsTheOpen)
+{
+    m_query.setSql(
+        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 9999)"
+                       " select i, 'linha ' || i, case when i < 8000 then i"
+                       " else abs(-9223372036854775807 - 1) end from n"));
+    EXPECT_THROW(m_query.open(), db::Error);
+    EXPECT_FALSE(m_query.isActive());
+}
+
 TEST_F(QueryTest, AColumnHoldsOnlyItsTypeUntilTheDatabaseGivesAnother)
 {
     exec("create table kinds(n integer, d date, t text, m integer)");

@@ -1,12 +1,14 @@
 #include "platform/db/detail/sqliterunner.h"
 
 #include "platform/db/detail/sqlitecolumn.h"
+#include "platform/db/detail/sqliterows.h"
 
 #include "platform/db/error.h"
 
 #include <sqlite3.h>
 
 #include <cstring>
+#include <memory>
 
 namespace db::detail {
 
@@ -77,31 +79,6 @@ void bind(sqlite3* handle, sqlite3_stmt* statement, const std::vector<Parameter>
     }
 }
 
-// One column call per value: each sqlite3_column_* call enters the connection's mutex, while
-// the sqlite3_value_* calls on its result do not; rows are read on one thread only.
-void readRow(sqlite3_stmt* statement, RowStore& rows)
-{
-    const int count = rows.columnCount();
-    for (int index = 0; index < count; ++index) {
-        Column& column = rows.column(index);
-        sqlite3_value* value = sqlite3_column_value(statement, index);
-        const int type = sqlite3_value_type(value);
-        if (type == SQLITE_NULL) {
-            column.appendNull();
-        } else if (type == SQLITE_TEXT || (type != SQLITE_BLOB && column.type() == DataType::Text)) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            column.appendText(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value))));
-        } else if (type == SQLITE_INTEGER) {
-            column.appendInteger(sqlite3_value_int64(value));
-        } else if (type == SQLITE_FLOAT) {
-            column.appendFloat(sqlite3_value_double(value));
-        } else {
-            const char* blob = static_cast<const char*>(sqlite3_value_blob(value));
-            column.appendBlob(QByteArray(blob, sqlite3_value_bytes(value)));
-        }
-    }
-}
-
 } // namespace
 
 Outcome SqliteRunner::run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
@@ -122,18 +99,22 @@ Outcome SqliteRunner::run(const QString& text, const std::vector<Parameter>& par
         bind(handle, statement.get(), params);
         const int columns = sqlite3_column_count(statement.get());
         std::unique_ptr<RowStore> rows;
+        std::unique_ptr<SqliteRows> reader;
         if (keepRows && columns > 0) {
             rows = std::make_unique<RowStore>();
             for (int index = 0; index < columns; ++index)
                 rows->addColumn(sqliteColumn(statement.get(), index, decimals));
+            reader = std::make_unique<SqliteRows>(*rows);
         }
         int rc;
         while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-            if (rows)
-                readRow(statement.get(), *rows);
+            if (reader)
+                reader->read(statement.get());
         }
         if (rc != SQLITE_DONE)
             failOn(handle);
+        if (reader)
+            reader->finish();
         outcome.rowsAffected = columns > 0 ? 0 : sqlite3_changes(handle);
         if (rows)
             outcome.rows = std::move(rows);

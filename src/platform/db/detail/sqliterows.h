@@ -1,0 +1,77 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace db::detail {
+
+class RowStore;
+
+// Reads the rows of a stepped statement into a store. The values are copied out of the
+// statement a batch of rows at a time; once a result proves long, the batches are added to
+// the store on a thread of their own while the statement steps on, so a long fetch costs
+// little more than SQLite's own stepping. The store is the reader's until finish().
+class SqliteRows
+{
+public:
+    explicit SqliteRows(RowStore& rows);
+    // Stops the other thread, if any, without waiting for the rows it still holds.
+    ~SqliteRows();
+    SqliteRows(const SqliteRows&) = delete;
+    SqliteRows& operator=(const SqliteRows&) = delete;
+
+    // Takes the row the statement stands on.
+    void read(sqlite3_stmt* statement);
+    // Every row taken is in the store; rethrows what adding one threw.
+    void finish();
+
+private:
+    // One value as SQLite gave it; a text's or blob's bytes lie in its batch.
+    struct Value
+    {
+        int type = 0;
+        std::int64_t integer = 0;
+        double real = 0.0;
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+    struct Batch
+    {
+        std::vector<Value> values;
+        std::string bytes;
+        int rows = 0;
+    };
+
+    void hand(std::unique_ptr<Batch> batch);
+    void add(const Batch& batch);
+    void addInBackground();
+    std::unique_ptr<Batch> freshBatch();
+
+    RowStore& m_rows;
+    const int m_columns;
+    // Per column: whether a value that is not a text or blob is still read as text, as the
+    // column will hold it (a text column, or one whose first value was a text).
+    std::vector<bool> m_asText;
+    std::vector<bool> m_undecided;
+    std::unique_ptr<Batch> m_batch;
+    int m_batches = 0;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<Batch>> m_full;
+    std::vector<std::unique_ptr<Batch>> m_spare;
+    std::exception_ptr m_error;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace db::detail
