@@ -30,7 +30,7 @@ const Option kOptions[] = {
     {"output", "FILE", "the file to write (required)"},
     {"format", "NAME", "pdf or xlsx (default: xlsx for an output ending in .xlsx, else pdf)"},
     {"settings", "FILE", "installation settings (default: $VEN118_SETTINGS)"},
-    {"threads", "N", "threads drawing the PDF, 1 to 8 (default: one per core)"},
+    {"threads", "N", "threads building the PDF, 1 to 8 (default: one per core)"},
     {"help", nullptr, "this text"},
 };
 

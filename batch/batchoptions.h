@@ -30,7 +30,7 @@ struct BatchOptions
     // --format, else the output's extension: ".xlsx" a spreadsheet, anything else a PDF.
     Format format = Format::Pdf;
     QString settings;
-    // Threads drawing the PDF; 0 for one per core.
+    // Threads building the PDF; 0 for one per core.
     int threads = 0;
     bool help = false;
 
