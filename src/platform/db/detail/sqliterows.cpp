@@ -87,7 +87,7 @@ void SqliteRows::read(sqlite3_stmt* statement)
 void SqliteRows::finish()
 {
     if (m_batch->rows > 0)
-        hand(std::exchange(m_batch, freshBatch()));
+        hand(std::move(m_batch));
     if (!m_thread.joinable())
         return;
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -181,10 +181,8 @@ std::unique_ptr<SqliteRows::Batch> SqliteRows::freshBatch()
             m_spare.pop_back();
         }
     }
-    if (!batch) {
-        batch = std::make_unique<Batch>();
-        batch->values.reserve(std::size_t(kRowsPerBatch) * std::size_t(m_columns));
-    }
+    if (!batch)
+        return std::make_unique<Batch>();
     batch->values.clear();
     batch->bytes.clear();
     batch->rows = 0;

@@ -29,7 +29,7 @@ public:
     SqliteRows(const SqliteRows&) = delete;
     SqliteRows& operator=(const SqliteRows&) = delete;
 
-    // Takes the row the statement stands on.
+    // Takes the row the statement stands on; not after finish().
     void read(sqlite3_stmt* statement);
     // Every row taken is in the store; rethrows what adding one threw.
     void finish();

@@ -46,7 +46,6 @@ void PdfPageBuilders::run(int first, int last)
     std::unique_lock<std::mutex> lock(m_mutex);
     m_next = first;
     m_last = last;
-    m_started = true;
     m_changed.notify_all();
     while (m_next <= m_last || !m_inFlight.empty()) {
         if (!m_inFlight.empty() && m_inFlight.front()->done) {
@@ -93,7 +92,7 @@ void PdfPageBuilders::work(Generator& generator, PdfFontSet& fonts, int compress
 
 PdfPageBuilders::Batch* PdfPageBuilders::take()
 {
-    if (!m_started || m_stopping || m_next > m_last || m_inFlight.size() >= m_window)
+    if (m_stopping || m_next > m_last || m_inFlight.size() >= m_window)
         return nullptr;
     auto batch = std::make_unique<Batch>();
     batch->first = m_next;

@@ -64,9 +64,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::unique_ptr<Batch>> m_inFlight;
+    // Pages not yet taken; none until run() gives them.
     int m_next = 0;
     int m_last = -1;
-    bool m_started = false;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };
