@@ -14,7 +14,7 @@ packages=(
   libsqlite3-dev sqlite3 libpq-dev postgresql libxlsxwriter-dev libdeflate-dev unzip poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev python3-openpyxl clang-format
   fonts-liberation2
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev ccache
 )
 
 as_root() {
@@ -71,6 +71,8 @@ start_test_cluster() {
 }
 
 jobs=$(nproc)
+# Paths below the checkout are hashed relative to it, so any clone shares the cache.
+export CCACHE_BASEDIR=$root
 
 case "${1:-}" in
   run)
