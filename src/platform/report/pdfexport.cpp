@@ -65,18 +65,17 @@ void PdfExport::write(Generator& generator, const QString& path, int first, int 
             builders.push_back(copyGenerators.back().get());
         }
     }
-    // The threads outlive the document's last write: the faces they found are theirs.
+    // The threads end before the document is finished: the faces they met are bytes of the
+    // document's own.
     if (int(builders.size()) == threads) {
-        detail::PdfPageBuilders pageBuilders(builders, document.fonts(), PdfDevice::kDefaultCompression,
-                                             addPage);
-        pageBuilders.run(first, last);
-        document.finish();
+        detail::PdfPageBuilders(builders, document.fonts(), PdfDevice::kDefaultCompression, addPage)
+            .run(first, last);
     } else {
         detail::PdfPageWorkers workers(document.fonts(), PdfDevice::kDefaultCompression, threads, addPage);
         generator.forEachPage(first, last, [&workers](Page& page) { workers.add(std::move(page)); });
         workers.finish();
-        document.finish();
     }
+    document.finish();
 }
 
 } // namespace report

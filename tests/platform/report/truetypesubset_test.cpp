@@ -47,7 +47,8 @@ TEST_F(TrueTypeSubsetTest, KeepsTheGlyphsUsedAndLoadsAsAFont)
     ASSERT_TRUE(face.isValid());
     std::vector<bool> used(size_t(face.glyphIndexesForString("A").size() + 100));
     used[face.glyphIndexesForString("A").front()] = true;
-    const QByteArray subset = report::detail::TrueTypeSubset::build(face, used);
+    const QByteArray subset = report::detail::TrueTypeSubset::build(
+        report::detail::TrueTypeSubset::Tables::of(face), used);
     ASSERT_FALSE(subset.isEmpty());
     EXPECT_LT(subset.size(), m_font.size() / 2);
     const QRawFont loaded(subset, 12);
@@ -60,7 +61,7 @@ TEST_F(TrueTypeSubsetTest, RefusesAFaceWithoutGlyphs)
     if (!face.isValid())
         GTEST_SKIP() << "the font engine refuses the face itself";
     try {
-        report::detail::TrueTypeSubset::build(face, {true});
+        report::detail::TrueTypeSubset::build(report::detail::TrueTypeSubset::Tables::of(face), {true});
         FAIL() << "expected a refusal";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("não tem nenhum glifo"), std::string::npos) << error.what();

@@ -34,18 +34,7 @@ SqliteRows::SqliteRows(RowStore& rows)
     m_batch = freshBatch();
 }
 
-SqliteRows::~SqliteRows()
-{
-    if (!m_thread.joinable())
-        return;
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-        m_full.clear();
-    }
-    m_changed.notify_all();
-    m_thread.join();
-}
+SqliteRows::~SqliteRows() = default;
 
 // One column call per value: each sqlite3_column_* call enters the connection's mutex, while
 // the sqlite3_value_* calls on its result do not.
@@ -88,60 +77,28 @@ void SqliteRows::finish()
 {
     if (m_batch->rows > 0)
         hand(std::move(m_batch));
-    if (!m_thread.joinable())
+    if (!m_adder)
         return;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_stopping = true;
-    m_changed.notify_all();
-    lock.unlock();
-    m_thread.join();
-    if (m_error)
-        std::rethrow_exception(m_error);
+    m_adder->finish();
+    m_adder.reset();
 }
 
-void SqliteRows::hand(std::unique_ptr<Batch> batch)
+void SqliteRows::hand(std::shared_ptr<Batch> batch)
 {
-    if (!m_thread.joinable() && (++m_batches <= kBatchesInline || QThread::idealThreadCount() < 2)) {
+    if (!m_adder && (++m_batches <= kBatchesInline || QThread::idealThreadCount() < 2)) {
         add(*batch);
         m_spare.push_back(std::move(batch));
         return;
     }
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (!m_thread.joinable())
-        m_thread = std::thread([this] { addInBackground(); });
-    m_changed.wait(lock, [this] { return m_error || m_full.size() < kBatchesInFlight; });
-    if (m_error) {
-        const std::exception_ptr error = m_error;
-        lock.unlock();
-        std::rethrow_exception(error);
+    if (!m_adder) {
+        exec::OrderedExecutor::Options options;
+        options.threads = 1;
+        options.window = kBatchesInFlight;
+        // The store takes rows in order, one batch at a time.
+        options.callerWorks = false;
+        m_adder = std::make_unique<exec::OrderedExecutor>(std::move(options));
     }
-    m_full.push_back(std::move(batch));
-    m_changed.notify_all();
-}
-
-void SqliteRows::addInBackground()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] { return m_stopping || !m_full.empty(); });
-        if (m_full.empty())
-            return;
-        std::unique_ptr<Batch> batch = std::move(m_full.front());
-        m_full.pop_front();
-        lock.unlock();
-        try {
-            add(*batch);
-        } catch (...) {
-            lock.lock();
-            m_error = std::current_exception();
-            m_full.clear();
-            m_changed.notify_all();
-            return;
-        }
-        lock.lock();
-        m_spare.push_back(std::move(batch));
-        m_changed.notify_all();
-    }
+    m_adder->submit([this, batch](int) { add(*batch); }, [this, batch] { m_spare.push_back(batch); });
 }
 
 void SqliteRows::add(const Batch& batch)
@@ -171,18 +128,12 @@ void SqliteRows::add(const Batch& batch)
     }
 }
 
-std::unique_ptr<SqliteRows::Batch> SqliteRows::freshBatch()
+std::shared_ptr<SqliteRows::Batch> SqliteRows::freshBatch()
 {
-    std::unique_ptr<Batch> batch;
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_spare.empty()) {
-            batch = std::move(m_spare.back());
-            m_spare.pop_back();
-        }
-    }
-    if (!batch)
-        return std::make_unique<Batch>();
+    if (m_spare.empty())
+        return std::make_shared<Batch>();
+    std::shared_ptr<Batch> batch = std::move(m_spare.back());
+    m_spare.pop_back();
     batch->values.clear();
     batch->bytes.clear();
     batch->rows = 0;

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <condition_variable>
+#include "platform/exec/orderedexecutor.h"
+
 #include <cstdint>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -31,7 +28,8 @@ public:
 
     // Takes the row the statement stands on; not after finish().
     void read(sqlite3_stmt* statement);
-    // Every row taken is in the store; rethrows what adding one threw.
+    // Every row taken is in the store and the other thread, if any, has ended; rethrows what
+    // adding one threw.
     void finish();
 
 private:
@@ -51,10 +49,9 @@ private:
         int rows = 0;
     };
 
-    void hand(std::unique_ptr<Batch> batch);
+    void hand(std::shared_ptr<Batch> batch);
     void add(const Batch& batch);
-    void addInBackground();
-    std::unique_ptr<Batch> freshBatch();
+    std::shared_ptr<Batch> freshBatch();
 
     RowStore& m_rows;
     const int m_columns;
@@ -62,16 +59,13 @@ private:
     // column will hold it (a text column, or one whose first value was a text).
     std::vector<bool> m_asText;
     std::vector<bool> m_undecided;
-    std::unique_ptr<Batch> m_batch;
+    std::shared_ptr<Batch> m_batch;
     int m_batches = 0;
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::unique_ptr<Batch>> m_full;
-    std::vector<std::unique_ptr<Batch>> m_spare;
-    std::exception_ptr m_error;
-    bool m_stopping = false;
-    std::thread m_thread;
+    // Batches added to the store, for reuse; handed back on the reader's thread.
+    std::vector<std::shared_ptr<Batch>> m_spare;
+    // Adds the batches of a long result in order, on one thread of its own; made once a
+    // result proves long.
+    std::unique_ptr<exec::OrderedExecutor> m_adder;
 };
 
 } // namespace db::detail

@@ -40,33 +40,44 @@ void appendUtf16(std::string& out, char32_t character)
     }
 }
 
+quint32 read32(const QByteArray& bytes, int at)
+{
+    return (quint32(quint16(read16(bytes, at, 0))) << 16) | quint16(read16(bytes, at + 2, 0));
+}
+
 } // namespace
 
-PdfFont::PdfFont(const QRawFont& face, std::recursive_mutex& lock)
-    : m_face(face)
-    , m_lock(lock)
+PdfFont::PdfFont(const QRawFont& found)
+    : m_tables(TrueTypeSubset::Tables::of(found))
+    , m_os2(found.fontTable("OS/2"))
+    , m_post(found.fontTable("post"))
+    , m_postScriptName(postScriptName(found))
+    , m_weight(found.weight())
+    , m_style(found.style())
 {
-    m_unitsPerEm = std::max(16, int(std::lround(m_face.unitsPerEm())));
-    m_face.setPixelSize(m_unitsPerEm);
-    m_ascent = m_face.ascent() / m_unitsPerEm;
-    m_descent = m_face.descent() / m_unitsPerEm;
-    const int glyphs = std::max(1, int(quint16(read16(m_face.fontTable("maxp"), 4, 1))));
+    QRawFont face = found;
+    m_unitsPerEm = std::max(16, int(std::lround(face.unitsPerEm())));
+    face.setPixelSize(m_unitsPerEm);
+    m_ascent = face.ascent() / m_unitsPerEm;
+    m_descent = face.descent() / m_unitsPerEm;
+    const int glyphs = std::max(1, int(quint16(read16(m_tables.maxp, 4, 1))));
     QList<quint32> indexes(glyphs);
     for (int i = 0; i < glyphs; ++i)
         indexes[i] = quint32(i);
-    const QList<QPointF> advances = m_face.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
+    const QList<QPointF> advances = face.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
     m_advances.resize(size_t(glyphs));
     for (int i = 0; i < glyphs && i < advances.size(); ++i)
         m_advances[size_t(i)] = float(advances[i].x() / m_unitsPerEm);
     if (!m_advances.empty())
         m_widest = *std::max_element(m_advances.begin(), m_advances.end());
     m_unicode.assign(size_t(glyphs), 0);
-    readPlane();
-    readKerning();
+    readPlane(face);
+    readOtherPlanes(face.fontTable("cmap"));
+    readKerning(face.fontTable("kern"));
 }
 
 // The whole basic plane up front, so look-ups from several threads only read the table.
-void PdfFont::readPlane()
+void PdfFont::readPlane(const QRawFont& face)
 {
     m_bmp.assign(0x10000, kMissing);
     QList<QChar> units;
@@ -77,10 +88,10 @@ void PdfFont::readPlane()
     }
     QList<quint32> indexes(units.size());
     int count = int(indexes.size());
-    if (!m_face.glyphIndexesForChars(units.constData(), int(units.size()), indexes.data(), &count)
+    if (!face.glyphIndexesForChars(units.constData(), int(units.size()), indexes.data(), &count)
         || count != units.size()) {
         for (const QChar unit : units)
-            m_bmp[unit.unicode()] = lookUp(unit.unicode());
+            m_bmp[unit.unicode()] = lookUp(face, unit.unicode());
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -91,9 +102,8 @@ void PdfFont::readPlane()
 
 // Qt kerns texts on screen; the PDF applies the same pairs so texts end where they do there.
 // Only the classic kern table is read, horizontal format 0 pairs.
-void PdfFont::readKerning()
+void PdfFont::readKerning(const QByteArray& kern)
 {
-    const QByteArray kern = m_face.fontTable("kern");
     if (read16(kern, 0, -1) != 0)
         return;
     const int tables = quint16(read16(kern, 2, 0));
@@ -162,16 +172,49 @@ QString PdfFont::postScriptName(const QRawFont& face)
     return name;
 }
 
-quint16 PdfFont::lookUpOtherPlane(char32_t character) const
+// Beyond the basic plane a face maps characters only through a format 12 subtable, read here
+// into groups so that look-ups need neither the face nor a lock.
+void PdfFont::readOtherPlanes(const QByteArray& cmap)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_lock);
-    auto found = m_otherPlanes.find(character);
-    if (found == m_otherPlanes.end())
-        found = m_otherPlanes.emplace(character, lookUp(character)).first;
-    return found->second;
+    const int tables = quint16(read16(cmap, 2, 0));
+    for (int i = 0; i < tables; ++i) {
+        const int record = 4 + i * 8;
+        const int platform = read16(cmap, record, -1);
+        const int encoding = read16(cmap, record + 2, -1);
+        if (!(platform == 3 && encoding == 10) && !(platform == 0 && (encoding == 4 || encoding == 6)))
+            continue;
+        const qint64 at = read32(cmap, record + 4);
+        if (at > cmap.size() || read16(cmap, int(at), 0) != 12)
+            continue;
+        const quint32 count = read32(cmap, int(at) + 12);
+        for (quint32 group = 0; group < count && at + 16 + (qint64(group) + 1) * 12 <= cmap.size(); ++group) {
+            const int entry = int(at + 16 + qint64(group) * 12);
+            const char32_t first = read32(cmap, entry);
+            const char32_t last = read32(cmap, entry + 4);
+            const quint32 glyph = read32(cmap, entry + 8);
+            if (last < 0x10000 || first > last)
+                continue;
+            const char32_t from = std::max<char32_t>(first, 0x10000);
+            m_otherPlanes.push_back({from, last, glyph + (from - first)});
+        }
+        std::sort(m_otherPlanes.begin(), m_otherPlanes.end(),
+                  [](const CharacterGroup& a, const CharacterGroup& b) { return a.first < b.first; });
+        return;
+    }
 }
 
-quint16 PdfFont::lookUp(char32_t character) const
+quint16 PdfFont::lookUpOtherPlane(char32_t character) const
+{
+    const auto after = std::upper_bound(
+        m_otherPlanes.begin(), m_otherPlanes.end(), character,
+        [](char32_t wanted, const CharacterGroup& group) { return wanted < group.first; });
+    if (after == m_otherPlanes.begin() || character > (after - 1)->last)
+        return kMissing;
+    const quint32 glyph = (after - 1)->glyph + (character - (after - 1)->first);
+    return glyph < m_advances.size() ? quint16(glyph) : kMissing;
+}
+
+quint16 PdfFont::lookUp(const QRawFont& face, char32_t character) const
 {
     QChar units[2];
     int unitCount = 1;
@@ -186,7 +229,7 @@ quint16 PdfFont::lookUp(char32_t character) const
     quint32 indexes[2] = {0, 0};
     int count = 2;
     quint32 index = kMissing;
-    if (m_face.glyphIndexesForChars(units, unitCount, indexes, &count) && count >= 1
+    if (face.glyphIndexesForChars(units, unitCount, indexes, &count) && count >= 1
         && indexes[0] < m_advances.size())
         index = indexes[0];
     return quint16(index);
@@ -195,12 +238,12 @@ quint16 PdfFont::lookUp(char32_t character) const
 std::string PdfFont::baseFont(int number) const
 {
     // The six-letter tag marks a subset; it varies with the face so two subsets never clash.
-    const uint hash = qHash(m_face.familyName()) ^ uint(m_face.weight() * 31 + m_face.style() * 7 + number);
+    const uint hash = qHash(m_tables.familyName) ^ uint(m_weight * 31 + m_style * 7 + number);
     std::string name;
     for (int i = 0; i < 6; ++i)
         name.push_back(char('A' + (hash >> (i * 5)) % 26));
     name.push_back('+');
-    for (const QChar c : postScriptName(m_face)) {
+    for (const QChar c : m_postScriptName) {
         // Only the characters a PDF name may hold unescaped.
         if (c.unicode() > 32 && c.unicode() < 127 && !QStringLiteral("()<>[]{}/%#").contains(c))
             name.push_back(char(c.unicode()));
@@ -273,7 +316,7 @@ void PdfFont::write(PdfOutput& output, Deflater& deflater, int objectId, int num
         used[glyph] = m_unicode[glyph] != 0;
     QByteArray program;
     try {
-        program = TrueTypeSubset::build(m_face, used);
+        program = TrueTypeSubset::build(m_tables, used);
     } catch (const std::runtime_error& error) {
         output.fail(QString::fromStdString(error.what()));
     }
@@ -301,12 +344,12 @@ void PdfFont::write(PdfOutput& output, Deflater& deflater, int objectId, int num
     out.append(" >>\n");
     output.endObject();
 
-    const QByteArray head = m_face.fontTable("head");
-    const QByteArray os2 = m_face.fontTable("OS/2");
-    const QByteArray post = m_face.fontTable("post");
+    const QByteArray& head = m_tables.head;
+    const QByteArray& os2 = m_os2;
+    const QByteArray& post = m_post;
     const double scale = 1000.0 / m_unitsPerEm;
     auto scaled = [&](int units) { return (long long)std::lround(units * scale); };
-    const bool italic = m_face.style() != QFont::StyleNormal;
+    const bool italic = m_style != QFont::StyleNormal;
     output.beginObject(descriptor);
     out.append("<< /Type /FontDescriptor\n/FontName /");
     out.append(name);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "truetypesubset.h"
+
 #include <QRawFont>
 
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace report::detail {
@@ -15,21 +15,20 @@ class PdfOutput;
 // One TrueType face embedded as a Type0 font with Identity-H glyph codes: maps characters to
 // glyph ids and advances through flat tables, records the glyphs used with the character each
 // stands for, and writes the font's objects (subset program, widths, ToUnicode) at the end.
-// Its look-ups may run on several threads at once; markUsed() and write() belong to the one
-// thread that writes the document.
+// It reads all it needs of the face when made, into tables of its own, and keeps no font
+// object: the thread that met the face may end before the document is written. Its look-ups
+// may run on several threads at once; markUsed() and write() belong to the one thread that
+// writes the document.
 class PdfFont
 {
 public:
     static constexpr quint16 kMissing = 0;
 
-    // Look-ups the tables do not answer take `lock`, which every use of the document's faces
-    // outside the constructor holds.
-    PdfFont(const QRawFont& face, std::recursive_mutex& lock);
+    explicit PdfFont(const QRawFont& face);
 
     // The face's PostScript name, from its name table; the family name when it has none.
     static QString postScriptName(const QRawFont& face);
 
-    const QRawFont& face() const { return m_face; }
     int glyphCount() const { return int(m_advances.size()); }
     // Glyph id of a character, kMissing when the face has none.
     quint16 glyph(char32_t character) const
@@ -61,20 +60,34 @@ public:
     void write(PdfOutput& output, Deflater& deflater, int objectId, int number) const;
 
 private:
-    void readPlane();
-    quint16 lookUp(char32_t character) const;
+    // A run of characters beyond the basic plane mapped to consecutive glyphs.
+    struct CharacterGroup
+    {
+        char32_t first = 0;
+        char32_t last = 0;
+        quint32 glyph = 0;
+    };
+
+    void readPlane(const QRawFont& face);
+    quint16 lookUp(const QRawFont& face, char32_t character) const;
+    void readOtherPlanes(const QByteArray& cmap);
     quint16 lookUpOtherPlane(char32_t character) const;
     float lookUpKerning(quint16 left, quint16 right) const;
-    void readKerning();
+    void readKerning(const QByteArray& kern);
     std::string baseFont(int number) const;
     std::string widths() const;
     std::string toUnicode() const;
 
-    QRawFont m_face;
+    TrueTypeSubset::Tables m_tables;
+    QByteArray m_os2;
+    QByteArray m_post;
+    QString m_postScriptName;
+    int m_weight = 0;
+    QFont::Style m_style = QFont::StyleNormal;
     int m_unitsPerEm = 1000;
     std::vector<quint16> m_bmp;
-    std::recursive_mutex& m_lock;
-    mutable std::unordered_map<char32_t, quint16> m_otherPlanes;
+    // From the face's cmap (format 12), sorted.
+    std::vector<CharacterGroup> m_otherPlanes;
     std::vector<float> m_advances;
     float m_defaultAdvance = 0.5f;
     float m_widest = 1.0f;

@@ -13,7 +13,7 @@ PdfFontSet::PdfFontSet(const PdfOutput& output)
 
 PdfFont* PdfFontSet::fontFor(const QFont& font)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const QRawFont face = QRawFont::fromFont(font);
     if (!face.isValid())
         m_output.fail(QStringLiteral("fonte %1 indisponível").arg(font.family()));
@@ -26,7 +26,7 @@ PdfFont* PdfFontSet::fontForFace(const QRawFont& face)
                         + QLatin1Char('|') + QString::number(int(face.style()));
     auto found = m_byFace.find(key);
     if (found == m_byFace.end()) {
-        m_fonts.push_back(std::make_unique<PdfFont>(face, m_mutex));
+        m_fonts.push_back(std::make_unique<PdfFont>(face));
         found = m_byFace.emplace(key, m_fonts.back().get()).first;
     }
     return found->second;
@@ -34,7 +34,7 @@ PdfFont* PdfFontSet::fontForFace(const QRawFont& face)
 
 std::pair<PdfFont*, quint16> PdfFontSet::fallback(PdfFont* primary, const QFont& font, char32_t character)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const auto key = std::make_pair(primary, character);
     auto found = m_fallbacks.find(key);
     if (found != m_fallbacks.end())

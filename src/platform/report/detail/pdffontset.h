@@ -32,9 +32,8 @@ private:
     PdfFont* fontForFace(const QRawFont& face);
 
     const PdfOutput& m_output;
-    // Held by every look-up that reaches a face's engine, from any thread; a fallback holds it
-    // while it asks the faces it finds.
-    std::recursive_mutex m_mutex;
+    // Guards the maps, from any thread; a fallback holds it while Qt lays its character out.
+    std::mutex m_mutex;
     std::vector<std::unique_ptr<PdfFont>> m_fonts;
     std::map<QString, PdfFont*> m_byFace;
     std::map<std::pair<PdfFont*, char32_t>, std::pair<PdfFont*, quint16>> m_fallbacks;

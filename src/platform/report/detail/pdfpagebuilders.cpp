@@ -14,104 +14,57 @@ constexpr int kPagesPerBatch = 4;
 // Batches in flight per thread: enough that no thread waits for the one handing pages back.
 constexpr size_t kBatchesPerThread = 2;
 
+// A batch of pages as one thread built and drew them.
+struct Built
+{
+    std::vector<PdfPageContent> pages;
+};
+
 } // namespace
 
 PdfPageBuilders::PdfPageBuilders(std::vector<Generator*> generators, PdfFontSet& fonts, int compression,
-                                 Sink sink)
+                                 Sink sink, exec::CancelToken token)
     : m_generators(std::move(generators))
+    , m_fonts(fonts)
+    , m_compression(compression)
     , m_sink(std::move(sink))
-    , m_window(kBatchesPerThread * std::max<size_t>(1, m_generators.size()))
-    , m_callerDevice(std::make_unique<PdfContentDevice>(fonts, compression))
+    , m_devices(std::max<size_t>(1, m_generators.size()))
+    , m_executor(executorOptions(), std::move(token))
+{}
+
+exec::OrderedExecutor::Options PdfPageBuilders::executorOptions()
 {
-    for (size_t i = 1; i < m_generators.size(); ++i) {
-        Generator* generator = m_generators[i];
-        m_threads.emplace_back(
-            [this, generator, &fonts, compression] { work(*generator, fonts, compression); });
-    }
+    exec::OrderedExecutor::Options options;
+    options.threads = int(m_devices.size()) - 1;
+    options.window = kBatchesPerThread * m_devices.size();
+    // Made on the thread that uses it, inside the executor's catch: making one can fail.
+    options.onThreadStart = [this](int thread) {
+        m_devices[size_t(thread)] = std::make_unique<PdfContentDevice>(m_fonts, m_compression);
+    };
+    return options;
 }
 
-PdfPageBuilders::~PdfPageBuilders()
-{
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_changed.notify_all();
-    for (std::thread& thread : m_threads)
-        thread.join();
-}
+PdfPageBuilders::~PdfPageBuilders() = default;
 
 void PdfPageBuilders::run(int first, int last)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_next = first;
-    m_last = last;
-    m_changed.notify_all();
-    while (m_next <= m_last || !m_inFlight.empty()) {
-        if (!m_inFlight.empty() && m_inFlight.front()->done) {
-            const std::unique_ptr<Batch> batch = std::move(m_inFlight.front());
-            m_inFlight.pop_front();
-            m_changed.notify_all();
-            lock.unlock();
-            if (batch->error)
-                std::rethrow_exception(batch->error);
-            for (const PdfPageContent& page : batch->pages)
-                m_sink(page);
-            lock.lock();
-            continue;
-        }
-        if (Batch* batch = take()) {
-            lock.unlock();
-            build(*batch, *m_generators.front(), *m_callerDevice);
-            lock.lock();
-            batch->done = true;
-            continue;
-        }
-        m_changed.wait(lock);
+    for (int batch = first; batch <= last; batch += kPagesPerBatch) {
+        const int batchLast = std::min(last, batch + kPagesPerBatch - 1);
+        auto built = std::make_shared<Built>();
+        m_executor.submit(
+            [this, built, batch, batchLast](int thread) {
+                PdfContentDevice& device = *m_devices[size_t(thread)];
+                m_generators[size_t(thread)]->forEachPage(batch, batchLast, [&](const Page& page) {
+                    renderPage(page, device);
+                    built->pages.push_back(std::move(device.content()));
+                });
+            },
+            [this, built] {
+                for (const PdfPageContent& page : built->pages)
+                    m_sink(page);
+            });
     }
-}
-
-void PdfPageBuilders::work(Generator& generator, PdfFontSet& fonts, int compression)
-{
-    PdfContentDevice device(fonts, compression);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        Batch* batch = nullptr;
-        // The thread stays until stopped, even with no pages left: the faces it found for the
-        // document live in its font engines, which the document reads when it finishes.
-        m_changed.wait(lock, [this, &batch] { return m_stopping || (batch = take()) != nullptr; });
-        if (!batch)
-            return;
-        lock.unlock();
-        build(*batch, generator, device);
-        lock.lock();
-        batch->done = true;
-        m_changed.notify_all();
-    }
-}
-
-PdfPageBuilders::Batch* PdfPageBuilders::take()
-{
-    if (m_stopping || m_next > m_last || m_inFlight.size() >= m_window)
-        return nullptr;
-    auto batch = std::make_unique<Batch>();
-    batch->first = m_next;
-    batch->last = std::min(m_last, m_next + kPagesPerBatch - 1);
-    m_next = batch->last + 1;
-    m_inFlight.push_back(std::move(batch));
-    return m_inFlight.back().get();
-}
-
-void PdfPageBuilders::build(Batch& batch, Generator& generator, PdfContentDevice& device)
-{
-    try {
-        generator.forEachPage(batch.first, batch.last, [&](const Page& page) {
-            renderPage(page, device);
-            batch.pages.push_back(std::move(device.content()));
-        });
-    } catch (...) {
-        batch.error = std::current_exception();
-    }
+    m_executor.finish();
 }
 
 } // namespace report::detail

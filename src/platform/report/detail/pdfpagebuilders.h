@@ -1,19 +1,17 @@
 #pragma once
 
+#include "platform/exec/canceltoken.h"
+#include "platform/exec/orderedexecutor.h"
+
 #include "pdfpagecontent.h"
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace report {
 class Generator;
-}
+} // namespace report
 
 namespace report::detail {
 
@@ -31,44 +29,28 @@ public:
     using Sink = std::function<void(const PdfPageContent&)>;
 
     // One generator a thread, the caller's first; they must outlive this.
-    PdfPageBuilders(std::vector<Generator*> generators, PdfFontSet& fonts, int compression, Sink sink);
-    // Stops the other threads once they finish the pages in hand. The faces a thread found
-    // are its own: destroy this only after the document that uses them is finished.
+    PdfPageBuilders(std::vector<Generator*> generators, PdfFontSet& fonts, int compression, Sink sink,
+                    exec::CancelToken token = {});
+    // Stops the other threads once they finish the pages in hand.
     ~PdfPageBuilders();
     PdfPageBuilders(const PdfPageBuilders&) = delete;
     PdfPageBuilders& operator=(const PdfPageBuilders&) = delete;
 
     // Builds pages first..last (0-based, inclusive) and hands each back; rethrows, in page
-    // order, what building or drawing a page threw.
+    // order, what building or drawing a page threw; throws exec::Cancelled once the token is.
     void run(int first, int last);
 
 private:
-    struct Batch
-    {
-        int first = 0;
-        int last = 0;
-        std::vector<PdfPageContent> pages;
-        std::exception_ptr error;
-        bool done = false;
-    };
-
-    void work(Generator& generator, PdfFontSet& fonts, int compression);
-    // The next pages to build, or null when none is left or the window is full.
-    Batch* take();
-    static void build(Batch& batch, Generator& generator, PdfContentDevice& device);
+    exec::OrderedExecutor::Options executorOptions();
 
     std::vector<Generator*> m_generators;
+    PdfFontSet& m_fonts;
+    const int m_compression;
     Sink m_sink;
-    size_t m_window;
-    std::unique_ptr<PdfContentDevice> m_callerDevice;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::unique_ptr<Batch>> m_inFlight;
-    // Pages not yet taken; none until run() gives them.
-    int m_next = 0;
-    int m_last = -1;
-    bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+    // One a thread, made on it, indexed as the executor numbers threads.
+    std::vector<std::unique_ptr<PdfContentDevice>> m_devices;
+    // Last, so its threads are joined before the devices they draw on go.
+    exec::OrderedExecutor m_executor;
 };
 
 } // namespace report::detail

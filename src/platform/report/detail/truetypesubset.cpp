@@ -93,19 +93,35 @@ void addComponents(const QByteArray& glyf, const std::vector<quint32>& offsets, 
 
 } // namespace
 
-QByteArray TrueTypeSubset::build(const QRawFont& font, std::vector<bool> used)
+TrueTypeSubset::Tables TrueTypeSubset::Tables::of(const QRawFont& font)
 {
-    QByteArray head = font.fontTable("head");
-    const QByteArray maxp = font.fontTable("maxp");
-    const QByteArray loca = font.fontTable("loca");
-    const QByteArray glyf = font.fontTable("glyf");
+    Tables tables;
+    tables.familyName = font.familyName();
+    tables.cvt = font.fontTable("cvt ");
+    tables.fpgm = font.fontTable("fpgm");
+    tables.glyf = font.fontTable("glyf");
+    tables.head = font.fontTable("head");
+    tables.hhea = font.fontTable("hhea");
+    tables.hmtx = font.fontTable("hmtx");
+    tables.loca = font.fontTable("loca");
+    tables.maxp = font.fontTable("maxp");
+    tables.prep = font.fontTable("prep");
+    return tables;
+}
+
+QByteArray TrueTypeSubset::build(const Tables& font, std::vector<bool> used)
+{
+    QByteArray head = font.head;
+    const QByteArray& maxp = font.maxp;
+    const QByteArray& loca = font.loca;
+    const QByteArray& glyf = font.glyf;
     if (head.size() < 54 || maxp.size() < 6 || loca.isEmpty() || glyf.isEmpty())
         return {};
     const int glyphs = read16(maxp, 4);
     // Every TrueType font has at least the glyph drawn for missing characters.
     if (glyphs == 0)
         throw std::runtime_error(
-            QStringLiteral("a fonte %1 não tem nenhum glifo").arg(font.familyName()).toStdString());
+            QStringLiteral("a fonte %1 não tem nenhum glifo").arg(font.familyName).toStdString());
     const bool longOffsets = read16(head, 50) == 1;
     if (loca.size() < (glyphs + 1) * (longOffsets ? 4 : 2))
         return {};
@@ -137,9 +153,8 @@ QByteArray TrueTypeSubset::build(const QRawFont& font, std::vector<bool> used)
 
     // The tables a reader needs for CID-keyed TrueType, in tag order as the directory wants.
     std::vector<std::pair<const char*, QByteArray>> tables = {
-        {"cvt ", font.fontTable("cvt ")}, {"fpgm", font.fontTable("fpgm")}, {"glyf", newGlyf}, {"head", head},
-        {"hhea", font.fontTable("hhea")}, {"hmtx", font.fontTable("hmtx")}, {"loca", newLoca}, {"maxp", maxp},
-        {"prep", font.fontTable("prep")},
+        {"cvt ", font.cvt},  {"fpgm", font.fpgm}, {"glyf", newGlyf}, {"head", head},      {"hhea", font.hhea},
+        {"hmtx", font.hmtx}, {"loca", newLoca},   {"maxp", maxp},    {"prep", font.prep},
     };
     tables.erase(std::remove_if(tables.begin(), tables.end(),
                                 [](const auto& table) { return table.second.isEmpty(); }),

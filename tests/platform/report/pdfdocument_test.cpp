@@ -1,0 +1,77 @@
+#include "platform/report/detail/pdfcontentdevice.h"
+#include "platform/report/detail/pdfdocument.h"
+#include "platform/report/page.h"
+#include "platform/report/pdfdevice.h"
+#include "platform/report/styletable.h"
+#include "platform/report/textmetrics.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <exception>
+#include <memory>
+#include <thread>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The faces a document embeds are met by whichever thread first draws them, and the document
+// writes them when it finishes, on its own thread: by then a thread that drew pages may have
+// ended, and its font engines with it.
+TEST(PdfDocument, AFileFinishedAfterTheThreadThatMetItsFacesEndedIsTheSame)
+{
+    report::TextMetrics::installFontSubstitutes();
+    auto styles = std::make_shared<report::StyleTable>();
+    report::Style regular;
+    regular.font = report::TextMetrics::font("Arial", 10);
+    report::Style bold = regular;
+    bold.font = report::TextMetrics::font("Arial", 10, true);
+    report::Style italic = regular;
+    italic.font = report::TextMetrics::font("Arial", 9, false, true);
+    report::Page page(QSizeF(297, 210), styles);
+    // Georgian, Armenian and the mathematical letters are in faces Qt falls back to.
+    page.addText(QRectF(20, 20, 200, 6), styles->add(regular), "Conferência de Expedição ქართული 𝐀𝐁𝐂");
+    page.addText(QRectF(20, 30, 200, 6), styles->add(bold), "Lote nº 12 Հայաստան Дмитрий");
+    page.addText(QRectF(20, 40, 200, 6), styles->add(italic), "Validade 31/12/2026 Ωμέγα");
+
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, bool drawnOnAnotherThread) {
+        const QString path = dir.filePath(name);
+        report::detail::PdfDocument document(path, "Teste");
+        document.setCreationTime(QDateTime(QDate(2026, 12, 17), QTime(10, 0), Qt::UTC));
+        report::detail::PdfPageContent content;
+        std::exception_ptr failure;
+        const auto draw = [&] {
+            try {
+                report::detail::PdfContentDevice device(document.fonts(),
+                                                        report::PdfDevice::kDefaultCompression);
+                report::renderPage(page, device);
+                content = std::move(device.content());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        };
+        if (drawnOnAnotherThread)
+            std::thread(draw).join();
+        else
+            draw();
+        if (failure)
+            std::rethrow_exception(failure);
+        document.addPage(content);
+        document.finish();
+        return contents(path);
+    };
+
+    const QByteArray here = write("here.pdf", false);
+    ASSERT_TRUE(here.startsWith("%PDF-1.4"));
+    EXPECT_TRUE(write("elsewhere.pdf", true) == here);
+}
+
+} // namespace
