@@ -2,6 +2,7 @@
 
 #include "datatext.h"
 #include "label.h"
+#include "page.h"
 #include "picture.h"
 #include "shape.h"
 #include "sumtext.h"
@@ -73,6 +74,8 @@ double Band::place(const RenderContext& context, Page* page, const QPointF& orig
     for (const Component* component : m_components) {
         if (!component->isVisible())
             continue;
+        if (page)
+            page->setSource(component);
         const double bottom = component->place(context, page, origin);
         growth = std::max(growth, bottom - component->rect().bottom());
     }

@@ -17,22 +17,22 @@ int Page::addPayload(std::variant<QString, QImage> payload)
 
 void Page::addText(const QRectF& rect, int style, const QString& text)
 {
-    m_primitives.push_back({Primitive::Kind::Text, style, rect, addPayload(text)});
+    m_primitives.push_back({Primitive::Kind::Text, style, rect, addPayload(text), m_source});
 }
 
 void Page::addLine(const QPointF& from, const QPointF& to, int style)
 {
-    m_primitives.push_back({Primitive::Kind::Line, style, QRectF(from, to), -1});
+    m_primitives.push_back({Primitive::Kind::Line, style, QRectF(from, to), -1, m_source});
 }
 
 void Page::addRect(const QRectF& rect, int style)
 {
-    m_primitives.push_back({Primitive::Kind::Rect, style, rect, -1});
+    m_primitives.push_back({Primitive::Kind::Rect, style, rect, -1, m_source});
 }
 
 void Page::addImage(const QRectF& rect, const QImage& image)
 {
-    m_primitives.push_back({Primitive::Kind::Image, 0, rect, addPayload(image)});
+    m_primitives.push_back({Primitive::Kind::Image, 0, rect, addPayload(image), m_source});
 }
 
 void Page::append(const Page& other, double fromY, double toY, double dy)
@@ -69,6 +69,22 @@ size_t Page::bytes() const
             total += size_t(std::get<QImage>(payload).sizeInBytes());
     }
     return total;
+}
+
+int Page::firstDifference(const Page& other) const
+{
+    const size_t common = std::min(m_primitives.size(), other.m_primitives.size());
+    for (size_t i = 0; i < common; ++i) {
+        const Primitive& mine = m_primitives[i];
+        const Primitive& theirs = other.m_primitives[i];
+        if (mine.kind != theirs.kind || mine.rect != theirs.rect
+            || (mine.kind != Primitive::Kind::Image && !(style(mine) == other.style(theirs)))
+            || (mine.payload < 0) != (theirs.payload < 0)
+            || (mine.payload >= 0
+                && m_payloads[size_t(mine.payload)] != other.m_payloads[size_t(theirs.payload)]))
+            return int(i);
+    }
+    return m_primitives.size() == other.m_primitives.size() && m_sizeMm == other.m_sizeMm ? -1 : int(common);
 }
 
 bool Page::operator==(const Page& other) const

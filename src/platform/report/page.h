@@ -21,6 +21,8 @@ class Page
 public:
     Page(QSizeF sizeMm, std::shared_ptr<const StyleTable> styles);
 
+    // The component whose primitives are added next; none until set.
+    void setSource(const Component* component) { m_source = component; }
     void addText(const QRectF& rect, int style, const QString& text);
     void addLine(const QPointF& from, const QPointF& to, int style);
     void addRect(const QRectF& rect, int style);
@@ -45,6 +47,12 @@ public:
     // Approximate bytes the page holds.
     size_t bytes() const;
 
+    // The first primitive that draws differently on `other` (kind, place, style, text or
+    // image), or where one page has primitives the other lacks; -1 when both draw alike.
+    // Styles are compared by value, so pages of two layouts with style tables of their own
+    // compare by what they draw.
+    int firstDifference(const Page& other) const;
+
     bool operator==(const Page& other) const;
     bool operator!=(const Page& other) const { return !(*this == other); }
 
@@ -56,6 +64,7 @@ private:
     std::vector<Primitive> m_primitives;
     // Texts and images, indexed by their primitives.
     std::vector<std::variant<QString, QImage>> m_payloads;
+    const Component* m_source = nullptr;
 };
 
 } // namespace report

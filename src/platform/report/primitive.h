@@ -4,9 +4,12 @@
 
 namespace report {
 
+class Component;
+
 // One drawing instruction of a page, in millimetres from the paper's top left corner. A text
 // draws one line in its rectangle; a line runs from the rectangle's top left to its bottom
-// right; `payload` indexes the page's texts or images.
+// right; `payload` indexes the page's texts or images; `source` is the component that placed
+// it, which is not part of what it draws.
 struct Primitive
 {
     enum class Kind : unsigned char { Text, Line, Rect, Image };
@@ -15,6 +18,7 @@ struct Primitive
     int style = 0;
     QRectF rect;
     int payload = -1;
+    const Component* source = nullptr;
 
     bool operator==(const Primitive& other) const
     {

@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -148,6 +150,37 @@ TEST_F(PdfExportThreadsTest, TextsChangedWhileCountingAreBuiltInOrder)
     m_copies = 0;
     EXPECT_TRUE(contents(write("many.pdf", 3)) == single);
     EXPECT_EQ(m_copies, 0);
+}
+
+// A copy is checked, not trusted: one that draws its first page unlike the layout it copies
+// fails the export, naming the component, and the older file stays.
+TEST_F(PdfExportThreadsTest, ACopyThatDrawsDifferentlyFailsTheExportNamingTheComponent)
+{
+    addRows(3000);
+    const QString file = m_dir.filePath("report.pdf");
+    QFile older(file);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older");
+    older.close();
+    allowCopies([](ThreadsLayout& copy) {
+        for (report::Component* component : copy.report.detail()->components()) {
+            if (component->objectName() == "detailNote")
+                component->setRect(component->rect().translated(0.5, 0));
+        }
+    });
+    report::Generator generator(report);
+    ASSERT_TRUE(generator.prepare());
+    // The calling thread builds slowly, so the copies build pages too.
+    report.pageFooter()->setBeforePrint([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+    try {
+        report::PdfExport::write(generator, file, 0, -1, 3);
+        FAIL() << "a copy unlike its layout was trusted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_TRUE(QString(error.what()).contains("no componente detailNote")) << error.what();
+    }
+    EXPECT_GT(m_copies, 0);
+    EXPECT_EQ(contents(file), QByteArray("older"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"report.pdf"});
 }
 
 TEST(PdfExportThreadCount, OnePerCoreUnlessToldAtMostTheCap)

@@ -1,9 +1,13 @@
 #include "pdfpagebuilders.h"
 
+#include "../component.h"
 #include "../generator.h"
+#include "../page.h"
 #include "pdfcontentdevice.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 namespace report::detail {
 
@@ -14,10 +18,13 @@ constexpr int kPagesPerBatch = 4;
 // Batches in flight per thread: enough that no thread waits for the one handing pages back.
 constexpr size_t kBatchesPerThread = 2;
 
-// A batch of pages as one thread built and drew them.
+// A batch of pages as one thread built them: drawn, and the first page a copy built, kept to
+// be checked.
 struct Built
 {
     std::vector<PdfPageContent> pages;
+    std::optional<Page> firstOnCopy;
+    int firstOnCopyIndex = -1;
 };
 
 } // namespace
@@ -29,6 +36,7 @@ PdfPageBuilders::PdfPageBuilders(std::vector<Generator*> generators, PdfFontSet&
     , m_compression(compression)
     , m_sink(std::move(sink))
     , m_devices(std::max<size_t>(1, m_generators.size()))
+    , m_copyBuilt(m_devices.size(), 0)
     , m_executor(executorOptions(), std::move(token))
 {}
 
@@ -55,16 +63,40 @@ void PdfPageBuilders::run(int first, int last)
             [this, built, batch, batchLast](int thread) {
                 PdfContentDevice& device = *m_devices[size_t(thread)];
                 m_generators[size_t(thread)]->forEachPage(batch, batchLast, [&](const Page& page) {
+                    if (thread > 0 && !m_copyBuilt[size_t(thread)]) {
+                        m_copyBuilt[size_t(thread)] = 1;
+                        built->firstOnCopy = page;
+                        built->firstOnCopyIndex = batch + int(built->pages.size());
+                    }
                     renderPage(page, device);
                     built->pages.push_back(std::move(device.content()));
                 });
             },
             [this, built] {
+                if (built->firstOnCopy)
+                    checkCopy(*built->firstOnCopy, built->firstOnCopyIndex);
                 for (const PdfPageContent& page : built->pages)
                     m_sink(page);
             });
     }
     m_executor.finish();
+}
+
+void PdfPageBuilders::checkCopy(const Page& built, int index) const
+{
+    const Page original = m_generators.front()->page(index);
+    const int difference = original.firstDifference(built);
+    if (difference < 0)
+        return;
+    const Page& withPrimitive = size_t(difference) < original.primitives().size() ? original : built;
+    const Component* component = size_t(difference) < withPrimitive.primitives().size()
+                                     ? withPrimitive.primitives()[size_t(difference)].source
+                                     : nullptr;
+    QString message =
+        QStringLiteral("A página %1 montada numa cópia do relatório difere da original").arg(index + 1);
+    if (component)
+        message += QStringLiteral(" no componente %1").arg(component->objectName());
+    throw std::runtime_error(message.toStdString());
 }
 
 } // namespace report::detail

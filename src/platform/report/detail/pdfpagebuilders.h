@@ -11,6 +11,7 @@
 
 namespace report {
 class Generator;
+class Page;
 } // namespace report
 
 namespace report::detail {
@@ -22,7 +23,9 @@ class PdfFontSet;
 // of the layout, draws and compresses them on the thread that built them, and hands them back
 // in page order on the caller's thread: only compressed pages cross between threads. The
 // caller's thread builds too, with the first generator, whenever it would otherwise wait. A
-// fixed window of pages is in flight, so memory does not grow with the report.
+// fixed window of pages is in flight, so memory does not grow with the report. A copy is
+// checked, not trusted: the first page each copy builds is built again on the caller's
+// generator, and a page that differs fails the run, naming the component.
 class PdfPageBuilders
 {
 public:
@@ -37,11 +40,14 @@ public:
     PdfPageBuilders& operator=(const PdfPageBuilders&) = delete;
 
     // Builds pages first..last (0-based, inclusive) and hands each back; rethrows, in page
-    // order, what building or drawing a page threw; throws exec::Cancelled once the token is.
+    // order, what building or drawing a page threw; throws std::runtime_error when a copy
+    // builds a page unlike the caller's; throws exec::Cancelled once the token is.
     void run(int first, int last);
 
 private:
     exec::OrderedExecutor::Options executorOptions();
+    // Throws when `built`, page `index` as a copy built it, differs from the caller's.
+    void checkCopy(const Page& built, int index) const;
 
     std::vector<Generator*> m_generators;
     PdfFontSet& m_fonts;
@@ -49,6 +55,8 @@ private:
     Sink m_sink;
     // One a thread, made on it, indexed as the executor numbers threads.
     std::vector<std::unique_ptr<PdfContentDevice>> m_devices;
+    // Whether the thread's copy has built a page yet, each touched by its own thread only.
+    std::vector<char> m_copyBuilt;
     // Last, so its threads are joined before the devices they draw on go.
     exec::OrderedExecutor m_executor;
 };
