@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build and run for a Debian 12 machine.
 #   ./build.sh run     install what is missing, build, create the demo database, start erp-host
-#   ./build.sh test    install what is missing, build with sanitizers, run the test suite and
-#                      the fuzzers (VEN118_FUZZ_SECONDS each, default 15)
+#   ./build.sh test    install what is missing, build with sanitizers, run the test suite, the
+#                      fuzzers (VEN118_FUZZ_SECONDS each, default 15) and the tests that run
+#                      threads under ThreadSanitizer
 #   ./build.sh bench   install what is missing, build optimised, build the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -90,6 +91,8 @@ case "${1:-}" in
     (cd build/test && ctest --output-on-failure -j "$jobs")
     # The fuzzers, built with clang apart from the rest, each for a bounded time.
     tools/run-fuzzers.sh build/fuzz "${VEN118_FUZZ_SECONDS:-15}"
+    # The tests that run threads, built with clang's ThreadSanitizer apart from the rest.
+    tools/run-tsan.sh build/tsan
     ;;
   bench)
     install_missing
@@ -98,7 +101,7 @@ case "${1:-}" in
     echo "Benchmarks are in build/bench/bench; bench/README.md says how to run them."
     ;;
   *)
-    sed -n '2,6p' "$0"
+    sed -n '2,7p' "$0"
     exit 2
     ;;
 esac
