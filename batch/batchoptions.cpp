@@ -168,6 +168,8 @@ QString BatchOptions::usage()
         "\n"
         "Exit status: 0 written (the file and its page count on standard output), 1 the run\n"
         "failed, 2 bad command line, 3 no settings or database unreachable, 4 company not\n"
-        "found or not permitted to the user. Messages go to standard error.\n");
+        "found or not permitted to the user, 130 stopped by SIGINT (Ctrl+C), 143 stopped by\n"
+        "SIGTERM. Messages go to standard error. Stopped, it ends within a second, leaving an\n"
+        "older file of that name as it was and no temporary file behind.\n");
     return text;
 }

@@ -6,6 +6,7 @@
 #include "data/U_Datamodule_Library.h"
 #include "data/U_Rotinas_Library.h"
 #include "platform/db/query.h"
+#include "platform/exec/cancelled.h"
 #include "platform/report/generator.h"
 #include "platform/report/datasource.h"
 #include "platform/report/pdfexport.h"
@@ -63,7 +64,8 @@ FiltrosExpedicao BatchReport::filtros(const BatchOptions& options)
     return f;
 }
 
-BatchReport::Result BatchReport::write(const BatchOptions& options, BatchProgress* progress)
+BatchReport::Result BatchReport::write(const BatchOptions& options, BatchProgress* progress,
+                                       const exec::CancelToken& cancel)
 {
     try {
         const FiltrosExpedicao f = filtros(options);
@@ -71,13 +73,14 @@ BatchReport::Result BatchReport::write(const BatchOptions& options, BatchProgres
         RelatorioExpedicao relatorio;
         if (progress)
             progress->readingRows();
-        LayoutConferencia& layout = relatorio.prepara(f);
+        LayoutConferencia& layout = relatorio.prepara(f, cancel);
         const int rows = relatorio.dados(f.opcao).recordCount();
         // Both files go to a temporary file renamed when complete, so a failed run leaves no
         // half file.
         const QFileInfo target(options.output);
         if (options.format == BatchOptions::Format::Xlsx) {
             PlanilhaExpedicao::grava(layout, target.absoluteFilePath(), [&](int written) {
+                cancel.throwIfCancelled();
                 if (progress)
                     progress->writingRows(written, rows);
             });
@@ -86,18 +89,23 @@ BatchReport::Result BatchReport::write(const BatchOptions& options, BatchProgres
         layout.setDevice(report::Report::Device::PdfFile);
         report::Generator generator(layout);
         const report::DataSource& dados = *layout.dataSource();
-        generator.prepare([&](int pages) {
+        const bool counted = generator.prepare([&](int pages) {
             if (progress)
                 progress->countingPages(dados.row(), rows, pages);
-            return true;
+            return !cancel.cancelled();
         });
+        if (!counted)
+            throw exec::Cancelled();
         report::PdfExport::write(generator, target.absoluteFilePath(), 0, -1, options.threads,
                                  [&](int written) {
+                                     cancel.throwIfCancelled();
                                      if (progress)
                                          progress->writingPages(rows, written, generator.pageCount());
                                  });
         return {target.absoluteFilePath(), generator.pageCount(), rows};
     } catch (const BatchFailure&) {
+        throw;
+    } catch (const exec::Cancelled&) {
         throw;
     } catch (const std::exception& error) {
         throw BatchFailure(BatchFailure::Failed, QString::fromUtf8(error.what()));

@@ -2,6 +2,8 @@
 
 #include "batchoptions.h"
 
+#include "platform/exec/canceltoken.h"
+
 #include <QString>
 
 class BatchProgress;
@@ -25,7 +27,10 @@ public:
     // far it is.
     // Throws BatchFailure: Company when the company is not in the user's list, Failed for
     // a database error or a file that cannot be written (no partial file is left).
-    static Result write(const BatchOptions& options, BatchProgress* progress = nullptr);
+    // Cancelling `cancel` stops the run soon, wherever it is, with exec::Cancelled; an older
+    // file of that name is left as it was.
+    static Result write(const BatchOptions& options, BatchProgress* progress = nullptr,
+                        const exec::CancelToken& cancel = {});
 
     // The filters a window with the same values set would run with.
     static FiltrosExpedicao filtros(const BatchOptions& options);

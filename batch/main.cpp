@@ -5,13 +5,16 @@
 #include "batchoptions.h"
 #include "batchprogress.h"
 #include "batchreport.h"
+#include "signalstop.h"
 
+#include "platform/exec/cancelled.h"
 #include "platform/io/atomicfile.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/exceptionhook.h"
 
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -34,10 +37,21 @@ int fail(const BatchFailure& failure)
     return failure.status();
 }
 
+// The status a shell gives a program ended by the signal, so a job sees it was stopped; the
+// program itself ends in order, its older file as it was.
+int stopped(int signal, const QString& output)
+{
+    std::fprintf(stderr, "ven118-pdf: stopped by %s; %s is left as it was\n",
+                 signal == SIGINT ? "SIGINT" : "SIGTERM", qPrintable(output));
+    return 128 + signal;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Before any thread starts, so that every thread leaves the signals to it.
+    const SignalStop stop;
     // Fonts need a GUI application, a nightly job has no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -66,7 +80,7 @@ int main(int argc, char* argv[])
     try {
         const BatchDatabase database(options.settings, options.language);
         BatchProgress progress(stderr);
-        const BatchReport::Result result = BatchReport::write(options, &progress);
+        const BatchReport::Result result = BatchReport::write(options, &progress, stop.token());
         progress.finish();
         if (options.format == BatchOptions::Format::Xlsx)
             std::printf("ven118-pdf: wrote %s (%d %s)\n", qPrintable(result.path), result.rows,
@@ -74,6 +88,8 @@ int main(int argc, char* argv[])
         else
             std::printf("ven118-pdf: wrote %s (%d %s, %d %s)\n", qPrintable(result.path), result.pages,
                         result.pages == 1 ? "page" : "pages", result.rows, result.rows == 1 ? "row" : "rows");
+    } catch (const exec::Cancelled&) {
+        status = stopped(stop.signal(), options.output);
     } catch (const BatchFailure& failure) {
         status = fail(failure);
     } catch (const std::exception& error) {

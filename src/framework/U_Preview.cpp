@@ -6,6 +6,7 @@
 #include "framework/printdialog.h"
 #include "framework/previewkeys.h"
 #include "framework/previewpagenumber.h"
+#include "framework/previewprogress.h"
 #include "framework/previewzoom.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/busycursor.h"
@@ -357,7 +358,10 @@ void TF_Preview::ppViewer1StatusChange(QObject*)
 
 void TF_Preview::B_ImprimeClick(QObject*)
 {
-    ppViewer1->print();
+    // The pages are built between the progress window's events: the find must not walk them.
+    Localizar->stop();
+    framework::PreviewProgress progress(this);
+    ppViewer1->print([&progress](int written, int total) { progress.advance(written, total); });
 }
 
 void TF_Preview::B_SairClick(QObject*)

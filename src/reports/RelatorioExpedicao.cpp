@@ -68,7 +68,7 @@ LayoutConferencia& RelatorioExpedicao::layout(OpcaoVisualizacao opcao) const
     return *ppReportSintetico;
 }
 
-void RelatorioExpedicao::abre(db::Query& dataSet, const FiltrosExpedicao& filtros)
+void RelatorioExpedicao::abre(db::Query& dataSet, const FiltrosExpedicao& filtros, const exec::CancelToken& cancel)
 {
     dataSet.close();
     if (!filtros.periodoValido())
@@ -76,7 +76,7 @@ void RelatorioExpedicao::abre(db::Query& dataSet, const FiltrosExpedicao& filtro
     const ParametrosExpedicao parametros = filtros.parametros();
     SetReportCatalogueSql(dataSet, dataSet.objectName());
     parametros.bindTo(dataSet);
-    dataSet.open();
+    dataSet.open(cancel);
 }
 
 void RelatorioExpedicao::escreveCabecalhos(const FiltrosExpedicao& filtros)
@@ -114,9 +114,9 @@ std::shared_ptr<LayoutConferencia> RelatorioExpedicao::copia(OpcaoVisualizacao o
     return std::shared_ptr<LayoutConferencia>(copia, copia->layout.get());
 }
 
-LayoutConferencia& RelatorioExpedicao::prepara(const FiltrosExpedicao& filtros)
+LayoutConferencia& RelatorioExpedicao::prepara(const FiltrosExpedicao& filtros, const exec::CancelToken& cancel)
 {
-    abre(dados(filtros.opcao), filtros);
+    abre(dados(filtros.opcao), filtros, cancel);
     escreveCabecalhos(filtros);
     return layout(filtros.opcao);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/exec/canceltoken.h"
 #include "reports/FiltrosExpedicao.h"
 
 #include <QObject>
@@ -38,13 +39,14 @@ public:
     LayoutConferencia& layout(OpcaoVisualizacao opcao) const;
 
     // Closes dataSet, refuses an invalid period (PeriodoInvalido, dataSet left closed), binds
-    // the filters (throws when no company is chosen) and opens it.
-    static void abre(db::Query& dataSet, const FiltrosExpedicao& filtros);
+    // the filters (throws when no company is chosen) and opens it; cancelling `cancel`
+    // interrupts the statement (exec::Cancelled).
+    static void abre(db::Query& dataSet, const FiltrosExpedicao& filtros, const exec::CancelToken& cancel = {});
     // Writes the filter summary into the headers of both layouts, whichever runs.
     void escreveCabecalhos(const FiltrosExpedicao& filtros);
     // A whole run up to the pages, for the window and ven118-pdf alike: opens the chosen
     // data set as abre does, writes the headers and gives the chosen layout.
-    LayoutConferencia& prepara(const FiltrosExpedicao& filtros);
+    LayoutConferencia& prepara(const FiltrosExpedicao& filtros, const exec::CancelToken& cancel = {});
     // A layout like the chosen one as it stands, over the same rows, with band state and a
     // data source of its own: the PDF export builds pages on one such copy a thread.
     std::shared_ptr<LayoutConferencia> copia(OpcaoVisualizacao opcao) const;

@@ -3,6 +3,7 @@
 #include "framework/U_Preview.h"
 #include "framework/currentprinter.h"
 #include "framework/previewpagenumber.h"
+#include "framework/previewprogress.h"
 #include "formtesting.h"
 #include "platform/report/band.h"
 #include "platform/report/memorydatasource.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +24,8 @@
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
@@ -423,6 +427,55 @@ TEST_F(PreviewTest, EscAndAltSCloseTheWindowFromEveryControl)
         });
         EXPECT_TRUE(closed) << close.inZoomList << " " << close.key;
     }
+}
+
+// Cancel and Esc in the progress window stop a PDF being written from the preview: the older
+// file stays byte for byte, no temporary file is left, and the pages print whole afterwards.
+TEST_F(PreviewTest, CancellingTheProgressWindowKeepsTheOlderFileAndLeavesNoTemporary)
+{
+    for (int row = kRows + 1; row <= 52 * 80; ++row)
+        data.addRow({row});
+    QTemporaryDir dir;
+    const QString file = dir.filePath("preview.pdf");
+    report.setShowPrintDialog(false);
+    report.setDevice(report::Report::Device::PdfFile);
+    report.setOutputFileName(file);
+    const std::function<void(framework::PreviewProgress&)> cancels[] = {
+        [](framework::PreviewProgress& progress) { QTest::mouseClick(progress.B_Cancelar, Qt::LeftButton); },
+        [](framework::PreviewProgress& progress) { QTest::keyClick(&progress, Qt::Key_Escape); },
+    };
+    for (const auto& cancel : cancels) {
+        {
+            QFile older(file);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("older report");
+        }
+        QString shown;
+        run([&](TF_Preview& preview) {
+            // Runs at the first events the progress window lets through, half way in the pages.
+            QTimer::singleShot(0, &preview, [&] {
+                auto* progress = preview.findChild<framework::PreviewProgress*>();
+                ASSERT_NE(progress, nullptr);
+                EXPECT_TRUE(progress->isVisible());
+                EXPECT_LT(progress->PB_Progresso->value(), progress->PB_Progresso->maximum());
+                shown = progress->L_Progresso->text();
+                cancel(*progress);
+            });
+            preview.B_Imprime->click();
+            EXPECT_TRUE(preview.isVisible());
+            EXPECT_EQ(preview.findChild<framework::PreviewProgress*>(), nullptr);
+        });
+        EXPECT_EQ(shown, "1 de 80 páginas gravadas");
+        QFile older(file);
+        ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+        EXPECT_EQ(older.readAll(), QByteArray("older report"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"preview.pdf"});
+    }
+    run([&](TF_Preview& preview) { preview.B_Imprime->click(); });
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("%PDF")) << "the pages print whole after a cancel";
+    EXPECT_TRUE(hook.texts().isEmpty());
 }
 
 TEST_F(PreviewTest, PrintsThroughThePrintDialogWithTheReportsSettings)

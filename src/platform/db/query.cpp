@@ -7,6 +7,7 @@
 #include "platform/db/error.h"
 #include "platform/db/faultinjector.h"
 #include "platform/db/session.h"
+#include "platform/exec/cancelled.h"
 
 namespace db {
 
@@ -127,19 +128,20 @@ Dialect Query::dialect() const
     return connection().dialect();
 }
 
-void Query::open()
+void Query::open(const exec::CancelToken& cancel)
 {
-    run(true);
+    run(true, cancel);
 }
 
-void Query::execute()
+void Query::execute(const exec::CancelToken& cancel)
 {
-    run(false);
+    run(false, cancel);
 }
 
-void Query::run(bool keepRows)
+void Query::run(bool keepRows, const exec::CancelToken& cancel)
 {
     close();
+    cancel.throwIfCancelled();
     Connection& target = connection();
     const std::shared_ptr<detail::Link> link = target.activeLink();
     if (FaultInjector* faults = FaultInjector::current()) {
@@ -155,12 +157,18 @@ void Query::run(bool keepRows)
                           == 0;
     detail::Outcome outcome;
     try {
-        outcome = link->runner->run(text(), m_params, keepRows, decimals);
+        detail::Runner& runner = *link->runner;
+        const exec::CancelCallback interrupting = cancel.whenCancelled([&runner] { runner.interrupt(); });
+        outcome = runner.run(text(), m_params, keepRows, decimals);
     } catch (const Error& error) {
+        if (cancel.cancelled())
+            throw exec::Cancelled();
         if (!link->runner->isAlive())
             target.dropLostLink();
         target.fail(error.message());
     }
+    // A cancel that came as the statement started may have found nothing to interrupt.
+    cancel.throwIfCancelled();
     m_rowsAffected = outcome.rowsAffected;
     if (!keepRows)
         return;

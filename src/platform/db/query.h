@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
 #include "platform/db/parameter.h"
+#include "platform/exec/canceltoken.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,16 +57,18 @@ public:
     Dialect dialect() const;
 
     // Runs the statement and keeps its rows; logs the connection on when it is closed.
-    void open();
-    // Runs a statement whose rows are not wanted (DML, DDL, blocks).
-    void execute();
+    // Cancelling `cancel` from any thread interrupts the statement on the server or in
+    // SQLite, and open() throws exec::Cancelled; the connection stays usable.
+    void open(const exec::CancelToken& cancel = {});
+    // Runs a statement whose rows are not wanted (DML, DDL, blocks); stops as open() does.
+    void execute(const exec::CancelToken& cancel = {});
     // Rows changed by the last execute().
     int rowsAffected() const { return m_rowsAffected; }
 
 private:
     void sqlChanged();
     Connection& connection() const;
-    void run(bool keepRows);
+    void run(bool keepRows, const exec::CancelToken& cancel);
 
     QString m_databaseName;
     QStringList m_lines;

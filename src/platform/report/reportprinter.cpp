@@ -5,6 +5,8 @@
 #include "pdfexport.h"
 #include "report.h"
 
+#include "platform/exec/cancelled.h"
+
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -28,11 +30,29 @@ ReportPrinter::ReportPrinter(Generator& generator, QWidget* parent)
 
 bool ReportPrinter::print()
 {
+    try {
+        return printOrWrite();
+    } catch (const exec::Cancelled&) {
+        return false;
+    }
+}
+
+void ReportPrinter::writePdf(const QString& path, int first, int last)
+{
+    const int total = last - first + 1;
+    PdfExport::write(m_generator, path, first, last, 0, [this, total](int written) {
+        if (m_progress)
+            m_progress(written, total);
+    });
+}
+
+bool ReportPrinter::printOrWrite()
+{
     if (!m_generator.isPrepared())
         m_generator.prepare();
     const Report& report = m_generator.report();
     if (report.device() == Report::Device::PdfFile) {
-        PdfExport::write(m_generator, report.outputFileName());
+        writePdf(report.outputFileName(), 0, m_generator.pageCount() - 1);
         return true;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -56,7 +76,7 @@ bool ReportPrinter::print()
     }
     // Printing to a file writes the same PDF as the export, far faster than the printer's own.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        PdfExport::write(m_generator, printer.outputFileName(), first, last);
+        writePdf(printer.outputFileName(), first, last);
         return true;
     }
     printPages(printer, first, last);
@@ -70,13 +90,20 @@ void ReportPrinter::printPages(QPrinter& printer, int first, int last)
         throw std::runtime_error("Não foi possível iniciar a impressão em "
                                  + printer.printerName().toStdString());
     PainterDevice device(painter, printer.resolution() / 25.4);
-    bool firstPage = true;
-    m_generator.forEachPage(first, last, [&](const Page& page) {
-        if (!firstPage && !printer.newPage())
-            throw std::runtime_error("Falha ao imprimir uma nova página");
-        firstPage = false;
-        device.paint(page);
-    });
+    int printed = 0;
+    try {
+        m_generator.forEachPage(first, last, [&](const Page& page) {
+            if (printed > 0 && !printer.newPage())
+                throw std::runtime_error("Falha ao imprimir uma nova página");
+            device.paint(page);
+            if (m_progress)
+                m_progress(++printed, last - first + 1);
+        });
+    } catch (const exec::Cancelled&) {
+        // The pages sent so far are dropped with the job, not printed as a partial report.
+        printer.abort();
+        throw;
+    }
     painter.end();
 }
 

@@ -193,13 +193,20 @@ void Viewer::gotoPage(int page)
     emit pageChanged(page);
 }
 
-bool Viewer::print()
+bool Viewer::print(const ReportPrinter::Progress& progress)
 {
     if (!m_cache)
         return false;
     ReportPrinter printer(*m_generator, this);
     if (m_printDialog)
         printer.setDialog(m_printDialog);
+    printer.setProgress(progress);
+    setUpdatesEnabled(false);
+    struct Repaint
+    {
+        Viewer* viewer;
+        ~Repaint() { viewer->setUpdatesEnabled(true); }
+    } repaint{this};
     return printer.print();
 }
 

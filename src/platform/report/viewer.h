@@ -65,9 +65,10 @@ public slots:
     void lastPage();
     // Pages outside the document go to the nearest one.
     void gotoPage(int page);
-    // Prints the report shown, with its own print settings; false when the dialog was cancelled
-    // or nothing is shown yet.
-    bool print();
+    // Prints the report shown, with its own print settings; false when the dialog was cancelled,
+    // progress stopped it or nothing is shown yet. progress may let events through: the viewer
+    // does not repaint meanwhile, as its pages are being built.
+    bool print(const report::ReportPrinter::Progress& progress = {});
 
 signals:
     void pageChanged(int page);

@@ -13,6 +13,7 @@
 #include <QSqlResult>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 namespace db::detail {
 
@@ -116,8 +117,39 @@ Column makeColumn(const QSqlQuery& query, const QSqlRecord& record, int index, b
 
 } // namespace
 
+// Publishes the native handles of the runner's connection for the length of a run.
+class QtRunner::Interruptible
+{
+public:
+    explicit Interruptible(QtRunner& runner)
+        : m_runner(runner)
+    {
+        const QVariant handle = QSqlDatabase::database(runner.m_qtConnection, false).driver()->handle();
+        sqlite3* sqlite = nativeHandle<sqlite3>(handle, "sqlite3*");
+        PGconn* server = nativeHandle<PGconn>(handle, "pg_conn*");
+        PGcancel* cancel = server != nullptr ? PQgetCancel(server) : nullptr;
+        std::lock_guard lock(runner.m_interruptMutex);
+        runner.m_sqlite = sqlite;
+        runner.m_cancel = cancel;
+    }
+    ~Interruptible()
+    {
+        std::lock_guard lock(m_runner.m_interruptMutex);
+        if (m_runner.m_cancel != nullptr)
+            PQfreeCancel(m_runner.m_cancel);
+        m_runner.m_cancel = nullptr;
+        m_runner.m_sqlite = nullptr;
+    }
+    Interruptible(const Interruptible&) = delete;
+    Interruptible& operator=(const Interruptible&) = delete;
+
+private:
+    QtRunner& m_runner;
+};
+
 Outcome QtRunner::run(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals)
 {
+    const Interruptible interruptible(*this);
     Outcome outcome;
     for (const QString& statement : splitStatements(text)) {
         Outcome one = runOne(statement, params, keepRows, decimals);
@@ -177,6 +209,19 @@ bool QtRunner::isAlive() const
     if (PGconn* connection = nativeHandle<PGconn>(database.driver()->handle(), "pg_conn*"))
         return PQstatus(connection) == CONNECTION_OK;
     return true;
+}
+
+void QtRunner::interrupt()
+{
+    std::lock_guard lock(m_interruptMutex);
+    if (m_sqlite != nullptr)
+        sqlite3_interrupt(m_sqlite);
+    if (m_cancel != nullptr) {
+        // The server answers the request on a connection of its own; a failure to reach it
+        // leaves the statement to end by itself, which the caller's own check then stops.
+        char reason[256];
+        PQcancel(m_cancel, reason, sizeof reason);
+    }
 }
 
 const Parameter& boundParam(const std::vector<Parameter>& params, const QString& name)

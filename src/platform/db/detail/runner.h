@@ -31,6 +31,9 @@ public:
                         bool decimals) = 0;
     // False once the connection under the runner is lost; it never comes back.
     virtual bool isAlive() const = 0;
+    // Makes the statement running now fail soon with a db::Error; a no-op when none runs.
+    // Safe from any thread while the runner lives.
+    virtual void interrupt() = 0;
 };
 
 // The parameter named name (letter case ignored), which must have a value.

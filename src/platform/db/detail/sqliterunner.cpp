@@ -122,4 +122,9 @@ Outcome SqliteRunner::run(const QString& text, const std::vector<Parameter>& par
     return outcome;
 }
 
+void SqliteRunner::interrupt()
+{
+    sqlite3_interrupt(m_handle);
+}
+
 } // namespace db::detail

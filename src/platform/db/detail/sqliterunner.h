@@ -17,6 +17,7 @@ public:
     Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
                 bool decimals) override;
     bool isAlive() const override { return true; }
+    void interrupt() override;
 
 private:
     sqlite3* m_handle;
