@@ -45,48 +45,46 @@ PgRows::PgRows(const pg_result* description, bool decimals)
         const QString name = QString::fromUtf8(PQfname(description, index));
         switch (PQftype(description, index)) {
         case kInt2:
-            m_rows->addColumn(Column(name, DataType::SmallInt));
-            m_kinds.push_back(Kind::Integer);
+            add(Column(name, DataType::SmallInt), Kind::Integer);
             break;
         case kInt4:
         case kInt8:
         case kOid:
-            m_rows->addColumn(Column(name, DataType::Integer));
-            m_kinds.push_back(Kind::Integer);
+            add(Column(name, DataType::Integer), Kind::Integer);
             break;
         case kBool:
-            m_rows->addColumn(Column(name, DataType::Integer));
-            m_kinds.push_back(Kind::Boolean);
+            add(Column(name, DataType::Integer), Kind::Boolean);
             break;
         case kFloat4:
         case kFloat8:
-            m_rows->addColumn(Column(name, DataType::Float));
-            m_kinds.push_back(Kind::Real);
+            add(Column(name, DataType::Float), Kind::Real);
             break;
         case kNumeric: {
             const int scale = numericScale(PQfmod(description, index));
             Column column(name, decimals && scale > 0 ? DataType::Decimal : DataType::Float);
             column.setScale(scale);
-            m_rows->addColumn(column);
-            m_kinds.push_back(Kind::Real);
+            add(std::move(column), Kind::Real);
             break;
         }
         case kDate:
         case kTimestamp:
-            m_rows->addColumn(Column(name, DataType::DateTime));
-            m_kinds.push_back(Kind::DateTime);
+            add(Column(name, DataType::DateTime), Kind::DateTime);
             break;
         case kBytea:
-            m_rows->addColumn(Column(name, DataType::Blob));
-            m_kinds.push_back(Kind::Bytes);
+            add(Column(name, DataType::Blob), Kind::Bytes);
             break;
         default:
             // Texts, and every other type in its text form.
-            m_rows->addColumn(Column(name, DataType::Text));
-            m_kinds.push_back(Kind::Text);
+            add(Column(name, DataType::Text), Kind::Text);
             break;
         }
     }
+}
+
+void PgRows::add(Column column, Kind kind)
+{
+    m_rows->addColumn(std::move(column));
+    m_kinds.push_back(kind);
 }
 
 void PgRows::read(const pg_result* result)

@@ -24,6 +24,8 @@ public:
 private:
     enum class Kind { Integer, Boolean, Real, DateTime, Text, Bytes };
 
+    void add(Column column, Kind kind);
+
     std::unique_ptr<RowStore> m_rows;
     std::vector<Kind> m_kinds;
 };
