@@ -29,9 +29,10 @@ QString messageOf(const char* text)
     return QString::fromUtf8(text).trimmed();
 }
 
-// Takes what is left of a sent statement's results, so the connection can take the next one.
-// Left by a failure of our own, it first asks the server to stop: the rows still to come
-// would be read for nothing.
+// Hands out a sent statement's results, and takes what is left of them when left early, so the
+// connection can take the next statement. Left by a failure of our own, it first asks the
+// server to stop: the rows still to come would be read for nothing. A server that has sent
+// everything is never asked, since a late cancel could stop the next statement.
 class Pending
 {
 public:
@@ -42,6 +43,8 @@ public:
     {}
     ~Pending()
     {
+        if (m_taken)
+            return;
         if (std::uncaught_exceptions() > m_exceptions && m_cancel != nullptr) {
             char error[256];
             PQcancel(m_cancel, error, sizeof error);
@@ -53,6 +56,14 @@ public:
     }
     Pending(const Pending&) = delete;
     Pending& operator=(const Pending&) = delete;
+
+    // The next result, nullptr once every one is taken.
+    PGresult* next()
+    {
+        PGresult* result = PQgetResult(m_connection);
+        m_taken = result == nullptr;
+        return result;
+    }
 
     // A COPY is not ours to feed or read; ending it lets the statement finish.
     void endCopy(ExecStatusType status)
@@ -70,6 +81,7 @@ private:
     PGconn* m_connection;
     PGcancel* m_cancel;
     int m_exceptions;
+    bool m_taken = false;
 };
 
 // A value as the server reads it from text; dates as the ISO texts it takes whatever its
@@ -161,7 +173,7 @@ void PgRunner::runOne(const QString& statement, const std::vector<Parameter>& pa
     Pending pending(m_connection, m_cancel);
     std::optional<PgRows> reader;
     QString failure;
-    while (Result result{PQgetResult(m_connection)}) {
+    while (Result result{pending.next()}) {
         const ExecStatusType status = PQresultStatus(result.get());
         switch (status) {
         case PGRES_SINGLE_TUPLE:
