@@ -258,6 +258,29 @@ TEST(LostConnection, TheNextQueryLogsOnAgain)
     EXPECT_TRUE(connection.isConnected());
 }
 
+// A connection to PostgreSQL runs its statements on libpq unless told otherwise. A time of
+// day tells the two apart: libpq gives its text, Qt's driver a QTime.
+TEST(PostgreSQLConnection, RunsOnLibpqUnlessToldOtherwise)
+{
+    VEN118_REQUIRE_POSTGRES();
+    const std::pair<QStringList, int> cases[] = {
+        {{}, QMetaType::QString},
+        {{QStringLiteral("NATIVE POSTGRESQL=FALSE")}, QMetaType::QTime},
+    };
+    for (const auto& [parameters, type] : cases) {
+        SCOPED_TRACE(parameters.join(QLatin1Char(' ')).toStdString());
+        db::Connection connection;
+        connection.setName(QStringLiteral("Runs"));
+        connection.setDriver(QStringLiteral("QPSQL"));
+        connection.setParameters(parameters);
+        db::Query query;
+        query.setDatabaseName(QStringLiteral("runs"));
+        query.setSql(QStringLiteral("select time '10:20:30' as t"));
+        query.open();
+        EXPECT_EQ(query.field(0).value().metaType().id(), type);
+    }
+}
+
 // Qt's SQLite connection closed under the runner: the runner knows it is gone.
 TEST(LostConnection, AClosedQtConnectionIsNotAlive)
 {
