@@ -35,6 +35,15 @@ int numericScale(int modifier)
     return modifier < kHeaderSize ? 0 : (modifier - kHeaderSize) & 0xffff;
 }
 
+// True when the whole of text is a number, then in number.
+template <typename Number>
+bool parsesWhole(std::string_view text, Number* number)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, *number);
+    return error == std::errc() && stop == end;
+}
+
 } // namespace
 
 PgRows::PgRows(const pg_result* description, bool decimals)
@@ -101,27 +110,21 @@ void PgRows::read(const pg_result* result)
             const char* text = PQgetvalue(result, row, index);
             const std::string_view value(text, static_cast<std::size_t>(PQgetlength(result, row, index)));
             switch (m_kinds[index]) {
-            case Kind::Integer: {
-                std::int64_t number = 0;
-                const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-                if (error == std::errc() && end == value.data() + value.size())
+            case Kind::Integer:
+                if (std::int64_t number = 0; parsesWhole(value, &number))
                     column.appendInteger(number);
                 else
                     column.appendText(value);
                 break;
-            }
             case Kind::Boolean:
                 column.appendInteger(value == "t" ? 1 : 0);
                 break;
-            case Kind::Real: {
-                double number = 0.0;
-                const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-                if (error == std::errc() && end == value.data() + value.size())
+            case Kind::Real:
+                if (double number = 0.0; parsesWhole(value, &number))
                     column.appendFloat(number);
                 else
                     column.appendText(value);
                 break;
-            }
             case Kind::DateTime:
             case Kind::Text:
                 column.appendText(value);
