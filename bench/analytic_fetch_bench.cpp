@@ -11,33 +11,12 @@
 #include "data/U_Datamodule_Library.h"
 #include "platform/db/query.h"
 
+#include "processfigures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <cstdio>
-#include <ctime>
-
-namespace {
-
-double cpuSeconds()
-{
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
-
-long peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -64,10 +43,10 @@ int main(int argc, char** argv)
         filtros.bindTo(query);
         QElapsedTimer wall;
         wall.start();
-        const double cpu = cpuSeconds();
+        const double cpu = benchfigures::cpuSeconds();
         query.open();
         std::printf("%d rows: %.2f s wall, %.2f s CPU; peak RSS %.0f MB\n", query.recordCount(),
-                    wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu, peakKilobytes() / 1024.0);
+                    wall.nsecsElapsed() / 1e9, benchfigures::cpuSeconds() - cpu, benchfigures::peakKilobytes() / 1024.0);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "analytic_fetch_bench: %s\n", error.what());
         return 1;

@@ -9,10 +9,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
+#include "processfigures.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <sqlite3.h>
 
@@ -39,18 +40,6 @@ void check(int rc, sqlite3* handle)
         std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(handle));
         std::exit(1);
     }
-}
-
-long peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
 }
 
 void generate(const char* file, int rows)
@@ -212,7 +201,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("%s: %lld ms (open %lld ms), peak %ld kB, checksum %.0f\n", mode.c_str(),
-                static_cast<long long>(timer.elapsed()), static_cast<long long>(openedAt), peakKilobytes(),
+                static_cast<long long>(timer.elapsed()), static_cast<long long>(openedAt), benchfigures::peakKilobytes(),
                 sum);
     return 0;
 }

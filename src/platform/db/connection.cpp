@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/detail/link.h"
+#include "platform/db/detail/pgrunner.h"
 #include "platform/db/detail/qtrunner.h"
 #include "platform/db/detail/sqliterunner.h"
 #include "platform/db/error.h"
@@ -30,12 +31,14 @@ QString nextQtName()
     return QStringLiteral("db_link_%1").arg(++last);
 }
 
-sqlite3* nativeSqlite(const QSqlDatabase& database)
+// The client library's handle under a Qt connection, which Qt names by its type.
+template <typename T>
+T* nativeHandle(const QSqlDatabase& database, const char* typeName)
 {
     const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0)
         return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
+    return *static_cast<T* const*>(handle.constData());
 }
 
 } // namespace
@@ -129,6 +132,7 @@ void Connection::logOn()
     link->qtName = nextQtName();
     link->dialect = dialect;
     QString failure;
+    pg_conn* postgres = nullptr;
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(qtDriverName(dialect), link->qtName);
         if (!database.isValid()) {
@@ -145,7 +149,8 @@ void Connection::logOn()
             database.setPassword(parameter(QStringLiteral("PASSWORD")));
             database.setConnectOptions(parameter(QStringLiteral("CONNECT OPTIONS")));
             if (database.open()) {
-                link->sqlite = nativeSqlite(database);
+                link->sqlite = nativeHandle<sqlite3>(database, "sqlite3*");
+                postgres = nativeHandle<pg_conn>(database, "pg_conn*");
             } else {
                 const QSqlError error = database.lastError();
                 failure = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
@@ -156,14 +161,16 @@ void Connection::logOn()
         QSqlDatabase::removeDatabase(link->qtName);
         fail(failure);
     }
-    // Statements take Qt's driver where no native handle exists, or where "NATIVE SQLITE"
-    // asks for the path a server takes.
-    if (link->sqlite != nullptr
-        && parameter(QStringLiteral("NATIVE SQLITE"))
-                   .trimmed()
-                   .compare(QLatin1String("FALSE"), Qt::CaseInsensitive)
-               != 0)
+    // Qt's driver logs on; statements go straight to the client library under it where there is
+    // one, unless "NATIVE SQLITE" or "NATIVE POSTGRESQL" asks for Qt's driver.
+    const auto refused = [this](const char* name) {
+        return parameter(QLatin1String(name)).trimmed().compare(QLatin1String("FALSE"), Qt::CaseInsensitive)
+               == 0;
+    };
+    if (link->sqlite != nullptr && !refused("NATIVE SQLITE"))
         link->runner = std::make_unique<detail::SqliteRunner>(link->sqlite);
+    else if (postgres != nullptr && !refused("NATIVE POSTGRESQL"))
+        link->runner = std::make_unique<detail::PgRunner>(postgres);
     else
         link->runner = std::make_unique<detail::QtRunner>(link->qtName);
     link->open = true;

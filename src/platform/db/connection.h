@@ -22,8 +22,9 @@ struct Link;
 //
 // Parameters read by the log-on: "DATABASE NAME" (else "SERVER NAME"; for SQLite the
 // file path or ":memory:"), "HOST NAME", "PORT", "USER NAME", "PASSWORD" and
-// "CONNECT OPTIONS" (Qt driver options). "NATIVE SQLITE=FALSE" runs an SQLite database's
-// statements through Qt's driver, the path a server database takes. Queries read "ENABLE BCD": when TRUE,
+// "CONNECT OPTIONS" (Qt driver options). Qt's driver logs on; the statements of SQLite and
+// PostgreSQL go to their client libraries directly. "NATIVE SQLITE=FALSE" or
+// "NATIVE POSTGRESQL=FALSE" runs them through Qt's driver instead, the path Oracle takes. Queries read "ENABLE BCD": when TRUE,
 // columns declared with a scale come back as DataType::Decimal. Other parameters are kept for their readers.
 class Connection : public QObject
 {

@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/detail/pgrunner.h"
 #include "platform/db/detail/qtrunner.h"
 #include "platform/db/detail/sqliterunner.h"
 #include "platform/db/error.h"
@@ -31,7 +32,8 @@ struct Backend
 const Backend kBackends[] = {
     {"NativeSqlite", "QSQLITE", true},
     {"QtSqlite", "QSQLITE", false},
-    {"PostgreSQL", "QPSQL", false},
+    {"QtPostgreSQL", "QPSQL", false},
+    {"NativePostgreSQL", "QPSQL", true},
 };
 
 bool isServer(const Backend& backend)
@@ -39,9 +41,10 @@ bool isServer(const Backend& backend)
     return QLatin1String(backend.qtDriver) == QLatin1String("QPSQL");
 }
 
-sqlite3* sqliteHandle(const QSqlDatabase& database)
+template <typename T>
+T* nativeHandle(const QSqlDatabase& database)
 {
-    return *static_cast<sqlite3* const*>(database.driver()->handle().constData());
+    return *static_cast<T* const*>(database.driver()->handle().constData());
 }
 
 class RunnerContract : public ::testing::TestWithParam<Backend>
@@ -56,8 +59,10 @@ protected:
         if (!isServer(GetParam()))
             database.setDatabaseName(QStringLiteral(":memory:"));
         ASSERT_TRUE(database.open()) << database.lastError().text().toStdString();
-        if (GetParam().native)
-            m_runner = std::make_unique<db::detail::SqliteRunner>(sqliteHandle(database));
+        if (GetParam().native && isServer(GetParam()))
+            m_runner = std::make_unique<db::detail::PgRunner>(nativeHandle<pg_conn>(database));
+        else if (GetParam().native)
+            m_runner = std::make_unique<db::detail::SqliteRunner>(nativeHandle<sqlite3>(database));
         else
             m_runner = std::make_unique<db::detail::QtRunner>(name());
         run(QStringLiteral(
@@ -150,6 +155,29 @@ TEST_P(RunnerContract, ParametersOfEveryTypeFindTheirRow)
     }
 }
 
+TEST_P(RunnerContract, ALongResultArrivesWholeAndInOrder)
+{
+    const int count = 30000;
+    std::vector<Parameter> params{Parameter(QStringLiteral("last"))};
+    params[0].setInteger(count);
+    const Outcome outcome = run(QStringLiteral("with recursive n(k) as (select 1 union all select k + 1 from n"
+                                               " where k < :last) select k, 'r' || k as label,"
+                                               " case when k % 3 = 0 then null else k * 0.5 end as half from n"
+                                               " order by k"),
+                                params);
+    ASSERT_TRUE(outcome.rows);
+    ASSERT_EQ(outcome.rows->rowCount(), count);
+    for (int row = 0; row < count; ++row) {
+        const int k = row + 1;
+        ASSERT_EQ(outcome.rows->column(0).value(row).toInt(), k);
+        ASSERT_EQ(outcome.rows->column(1).value(row).toString(), QStringLiteral("r%1").arg(k));
+        ASSERT_EQ(outcome.rows->column(2).isNull(row), k % 3 == 0) << k;
+        if (k % 3 != 0) {
+            ASSERT_EQ(outcome.rows->column(2).value(row).toDouble(), k * 0.5) << k;
+        }
+    }
+}
+
 TEST_P(RunnerContract, AnEmptyTextIsBoundAsNull)
 {
     std::vector<Parameter> params{Parameter(QStringLiteral("t"))};
@@ -228,6 +256,29 @@ TEST(LostConnection, TheNextQueryLogsOnAgain)
     EXPECT_FALSE(connection.isConnected());
     EXPECT_NE(pid(), first);
     EXPECT_TRUE(connection.isConnected());
+}
+
+// A connection to PostgreSQL runs its statements on libpq unless told otherwise. A time of
+// day tells the two apart: libpq gives its text, Qt's driver a QTime.
+TEST(PostgreSQLConnection, RunsOnLibpqUnlessToldOtherwise)
+{
+    VEN118_REQUIRE_POSTGRES();
+    const std::pair<QStringList, int> cases[] = {
+        {{}, QMetaType::QString},
+        {{QStringLiteral("NATIVE POSTGRESQL=FALSE")}, QMetaType::QTime},
+    };
+    for (const auto& [parameters, type] : cases) {
+        SCOPED_TRACE(parameters.join(QLatin1Char(' ')).toStdString());
+        db::Connection connection;
+        connection.setName(QStringLiteral("Runs"));
+        connection.setDriver(QStringLiteral("QPSQL"));
+        connection.setParameters(parameters);
+        db::Query query;
+        query.setDatabaseName(QStringLiteral("runs"));
+        query.setSql(QStringLiteral("select time '10:20:30' as t"));
+        query.open();
+        EXPECT_EQ(query.field(0).value().metaType().id(), type);
+    }
 }
 
 // Qt's SQLite connection closed under the runner: the runner knows it is gone.

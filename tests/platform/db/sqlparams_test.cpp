@@ -33,6 +33,13 @@ TEST(SqlParamsTest, PositionalFormReplacesEveryMark)
               QStringLiteral("select ? + ?, ':a' from t where b = ?"));
 }
 
+TEST(SqlParamsTest, NumberedFormGivesOneNumberPerNameWhateverItsCase)
+{
+    const QString text = QStringLiteral("select :a + :B, ':a' from t where b = :b and a = :A::int");
+    EXPECT_EQ(toNumbered(text, findParamMarks(text)),
+              QStringLiteral("select $1 + $2, ':a' from t where b = $2 and a = $1::int"));
+}
+
 TEST(SqlParamsTest, SplitsStatementsAtSemicolonsOutsideQuotesCommentsAndBlocks)
 {
     const std::pair<const char*, QStringList> cases[] = {

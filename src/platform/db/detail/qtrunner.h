@@ -9,8 +9,8 @@ struct sqlite3;
 
 namespace db::detail {
 
-// Runs statements through the Qt driver of a named Qt connection: the path of the
-// server databases.
+// Runs statements through the Qt driver of a named Qt connection: Oracle's path, and that of
+// SQLite and PostgreSQL when a connection asks for Qt's driver.
 class QtRunner : public Runner
 {
 public:

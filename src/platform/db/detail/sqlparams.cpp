@@ -127,18 +127,39 @@ QStringList paramNames(const std::vector<ParamMark>& marks)
     return names;
 }
 
-QString toPositional(const QString& text, const std::vector<ParamMark>& marks)
+namespace {
+
+template <typename Replacement>
+QString replaceMarks(const QString& text, const std::vector<ParamMark>& marks, Replacement replacement)
 {
     QString result;
     result.reserve(text.size());
     int from = 0;
     for (const ParamMark& mark : marks) {
         result.append(QStringView(text).mid(from, mark.position - from));
-        result.append(QLatin1Char('?'));
+        result.append(replacement(mark));
         from = mark.position + mark.length;
     }
     result.append(QStringView(text).mid(from));
     return result;
+}
+
+} // namespace
+
+QString toPositional(const QString& text, const std::vector<ParamMark>& marks)
+{
+    return replaceMarks(text, marks, [](const ParamMark&) { return QStringLiteral("?"); });
+}
+
+QString toNumbered(const QString& text, const std::vector<ParamMark>& marks)
+{
+    const QStringList names = paramNames(marks);
+    return replaceMarks(text, marks, [&names](const ParamMark& mark) {
+        qsizetype number = 1;
+        while (names[number - 1].compare(mark.name, Qt::CaseInsensitive) != 0)
+            ++number;
+        return QLatin1Char('$') + QString::number(number);
+    });
 }
 
 } // namespace db::detail

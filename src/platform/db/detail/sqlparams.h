@@ -30,4 +30,8 @@ QStringList paramNames(const std::vector<ParamMark>& marks);
 // text with every mark replaced by a positional "?".
 QString toPositional(const QString& text, const std::vector<ParamMark>& marks);
 
+// text with every mark replaced by "$n", n the place of its name in paramNames(marks) counted
+// from 1: a name used twice is one server parameter.
+QString toNumbered(const QString& text, const std::vector<ParamMark>& marks);
+
 } // namespace db::detail
