@@ -73,7 +73,7 @@ start_test_cluster() {
 
 jobs=$(nproc)
 # Paths below the checkout are hashed relative to it, so any clone shares the cache.
-export CCACHE_BASEDIR=$root
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 
 case "${1:-}" in
   run)

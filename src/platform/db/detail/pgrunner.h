@@ -22,7 +22,7 @@ public:
     bool isAlive() const override;
     // Asks the server to stop the statement running now, which then fails soon; from any
     // thread, and harmless when nothing runs.
-    void interrupt();
+    void interrupt() override;
 
 private:
     void runOne(const QString& statement, const std::vector<Parameter>& params, bool keepRows,
