@@ -16,7 +16,7 @@ void SetReportCatalogueSql(db::Query& query, const QString& name)
 {
     [[maybe_unused]] static const bool registrados = [] {
         db::Catalogue& catalogue = StatementCatalogue();
-        if (!catalogue.contains(db::Dialect::Oracle, QStringLiteral("Q_Analitico")))
+        if (!catalogue.names().contains(QStringLiteral("Q_Analitico")))
             AddReportStatements(catalogue);
         return true;
     }();
