@@ -40,7 +40,7 @@ BatchDatabase::BatchDatabase(const QString& settingsPath, int language)
     const InstallationSettings settings = InstallationSettings::load(path);
     const db::Dialect dialect = dialectOf(settings);
     // SQLite would create an empty database where the file is missing.
-    if (dialect == db::Dialect::SQLite && !QFileInfo(settings.serverName).isFile())
+    if (db::opensAFile(dialect) && !QFileInfo(settings.serverName).isFile())
         unreachable(QStringLiteral("database not found: %1").arg(settings.serverName));
 
     db::Session::defaultSession().setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
@@ -52,7 +52,7 @@ BatchDatabase::BatchDatabase(const QString& settingsPath, int language)
         // The development database (SQLite or a server holding erpdb) takes its session user
         // from the log-on, as erp-host gives it; the firm's database knows the user it was
         // logged on with.
-        if (dialect != db::Dialect::Oracle && !settings.userName.isEmpty()) {
+        if (!db::knowsLogOnUser(dialect) && !settings.userName.isEmpty()) {
             db::Query logOn;
             logOn.setDatabaseName(QString::fromLatin1(DataBaseName));
             logOn.setSql(QStringLiteral("select norva_logon(:usuario)"));

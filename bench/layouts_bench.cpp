@@ -6,12 +6,12 @@
 // built without drawing, and the whole PDF written on 1 thread (PDF_PATH) and on one per core
 // (PDF_PATH.n.pdf, each thread building pages on a copy of the layout), and whether the two
 // files are the same bytes.
+#include "framework/LayoutDataSource.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/report/generator.h"
 #include "platform/report/pdfexport.h"
 #include "reports/LayoutAnalitico.h"
-#include "reports/LayoutDataSource.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "hostoptions.h"
 
+#include "platform/db/dialect.h"
 #include "platform/io/settingsfile.h"
 
 #include <QStringList>
@@ -73,7 +74,7 @@ HostOptions HostOptions::parse(int argc, char* argv[])
             return settings.value(section, QString::fromLatin1(key)).value_or(QString());
         };
         const QString driver = setting("driver");
-        const bool server = driver.compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0;
+        const bool server = !driver.isEmpty() && db::reachedByHost(db::dialectForDriver(driver));
         if (server) {
             options.driver = driver;
             options.hostName = setting("host_name");

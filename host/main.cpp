@@ -4,6 +4,7 @@
 
 #include "erpdb/install.h"
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlitehook.h"
 
@@ -74,8 +75,7 @@ int run(const HostOptions& options, QApplication& application)
 {
     // SQLite would create an empty database for a mistyped name, and the report would then
     // fail on its first table with nobody told why. A server names its database itself.
-    const bool server = options.driver.compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0;
-    if (!server && !QFileInfo(options.database).isFile())
+    if (db::opensAFile(db::dialectForDriver(options.driver)) && !QFileInfo(options.database).isFile())
         throw std::runtime_error("no database file " + options.database.toStdString()
                                  + " (erp-demo-db DIR creates one)");
     db::Connection connection;

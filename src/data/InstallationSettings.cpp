@@ -65,7 +65,7 @@ InstallationSettings InstallationSettings::load(const QString& path)
                   QStringLiteral("names no driver this module knows (QSQLITE, QPSQL, QOCI)"));
     }
     // A server reached by host names its database there; the others by server name.
-    const bool byHost = settings.driver == QStringLiteral("QPSQL");
+    const bool byHost = db::reachedByHost(db::dialectForDriver(settings.driver));
     settings.serverName = byHost ? file.value(section, QStringLiteral("server_name")).value_or(QString())
                                  : required(file, QStringLiteral("server_name"));
     settings.userName = file.value(section, QStringLiteral("user_name")).value_or(QString());

@@ -4,6 +4,7 @@
 #include "data/ToolkitLocalizer.h"
 #include "erpdb/install.h"
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/lang/dispatcher.h"
@@ -125,7 +126,7 @@ void TDataModule_Library::Database1AfterConnect()
     SetCatalogueSql(query, QStringLiteral("DataModule.SetRole"));
     // SQLite has no role password; the firm's database takes it as part of the statement,
     // a server's function as a parameter.
-    if (query.dialect() == db::Dialect::Oracle)
+    if (db::takesRolePasswordInText(query.dialect()))
         query.setSql(query.text() + quotedPassword(m_rolePassword));
     else if (query.paramCount() > 0)
         query.param(QStringLiteral("senha")).setText(m_rolePassword);

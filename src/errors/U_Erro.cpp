@@ -92,6 +92,19 @@ TF_Erro::TF_Erro(QWidget* owner)
     Image_Icone->setAlignment(Qt::AlignCenter);
     Image_Icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
 
+    ArrumaMemo();
+    ArrumaBotaoOK();
+    ArrumaMenu();
+
+    ui::connectGuarded(B_OK, &QPushButton::clicked, this, [this] { B_OKClick(B_OK); });
+    ui::connectGuarded(Fechar1, &QAction::triggered, this, [this] { Fechar1Click(Fechar1); });
+    ui::connectGuarded(CopiarInformacoesTecnicas1, &QAction::triggered, this,
+                       [this] { CopiarInformacoesTecnicas1Click(CopiarInformacoesTecnicas1); });
+}
+
+// The message: navy on white, read-only, with the window's menu on a right click.
+void TF_Erro::ArrumaMemo()
+{
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(159, 71, 305, 90);
     Memo1->setFrameShape(QFrame::NoFrame);
@@ -103,7 +116,11 @@ TF_Erro::TF_Erro(QWidget* owner)
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, PopupMenu1,
             [this](const QPoint& posicao) { PopupMenu1->popup(Memo1->mapToGlobal(posicao)); });
+}
 
+// "&OK" as a flat navy link that never takes the focus.
+void TF_Erro::ArrumaBotaoOK()
+{
     B_OK->setObjectName(QStringLiteral("B_OK"));
     B_OK->setGeometry(270, 169, 100, 25);
     B_OK->setFlat(true);
@@ -116,7 +133,10 @@ TF_Erro::TF_Erro(QWidget* owner)
     QPalette legenda = B_OK->palette();
     legenda.setColor(QPalette::ButtonText, kMarinho);
     B_OK->setPalette(legenda);
+}
 
+void TF_Erro::ArrumaMenu()
+{
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     CopiarInformacoesTecnicas1->setObjectName(QStringLiteral("CopiarInformacoesTecnicas1"));
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
@@ -125,11 +145,6 @@ TF_Erro::TF_Erro(QWidget* owner)
     PopupMenu1->addAction(Fechar1);
     // A shortcut works only for an action on a widget of the window, not on a hidden menu.
     addAction(Fechar1);
-
-    ui::connectGuarded(B_OK, &QPushButton::clicked, this, [this] { B_OKClick(B_OK); });
-    ui::connectGuarded(Fechar1, &QAction::triggered, this, [this] { Fechar1Click(Fechar1); });
-    ui::connectGuarded(CopiarInformacoesTecnicas1, &QAction::triggered, this,
-                       [this] { CopiarInformacoesTecnicas1Click(CopiarInformacoesTecnicas1); });
 }
 
 TF_Erro::~TF_Erro()

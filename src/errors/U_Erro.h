@@ -51,6 +51,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ArrumaMemo();
+    void ArrumaBotaoOK();
+    void ArrumaMenu();
     // The user message the database gives for the raw error text.
     QString MensagemErro(const QString& texto);
     // Records the accounting's inconsistencies, lists them when there are any, then clears

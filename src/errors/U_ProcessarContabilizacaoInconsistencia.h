@@ -1,7 +1,7 @@
 #pragma once
 
-#include "errors/FonteConsulta.h"
 #include "framework/C_Form5.h"
+#include "framework/LayoutDataSource.h"
 
 #include <QString>
 
@@ -53,5 +53,5 @@ private:
     void PosicionaTotal();
 
     TModeloInconsistencia* m_modelo;
-    TFonteConsulta m_fonte;
+    LayoutDataSource m_fonte;
 };

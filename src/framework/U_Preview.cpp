@@ -139,13 +139,43 @@ TF_Preview::TF_Preview(QWidget* parent)
     framework::applyFormStyle(this);
     resize(979, 692);
 
+    setUpToolBar();
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    // Keys reach the viewer through the page box, whose key rules they follow.
+    ppViewer1->setFocusPolicy(Qt::NoFocus);
+    setUpStatusLine();
+    layOut();
+    setUpMenu();
+
+    // The print dialog is the module's, so tests can script it.
+    ppViewer1->setPrintDialog(framework::PrintDialog::forReport(this));
+    NumEdit1->installEventFilter(this);
+    connectControls();
+}
+
+void TF_Preview::setUpToolBar()
+{
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(kToolBarHeight);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setFrameShape(QFrame::VLine);
     ToolButton7->setFrameShadow(QFrame::Sunken);
     ToolButton7->setFixedSize(8, 50);
+    setUpPageBox();
+    setUpZoomBox();
 
+    auto* tools = new QHBoxLayout(ToolBar1);
+    tools->setContentsMargins(0, 2, 0, 2);
+    tools->setSpacing(0);
+    for (QWidget* control : {static_cast<QWidget*>(B_Sair), static_cast<QWidget*>(B_Imprime),
+                             static_cast<QWidget*>(ToolButton7), static_cast<QWidget*>(Panel2),
+                             static_cast<QWidget*>(Panel3), static_cast<QWidget*>(PanelLocalizar)})
+        tools->addWidget(control);
+    tools->addStretch();
+}
+
+void TF_Preview::setUpPageBox()
+{
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setFixedWidth(kPageBoxWidth);
@@ -158,7 +188,10 @@ TF_Preview::TF_Preview(QWidget* parent)
                              static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
                              static_cast<QWidget*>(SpeedButton6)})
         Panel2->layout()->addWidget(control);
+}
 
+void TF_Preview::setUpZoomBox()
+{
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
     AdrockComboBox1->addItems(framework::PreviewZoom::items());
@@ -167,23 +200,10 @@ TF_Preview::TF_Preview(QWidget* parent)
     AdrockComboBox1->setMinimumWidth(kZoomBoxWidth);
     AdrockComboBox1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Panel3->layout()->addWidget(AdrockComboBox1);
+}
 
-    auto* tools = new QHBoxLayout(ToolBar1);
-    tools->setContentsMargins(0, 2, 0, 2);
-    tools->setSpacing(0);
-    for (QWidget* control : {static_cast<QWidget*>(B_Sair), static_cast<QWidget*>(B_Imprime),
-                             static_cast<QWidget*>(ToolButton7), static_cast<QWidget*>(Panel2),
-                             static_cast<QWidget*>(Panel3), static_cast<QWidget*>(PanelLocalizar)})
-        tools->addWidget(control);
-    tools->addStretch();
-    auto* toolBarEdge = new QFrame(this);
-    toolBarEdge->setFrameShape(QFrame::HLine);
-    toolBarEdge->setFrameShadow(QFrame::Sunken);
-
-    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
-    // Keys reach the viewer through the page box, whose key rules they follow.
-    ppViewer1->setFocusPolicy(Qt::NoFocus);
-
+void TF_Preview::setUpStatusLine()
+{
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(kStatusHeight);
     L_Status->setObjectName(QStringLiteral("L_Status"));
@@ -192,7 +212,14 @@ TF_Preview::TF_Preview(QWidget* parent)
     auto* status = new QHBoxLayout(Panel1);
     status->setContentsMargins(4, 0, 4, 0);
     status->addWidget(L_Status);
+}
 
+// The tool bar, a sunken line under it, the pages and the status line, edge to edge.
+void TF_Preview::layOut()
+{
+    auto* toolBarEdge = new QFrame(this);
+    toolBarEdge->setFrameShape(QFrame::HLine);
+    toolBarEdge->setFrameShadow(QFrame::Sunken);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -200,18 +227,16 @@ TF_Preview::TF_Preview(QWidget* parent)
     layout->addWidget(toolBarEdge);
     layout->addWidget(ppViewer1, 1);
     layout->addWidget(Panel1);
+}
 
+void TF_Preview::setUpMenu()
+{
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N1->setObjectName(QStringLiteral("N1"));
     N3->setObjectName(QStringLiteral("N3"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, PopupMenu1,
             [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
-
-    // The print dialog is the module's, so tests can script it.
-    ppViewer1->setPrintDialog(framework::PrintDialog::forReport(this));
-    NumEdit1->installEventFilter(this);
-    connectControls();
 }
 
 TF_Preview::~TF_Preview() = default;

@@ -92,6 +92,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUpToolBar();
+    void setUpPageBox();
+    void setUpZoomBox();
+    void setUpStatusLine();
+    void layOut();
+    void setUpMenu();
     QAction* addMenuItem(const QString& name, const QString& caption, const QKeySequence& shortcut);
     void connectControls();
     void fitPageBox();

@@ -1,9 +1,11 @@
 #include "lookup/BasePesquisa.h"
 
+#include "lookup/ClausulaSql.h"
 #include "lookup/GradePesquisa.h"
 #include "lookup/MapaTeclas.h"
 #include "lookup/ModeloConsulta.h"
 #include "platform/db/query.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/guard.h"
 
 #include <QAction>
@@ -122,6 +124,21 @@ QVariant TBasePesquisa::Executa(int coluna, const std::function<void()>& confirm
 void TBasePesquisa::FechaConsulta()
 {
     m_grade->Recarrega([this] { m_query->close(); });
+}
+
+bool TBasePesquisa::OrdenaPelaColuna(int coluna)
+{
+    if (!m_query->isActive() || coluna < 0 || coluna >= m_query->fieldCount())
+        return false;
+    const QString nome = m_query->field(coluna).name();
+    ui::BusyCursor ocupado;
+    m_grade->Recarrega([&] {
+        QStringList linhas = m_query->sql();
+        TClausulaSql::TrocaOrdenacao(linhas, nome);
+        m_query->setSql(linhas);
+        m_query->open();
+    });
+    return true;
 }
 
 QVariant TBasePesquisa::ValorAtual(int coluna) const

@@ -60,6 +60,9 @@ protected:
 
     // Closes the query and empties the grid.
     void FechaConsulta();
+    // Reopens the rows ordered by the column at grid position coluna, ascending; false, with
+    // nothing done, without rows or such a column.
+    bool OrdenaPelaColuna(int coluna);
     // Value of column coluna (0-based) of the grid's data set at its current row; null
     // when no row is shown.
     QVariant ValorAtual(int coluna) const;

@@ -4,13 +4,13 @@
 #include "lookup/EscolhaCaixa.h"
 #include "lookup/GradePesquisa.h"
 #include "lookup/ModeloConsulta.h"
+#include "lookup/PainelPesquisa.h"
 #include "platform/db/query.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/guard.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -31,28 +31,11 @@ constexpr const char* operadores2[] = {"Contendo", "Iniciado", "Finalizado", "="
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner)
     : TBasePesquisa(owner, QStringLiteral("F_PesquisaGlobal2"))
 {
-    m_painel = new QWidget(this);
-    m_painel->setObjectName(QStringLiteral("Panel_Pesquisa"));
-    auto* grade = new QGridLayout(m_painel);
-    CB_Campo = new QComboBox(m_painel);
-    CB_Campo->setObjectName(QStringLiteral("CB_Campo"));
-    CB_Operador = new QComboBox(m_painel);
-    CB_Operador->setObjectName(QStringLiteral("CB_Operador"));
-    for (const char* operador : operadores2)
-        CB_Operador->addItem(QString::fromLatin1(operador));
-    E_Pesquisa = new QLineEdit(m_painel);
-    E_Pesquisa->setObjectName(QStringLiteral("E_Pesquisa"));
-    RG_Caixa = new TEscolhaCaixa(m_painel);
+    m_painel = new TPainelPesquisa(this, operadores2);
     B_Pesquisar = new QPushButton(QStringLiteral("&Pesquisar"), m_painel);
     B_Pesquisar->setObjectName(QStringLiteral("B_Pesquisar"));
     B_Pesquisar->setAutoDefault(false);
-    grade->addWidget(CB_Campo, 0, 0);
-    grade->addWidget(CB_Operador, 0, 1);
-    grade->addWidget(E_Pesquisa, 1, 0, 1, 2);
-    grade->addWidget(RG_Caixa, 0, 2, 2, 1);
-    grade->addWidget(B_Pesquisar, 1, 3);
-    grade->setColumnStretch(0, 2);
-    grade->setColumnStretch(1, 1);
+    m_painel->AdicionaBotao(B_Pesquisar);
     InserePainel(m_painel);
 
     const TBusca busca{"Pesquisar1", QStringLiteral("&Pesquisar"), "Localizar1",
@@ -81,11 +64,11 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
     m_painel->setVisible(comPainel);
     m_pesquisarF3->setEnabled(comPainel);
     if (comPainel) {
-        CB_Campo->clear();
+        m_painel->CB_Campo->clear();
         for (int i = 0; i < m_query->fieldCount(); ++i)
-            CB_Campo->addItem(m_query->field(i).name());
-        CB_Campo->setCurrentIndex(DefaultField - 1);
-        CB_Operador->setCurrentIndex(DefaultOperator - 1);
+            m_painel->CB_Campo->addItem(m_query->field(i).name());
+        m_painel->CB_Campo->setCurrentIndex(DefaultField - 1);
+        m_painel->CB_Operador->setCurrentIndex(DefaultOperator - 1);
     }
 
     if (const QScreen* tela = QGuiApplication::primaryScreen())
@@ -97,30 +80,22 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
 void TF_PesquisaGlobal2::showEvent(QShowEvent* event)
 {
     TBasePesquisa::showEvent(event);
-    if (E_Pesquisa->isVisibleTo(this) && E_Pesquisa->isEnabled())
-        E_Pesquisa->setFocus();
+    if (m_painel->E_Pesquisa->isVisibleTo(this) && m_painel->E_Pesquisa->isEnabled())
+        m_painel->E_Pesquisa->setFocus();
 }
 
 void TF_PesquisaGlobal2::Pesquisar()
 {
     ui::BusyCursor ocupado;
     m_grade->Recarrega([this] {
-        TClausulaSql::AplicaCondicao(*m_query, CB_Campo->currentText(), CB_Operador->currentText(),
-                                     RG_Caixa->Caixa(), E_Pesquisa->text());
+        TClausulaSql::AplicaCondicao(*m_query, m_painel->CB_Campo->currentText(),
+                                     m_painel->CB_Operador->currentText(), m_painel->RG_Caixa->Caixa(),
+                                     m_painel->E_Pesquisa->text());
         m_query->open();
     });
 }
 
 void TF_PesquisaGlobal2::OrdenaPorTitulo(int coluna)
 {
-    if (!m_query->isActive() || coluna < 0 || coluna >= m_query->fieldCount())
-        return;
-    const QString nome = m_query->field(coluna).name();
-    ui::BusyCursor ocupado;
-    m_grade->Recarrega([&] {
-        QStringList linhas = m_query->sql();
-        TClausulaSql::TrocaOrdenacao(linhas, nome);
-        m_query->setSql(linhas);
-        m_query->open();
-    });
+    OrdenaPelaColuna(coluna);
 }

@@ -5,10 +5,8 @@
 
 #include <QVariant>
 
-class QComboBox;
-class QLineEdit;
 class QPushButton;
-class TEscolhaCaixa;
+class TPainelPesquisa;
 
 // Lookup dialog of the second generation: the caller's statement wrapped with the
 // clause markers, a condition on a chosen column, ordering by title click.
@@ -33,11 +31,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* m_painel;
-    QComboBox* CB_Campo;
-    QComboBox* CB_Operador;
-    QLineEdit* E_Pesquisa;
-    TEscolhaCaixa* RG_Caixa;
+    TPainelPesquisa* m_painel;
     QPushButton* B_Pesquisar;
     QAction* m_pesquisarF3;
 };

@@ -4,6 +4,7 @@
 #include "lookup/EscolhaCaixa.h"
 #include "lookup/GradePesquisa.h"
 #include "lookup/ModeloConsulta.h"
+#include "lookup/PainelPesquisa.h"
 #include "platform/db/query.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/busycursor.h"
@@ -11,7 +12,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QToolButton>
@@ -37,32 +37,15 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
                                 QStringLiteral("Localiza um registro"));
     B_Localizar->setEnabled(false);
 
-    m_painel = new QWidget(this);
-    m_painel->setObjectName(QStringLiteral("Panel_Pesquisa"));
-    auto* grade = new QGridLayout(m_painel);
-    CB_Campo = new QComboBox(m_painel);
-    CB_Campo->setObjectName(QStringLiteral("CB_Campo"));
-    CB_Operador = new QComboBox(m_painel);
-    CB_Operador->setObjectName(QStringLiteral("CB_Operador"));
-    for (const char* operador : operadores5)
-        CB_Operador->addItem(QString::fromLatin1(operador));
-    E_Pesquisa = new QLineEdit(m_painel);
-    E_Pesquisa->setObjectName(QStringLiteral("E_Pesquisa"));
-    RG_Caixa = new TEscolhaCaixa(m_painel);
-    grade->addWidget(CB_Campo, 0, 0);
-    grade->addWidget(CB_Operador, 0, 1);
-    grade->addWidget(E_Pesquisa, 1, 0, 1, 2);
-    grade->addWidget(RG_Caixa, 0, 2, 2, 1);
-    grade->setColumnStretch(0, 2);
-    grade->setColumnStretch(1, 1);
+    m_painel = new TPainelPesquisa(this, operadores5);
     InserePainel(m_painel);
 
     const TBusca busca{"Localizar1", QStringLiteral("&Localizar"), "Localizar2", QStringLiteral("Localizar")};
 
-    m_localizarF3 = LigaAcoes(this, E_Pesquisa, busca, [this] { Localizar(); });
+    m_localizarF3 = LigaAcoes(this, m_painel->E_Pesquisa, busca, [this] { Localizar(); });
 
     ui::connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { Localizar(); });
-    ui::connectGuarded(E_Pesquisa, &QLineEdit::textChanged, this,
+    ui::connectGuarded(m_painel->E_Pesquisa, &QLineEdit::textChanged, this,
                        [this](const QString& texto) { B_Localizar->setEnabled(!texto.isEmpty()); });
     ui::connectGuarded(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
                        [this](int coluna) { OrdenaPorTitulo(coluna); });
@@ -90,17 +73,17 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     m_localizarF3->setEnabled(comPainel);
     m_estiloPesquisa = comPainel ? 1 : 0;
     if (comPainel) {
-        CB_Campo->clear();
+        m_painel->CB_Campo->clear();
         int rowId = -1;
         for (int i = 0; i < m_query->fieldCount(); ++i) {
-            CB_Campo->addItem(m_query->field(i).name());
+            m_painel->CB_Campo->addItem(m_query->field(i).name());
             if (ehRowId(m_query->field(i).name()))
                 rowId = i;
         }
-        CB_Campo->setCurrentIndex(DefaultField - 1);
+        m_painel->CB_Campo->setCurrentIndex(DefaultField - 1);
         if (rowId >= 0)
-            CB_Campo->removeItem(rowId);
-        CB_Operador->setCurrentIndex(DefaultOperator - 1);
+            m_painel->CB_Campo->removeItem(rowId);
+        m_painel->CB_Operador->setCurrentIndex(DefaultOperator - 1);
     }
 
     return Executa(ResultField - 1);
@@ -110,8 +93,8 @@ void TF_PesquisaGlobal5::showEvent(QShowEvent* event)
 {
     TBasePesquisa::showEvent(event);
     if (m_estiloPesquisa == 1) {
-        E_Pesquisa->setFocus();
-        E_Pesquisa->selectAll();
+        m_painel->E_Pesquisa->setFocus();
+        m_painel->E_Pesquisa->selectAll();
     } else {
         m_grade->setFocus();
     }
@@ -122,8 +105,9 @@ void TF_PesquisaGlobal5::Localizar()
     {
         ui::BusyCursor ocupado;
         m_grade->Recarrega([this] {
-            TClausulaSql::AplicaCondicao(*m_query, CB_Campo->currentText(), CB_Operador->currentText(),
-                                         RG_Caixa->Caixa(), E_Pesquisa->text());
+            TClausulaSql::AplicaCondicao(*m_query, m_painel->CB_Campo->currentText(),
+                                         m_painel->CB_Operador->currentText(), m_painel->RG_Caixa->Caixa(),
+                                         m_painel->E_Pesquisa->text());
             m_query->open();
         });
         EscondeRowId();
@@ -144,17 +128,8 @@ void TF_PesquisaGlobal5::AplicaUmaLinha()
 
 void TF_PesquisaGlobal5::OrdenaPorTitulo(int coluna)
 {
-    if (!m_query->isActive() || coluna < 0 || coluna >= m_query->fieldCount())
-        return;
-    const QString nome = m_query->field(coluna).name();
-    ui::BusyCursor ocupado;
-    m_grade->Recarrega([&] {
-        QStringList linhas = m_query->sql();
-        TClausulaSql::TrocaOrdenacao(linhas, nome);
-        m_query->setSql(linhas);
-        m_query->open();
-    });
-    EscondeRowId();
+    if (OrdenaPelaColuna(coluna))
+        EscondeRowId();
 }
 
 void TF_PesquisaGlobal5::EscondeRowId()

@@ -5,9 +5,7 @@
 
 #include <QVariant>
 
-class QComboBox;
-class QLineEdit;
-class TEscolhaCaixa;
+class TPainelPesquisa;
 
 // Lookup dialog of the fifth generation, the one report filters use: wraps the caller's
 // statement with the clause markers, hides ROWID columns and confirms a search that
@@ -39,11 +37,7 @@ private:
     void AplicaUmaLinha();
 
     QToolButton* B_Localizar;
-    QWidget* m_painel;
-    QComboBox* CB_Campo;
-    QComboBox* CB_Operador;
-    QLineEdit* E_Pesquisa;
-    TEscolhaCaixa* RG_Caixa;
+    TPainelPesquisa* m_painel;
     QAction* m_localizarF3;
     int m_estiloPesquisa = 0;
 };

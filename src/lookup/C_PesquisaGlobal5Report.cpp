@@ -4,6 +4,7 @@
 #include "lookup/EscolhaCaixa.h"
 #include "lookup/GradePesquisa.h"
 #include "lookup/ModeloSelecao.h"
+#include "lookup/PainelPesquisa.h"
 #include "platform/db/localcopy.h"
 #include "platform/db/query.h"
 #include "platform/ui/abort.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -57,17 +57,29 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
                                 QStringLiteral("Localiza um registro"));
     B_Localizar->setEnabled(false);
 
-    m_painel = new QWidget(this);
-    m_painel->setObjectName(QStringLiteral("Panel_Pesquisa"));
-    auto* grade = new QGridLayout(m_painel);
-    CB_Campo = new QComboBox(m_painel);
-    CB_Campo->setObjectName(QStringLiteral("CB_Campo"));
-    CB_Operador = new QComboBox(m_painel);
-    CB_Operador->setObjectName(QStringLiteral("CB_Operador"));
-    for (const char* operador : operadores)
-        CB_Operador->addItem(QString::fromLatin1(operador));
-    E_Pesquisa = new QLineEdit(m_painel);
-    E_Pesquisa->setObjectName(QStringLiteral("E_Pesquisa"));
+    m_painel = new TPainelPesquisa(this, operadores);
+    m_painel->AdicionaLinha(CriaPainelAtivo());
+    InserePainel(m_painel);
+    CriaPainelSelecao();
+    PintaGrade();
+
+    const TBusca busca{"Localizar1", QStringLiteral("&Localizar"), "Localizar2", QStringLiteral("Localizar")};
+
+    m_localizarF3 = LigaAcoes(this, m_painel->E_Pesquisa, busca, [this] { Localizar(); });
+
+    ui::connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { Localizar(); });
+    ui::connectGuarded(m_painel->E_Pesquisa, &QLineEdit::textChanged, this,
+                       [this](const QString& texto) { B_Localizar->setEnabled(!texto.isEmpty()); });
+    ui::connectGuarded(CK_Ativos, &QCheckBox::clicked, this, [this] { Localizar(); });
+    ui::connectGuarded(CK_Inativos, &QCheckBox::clicked, this, [this] { Localizar(); });
+    ui::connectGuarded(m_grade, &QTableView::doubleClicked, this, [this] { Confirma(); });
+
+    resize(526, 380);
+    LimpaParametros();
+}
+
+QWidget* TF_PesquisaGlobal5Report::CriaPainelAtivo()
+{
     Panel_Ativo = new QWidget(m_painel);
     Panel_Ativo->setObjectName(QStringLiteral("Panel_Ativo"));
     auto* ativos = new QHBoxLayout(Panel_Ativo);
@@ -80,16 +92,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     ativos->addWidget(CK_Ativos);
     ativos->addWidget(CK_Inativos);
     ativos->addStretch();
-    RG_Caixa = new TEscolhaCaixa(m_painel);
-    grade->addWidget(CB_Campo, 0, 0);
-    grade->addWidget(CB_Operador, 0, 1);
-    grade->addWidget(E_Pesquisa, 1, 0, 1, 2);
-    grade->addWidget(Panel_Ativo, 2, 0, 1, 2);
-    grade->addWidget(RG_Caixa, 0, 2, 3, 1);
-    grade->setColumnStretch(0, 2);
-    grade->setColumnStretch(1, 1);
-    InserePainel(m_painel);
+    return Panel_Ativo;
+}
 
+void TF_PesquisaGlobal5Report::CriaPainelSelecao()
+{
     Panel_Selecao = new QWidget(this);
     Panel_Selecao->setObjectName(QStringLiteral("Panel_Selecao"));
     auto* selecao = new QHBoxLayout(Panel_Selecao);
@@ -102,7 +109,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
                                           QStringLiteral("Inverter Seleção"));
     selecao->addStretch();
     m_layout->addWidget(Panel_Selecao);
+    ui::connectGuarded(todos, &QToolButton::clicked, this, [this] { SelecionaTodos(); });
+    ui::connectGuarded(nenhum, &QToolButton::clicked, this, [this] { DesmarcaTodos(); });
+    ui::connectGuarded(inverte, &QToolButton::clicked, this, [this] { InverteSelecao(); });
+}
 
+// Marked rows in the firm's dark blue, whether the grid has the focus or not; titles centred.
+void TF_PesquisaGlobal5Report::PintaGrade()
+{
     QPalette cores = m_grade->palette();
     for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive}) {
         cores.setColor(grupo, QPalette::Highlight, QColor(10, 36, 106));
@@ -110,23 +124,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     }
     m_grade->setPalette(cores);
     m_grade->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-
-    const TBusca busca{"Localizar1", QStringLiteral("&Localizar"), "Localizar2", QStringLiteral("Localizar")};
-
-    m_localizarF3 = LigaAcoes(this, E_Pesquisa, busca, [this] { Localizar(); });
-
-    ui::connectGuarded(B_Localizar, &QToolButton::clicked, this, [this] { Localizar(); });
-    ui::connectGuarded(E_Pesquisa, &QLineEdit::textChanged, this,
-                       [this](const QString& texto) { B_Localizar->setEnabled(!texto.isEmpty()); });
-    ui::connectGuarded(CK_Ativos, &QCheckBox::clicked, this, [this] { Localizar(); });
-    ui::connectGuarded(CK_Inativos, &QCheckBox::clicked, this, [this] { Localizar(); });
-    ui::connectGuarded(m_grade, &QTableView::doubleClicked, this, [this] { Confirma(); });
-    ui::connectGuarded(todos, &QToolButton::clicked, this, [this] { SelecionaTodos(); });
-    ui::connectGuarded(nenhum, &QToolButton::clicked, this, [this] { DesmarcaTodos(); });
-    ui::connectGuarded(inverte, &QToolButton::clicked, this, [this] { InverteSelecao(); });
-
-    resize(526, 380);
-    LimpaParametros();
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()
@@ -156,8 +153,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         m_painel->setVisible(true);
         m_localizarF3->setEnabled(true);
         LigaColunas();
-        CB_Campo->setCurrentIndex(p.DefaultField.toInt() - 1);
-        CB_Operador->setCurrentIndex(p.DefaultOperator.toInt() - 1);
+        m_painel->CB_Campo->setCurrentIndex(p.DefaultField.toInt() - 1);
+        m_painel->CB_Operador->setCurrentIndex(p.DefaultOperator.toInt() - 1);
 
         if (exec() == QDialog::Accepted) {
             escolhidos.emplace();
@@ -209,12 +206,12 @@ void TF_PesquisaGlobal5Report::LigaColunas()
     m_selecao->LimpaLigacoes();
     if (m_filtroAtivo)
         m_selecao->Liga(TModeloSelecao::PosicaoAtivo, m_query->fieldIndex(p.nomeCampoAtivo));
-    CB_Campo->clear();
+    m_painel->CB_Campo->clear();
     int ativo = -1;
     int sel = -1;
     for (int i = 0; i < m_query->fieldCount(); ++i) {
         const QString nome = m_query->field(i).name();
-        CB_Campo->addItem(nome);
+        m_painel->CB_Campo->addItem(nome);
         if (nome.toUpper() == p.nomeCampoAtivo)
             ativo = i;
         if (multi && nome.toUpper() == QStringLiteral("SEL"))
@@ -222,13 +219,13 @@ void TF_PesquisaGlobal5Report::LigaColunas()
         m_selecao->Liga(multi ? i : i + 1, i);
     }
     if (ativo >= 0)
-        CB_Campo->removeItem(ativo);
-    const int n = CB_Campo->count();
+        m_painel->CB_Campo->removeItem(ativo);
+    const int n = m_painel->CB_Campo->count();
     m_primeiraOculta = multi ? n : n + 1;
     m_preenche = n <= 3;
     AjustaGrade();
     if (sel >= 0)
-        CB_Campo->removeItem(sel);
+        m_painel->CB_Campo->removeItem(sel);
 }
 
 void TF_PesquisaGlobal5Report::AjustaGrade()
@@ -258,8 +255,8 @@ void TF_PesquisaGlobal5Report::AjustaGrade()
 void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event)
 {
     TBasePesquisa::showEvent(event);
-    E_Pesquisa->setFocus();
-    E_Pesquisa->selectAll();
+    m_painel->E_Pesquisa->setFocus();
+    m_painel->E_Pesquisa->selectAll();
     CK_Inativos->setChecked(false);
     CK_Ativos->setChecked(true);
     // Queued so that a search which confirms a single row closes a window already shown.
@@ -287,8 +284,9 @@ void TF_PesquisaGlobal5Report::Localizar()
         m_grade->Recarrega([&] {
             m_copia->close();
             m_query->setSql(TClausulaSql::Envolve(p.Sql, TClausulaSql::TEnvelope::Relatorio));
-            TClausulaSql::AplicaCondicao(*m_query, CB_Campo->currentText(), CB_Operador->currentText(),
-                                         RG_Caixa->Caixa(), E_Pesquisa->text());
+            TClausulaSql::AplicaCondicao(*m_query, m_painel->CB_Campo->currentText(),
+                                         m_painel->CB_Operador->currentText(), m_painel->RG_Caixa->Caixa(),
+                                         m_painel->E_Pesquisa->text());
             if (m_filtroAtivo) {
                 m_query->addSql(TClausulaSql::LinhaAtivo(p.nomeCampoAtivo, CK_Ativos->isChecked(),
                                                          CK_Inativos->isChecked()));

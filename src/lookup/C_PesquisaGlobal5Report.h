@@ -10,10 +10,8 @@
 #include <optional>
 
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class TEscolhaCaixa;
 class TModeloSelecao;
+class TPainelPesquisa;
 
 namespace db {
 class LocalCopy;
@@ -68,6 +66,9 @@ protected:
     void done(int result) override;
 
 private:
+    QWidget* CriaPainelAtivo();
+    void CriaPainelSelecao();
+    void PintaGrade();
     void MontaConsulta(const QStringList& linhas);
     void LigaColunas();
     void PreencheEscolhidos(QStringList& lista);
@@ -79,11 +80,7 @@ private:
     std::unique_ptr<db::LocalCopy> m_copia;
     TModeloSelecao* m_selecao;
     QToolButton* B_Localizar;
-    QWidget* m_painel;
-    QComboBox* CB_Campo;
-    QComboBox* CB_Operador;
-    QLineEdit* E_Pesquisa;
-    TEscolhaCaixa* RG_Caixa;
+    TPainelPesquisa* m_painel;
     QWidget* Panel_Ativo;
     QCheckBox* CK_Ativos;
     QCheckBox* CK_Inativos;

@@ -1,5 +1,6 @@
 #include "lookup/ClausulaSql.h"
 
+#include "platform/db/dialect.h"
 #include "platform/db/query.h"
 
 QStringList TClausulaSql::Envolve(const QString& sql, TEnvelope envelope)
@@ -97,7 +98,7 @@ QString TClausulaSql::ExpressaoColuna(const QString& coluna, TCaixa caixa)
 
 TClausulaSql::TTipo TClausulaSql::TipoColuna(const db::Query& query, const QString& coluna)
 {
-    if (query.dialect() != db::Dialect::PostgreSQL || !query.isActive())
+    if (db::convertsImplicitly(query.dialect()) || !query.isActive())
         return TTipo::Texto;
     const int indice = query.fieldIndex(coluna);
     if (indice < 0)

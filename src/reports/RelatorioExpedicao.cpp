@@ -2,12 +2,12 @@
 
 #include "data/StatementCatalogue.h"
 #include "data/U_Datamodule_Library.h"
+#include "framework/LayoutDataSource.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/query.h"
 #include "platform/ui/clock.h"
 #include "reports/LayoutAnalitico.h"
 #include "reports/LayoutBandas.h"
-#include "reports/LayoutDataSource.h"
 #include "reports/LayoutSintetico.h"
 #include "reports/PeriodoInvalido.h"
 #include "reports/ReportStatements.h"
@@ -16,7 +16,7 @@ void SetReportCatalogueSql(db::Query& query, const QString& name)
 {
     [[maybe_unused]] static const bool registrados = [] {
         db::Catalogue& catalogue = StatementCatalogue();
-        if (!catalogue.contains(db::Dialect::Oracle, QStringLiteral("Q_Analitico")))
+        if (!catalogue.names().contains(QStringLiteral("Q_Analitico")))
             AddReportStatements(catalogue);
         return true;
     }();

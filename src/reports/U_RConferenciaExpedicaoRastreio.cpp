@@ -3,11 +3,11 @@
 #include "data/U_Datamodule_Library.h"
 #include "data/U_Rotinas_Library.h"
 #include "framework/NumEdit.h"
-#include "framework/toolbarpanel.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/db/query.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/guard.h"
+#include "reports/CampoData.h"
 #include "reports/DescricaoFiltro.h"
 
 #include <QButtonGroup>
@@ -16,10 +16,6 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QStyle>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -27,11 +23,6 @@
 TF_RConferenciaExpedicaoRastreio* F_RConferenciaExpedicaoRastreio = nullptr;
 
 namespace {
-
-// The mask of the period texts, also the one the lookup statements convert them with.
-constexpr QLatin1String kMascaraData{"dd/MM/yyyy"};
-// What an emptied date field holds: the day count 0 of the firm's date-time values.
-constexpr QDate kSemData = QDate::fromJulianDay(2415019); // 30/12/1899
 
 // A text literal of a statement: between single quotes, inner quotes doubled.
 QString LiteralTexto(const QString& texto)
@@ -42,34 +33,12 @@ QString LiteralTexto(const QString& texto)
 
 bool DataVazia(const QDateEdit* campo)
 {
-    return campo->date() <= kSemData;
+    return campo->date() <= CampoData::kSemData;
 }
-
-// A period field: Tab leaves it instead of stepping through day, month and year, and
-// Delete or Backspace over the whole date empties it.
-class CampoData : public QDateEdit
-{
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const bool apaga = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
-        if (apaga && lineEdit()->selectedText() == lineEdit()->text()) {
-            setDate(minimumDate());
-            event->accept();
-            return;
-        }
-        QDateEdit::keyPressEvent(event);
-    }
-};
 
 QString TextoData(const QDateEdit* campo)
 {
-    return DataVazia(campo) ? QString() : campo->date().toString(kMascaraData);
+    return DataVazia(campo) ? QString() : campo->date().toString(CampoData::kMascara);
 }
 
 // "to_date('dd/mm/yyyy','dd/mm/yyyy')" for a period field.
@@ -134,121 +103,6 @@ TF_RConferenciaExpedicaoRastreio::TF_RConferenciaExpedicaoRastreio(QWidget* owne
 }
 
 TF_RConferenciaExpedicaoRastreio::~TF_RConferenciaExpedicaoRastreio() = default;
-
-void TF_RConferenciaExpedicaoRastreio::CriaPainel()
-{
-    m_painel = new QWidget(this);
-    m_painel->setObjectName(QStringLiteral("Panel_Filtros"));
-    m_painel->setFixedSize(535, 376 - framework::ToolBarPanel::panelHeight);
-    layout()->addWidget(m_painel);
-
-    // Positions are in the window's client area, which the panel starts under the tool bar.
-    const auto poe = [this](QWidget* controle, const char* nome, int x, int y, int largura, int altura) {
-        controle->setObjectName(QString::fromLatin1(nome));
-        controle->setGeometry(x, y - framework::ToolBarPanel::panelHeight, largura, altura);
-    };
-    const auto rotulo = [&](const char* nome, const QString& texto, int x, int y, int largura = 90) {
-        auto* label = new QLabel(texto, m_painel);
-        poe(label, nome, x, y, largura, 13);
-        return label;
-    };
-    // A caption ending where the field it names begins.
-    const auto titulo = [&](const char* nome, const QString& texto, int y) {
-        rotulo(nome, texto, 57, y)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    };
-    const auto numero = [&](const char* nome, int x, int y, int largura = 68) {
-        auto* campo = new TNumEdit(m_painel);
-        poe(campo, nome, x, y, largura, 21);
-        campo->SetDecimals(0);
-        campo->SetShowSeparator(false);
-        campo->SetValue(0);
-        return campo;
-    };
-    const auto marca = [&](const char* nome, const QString& texto, int y) {
-        auto* caixa = new QCheckBox(texto, m_painel);
-        poe(caixa, nome, 41, y, 100, 17);
-        return caixa;
-    };
-    const auto botao = [&](const char* nome, int x, int y) {
-        auto* b = new QToolButton(m_painel);
-        poe(b, nome, x, y, 20, 20);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        return b;
-    };
-    const auto descricao = [&](const char* nome, const QString& texto, int y) {
-        QLabel* label = rotulo(nome, texto, 257, y, 223);
-        QFont negrito = label->font();
-        negrito.setBold(true);
-        label->setFont(negrito);
-        QPalette cores = label->palette();
-        cores.setColor(QPalette::WindowText, QColor(0, 0, 128));
-        label->setPalette(cores);
-        return label;
-    };
-    const auto data = [&](const char* nome, int x) {
-        auto* campo = new CampoData(m_painel);
-        poe(campo, nome, x, 109, 150, 21);
-        campo->setDisplayFormat(kMascaraData);
-        campo->setCalendarPopup(true);
-        // The lowest date shows as an empty field, which the period check refuses.
-        campo->setMinimumDate(kSemData);
-        campo->setSpecialValueText(QStringLiteral("  /  /    "));
-        return campo;
-    };
-
-    titulo("Label_Empresa", QStringLiteral("Empresa"), 86);
-    DBLookupComboBox1 = new QComboBox(m_painel);
-    poe(DBLookupComboBox1, "DBLookupComboBox1", 160, 82, 316, 21);
-    titulo("Label_Periodo", QStringLiteral("Período"), 112);
-    dtInicial = data("dtInicial", 159);
-    rotulo("Label_A", QStringLiteral("a"), 312, 113, 10);
-    dtFinal = data("dtFinal", 324);
-
-    cbCliente = marca("cbCliente", QStringLiteral("Cliente"), 138);
-    nEditCliente = numero("nEditCliente", 160, 136);
-    bCliente = botao("bCliente", 231, 136);
-    const auto todos = [](CampoFiltro campo) { return DescricaoFiltro::de(campo).todos; };
-    LabelCliente = descricao("LabelCliente", todos(CampoFiltro::Cliente), 139);
-    cbRomaneio = marca("cbRomaneio", QStringLiteral("Romaneio"), 163);
-    nEditRomaneio = numero("nEditRomaneio", 160, 163);
-    bRomaneio = botao("bRomaneio", 232, 165);
-    LabelRomaneio = descricao("LabelRomaneio", todos(CampoFiltro::Romaneio), 168);
-    cbNotaSaida = marca("cbNotaSaida", QStringLiteral("Nota Saída"), 189);
-    nEditNotaSaida = numero("nEditNotaSaida", 160, 189);
-    bNotaSaida = botao("bNotaSaida", 232, 191);
-    LabelNotaSaida = descricao("LabelNotaSaida", todos(CampoFiltro::NotaSaida), 193);
-    cbProduto = marca("cbProduto", QStringLiteral("Produto"), 218);
-    nEditProduto = numero("nEditProduto", 160, 217);
-    bProduto = botao("bProduto", 231, 216);
-    LabelProduto = descricao("LabelProduto", todos(CampoFiltro::Produto), 219);
-    cbEtiqueta = marca("cbEtiqueta", QStringLiteral("Etiqueta"), 243);
-    nEditEtiqueta = numero("nEditEtiqueta", 160, 242, 173);
-    nEditEtiqueta->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    titulo("Label_Opcao", QStringLiteral("Opção"), 292);
-    rgopcaoVisualizacao = new QWidget(m_painel);
-    poe(rgopcaoVisualizacao, "rgopcaoVisualizacao", 160, 265, 185, 55);
-    auto* colunas = new QHBoxLayout(rgopcaoVisualizacao);
-    colunas->setContentsMargins(0, 0, 0, 0);
-    m_opcoes = new QButtonGroup(rgopcaoVisualizacao);
-    int indice = 0;
-    for (const QString& item : {QStringLiteral("Sintético"), QStringLiteral("Analítico")}) {
-        auto* opcao = new QRadioButton(item, rgopcaoVisualizacao);
-        opcao->setObjectName(QStringLiteral("rgopcaoVisualizacao_%1").arg(indice));
-        m_opcoes->addButton(opcao, indice++);
-        colunas->addWidget(opcao);
-    }
-    SetOpcaoVisualizacao(0);
-
-    QWidget* ordem[] = {
-        DBLookupComboBox1, dtInicial,     dtFinal,       cbCliente,           nEditCliente,
-        cbRomaneio,        nEditRomaneio, cbNotaSaida,   nEditNotaSaida,      cbProduto,
-        nEditProduto,      cbEtiqueta,    nEditEtiqueta, m_opcoes->button(0), m_opcoes->button(1)};
-    for (std::size_t i = 1; i < std::size(ordem); ++i)
-        setTabOrder(ordem[i - 1], ordem[i]);
-}
 
 void TF_RConferenciaExpedicaoRastreio::LigaEventos()
 {

@@ -127,7 +127,11 @@ protected:
 private:
     struct Filtro;
 
+    // The filter panel (U_RConferenciaExpedicaoRastreio_Painel.cpp).
     void CriaPainel();
+    void CriaFiltros();
+    void CriaOpcao();
+    void OrdenaTabulacao();
     void LigaEventos();
     void AplicaFiltro(const Filtro& filtro);
     void BuscaDescricao(const Filtro& filtro);

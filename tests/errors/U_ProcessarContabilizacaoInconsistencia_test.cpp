@@ -2,6 +2,7 @@
 
 #include "errors/RelatorioInconsistencia.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/report/generator.h"
 #include "platform/report/textmetrics.h"
@@ -223,6 +224,15 @@ TEST_P(InconsistenciaTest, ImprimeSendsTheReportToThePrinter)
     janela->B_Imprime->click();
     EXPECT_FALSE(QFile::exists(arquivo));
     EXPECT_TRUE(m_caixas.messages().empty());
+}
+
+TEST_P(InconsistenciaTest, AClosedListFailsToPrintInsteadOfPrintingNothing)
+{
+    Adiciona(2, QStringLiteral("2026-12-10"), 55, QStringLiteral("NFS"), QStringLiteral("1001"),
+             QStringLiteral("Conta contábil não informada"));
+    auto janela = Abre();
+    janela->Q_Inconsistencia->close();
+    EXPECT_THROW(Textos(*janela), db::Error);
 }
 
 VEN118_ON_EVERY_BACKEND(InconsistenciaTest);

@@ -140,6 +140,18 @@ TEST_P(PesquisaGlobal5ReportTest, ActiveFilterFollowsTheCheckBoxesAndInactiveRow
     EXPECT_EQ(m_dialogo.Open(), QStringList{QStringLiteral("5")});
 }
 
+TEST_P(PesquisaGlobal5ReportTest, TabGoesFromTheTypedValueToTheActiveBoxesThenToTheCaseChoice)
+{
+    QStringList ordem;
+    QWidget* controle = m_dialogo.findChild<QWidget*>(QStringLiteral("E_Pesquisa"));
+    while (ordem.size() < 3) {
+        controle = controle->nextInFocusChain();
+        if (controle->focusPolicy() & Qt::TabFocus)
+            ordem << controle->objectName();
+    }
+    EXPECT_EQ(ordem, (QStringList{"CK_Ativos", "CK_Inativos", "RB_Maiusculas"}));
+}
+
 TEST_P(PesquisaGlobal5ReportTest, InativoInTheTextTurnsTheFilterOnAndAStatementWithoutTheColumnFails)
 {
     Prepara(QStringLiteral("select codigo, razao from clientes where razao <> 'INATIVOS'"), false);

@@ -1,9 +1,9 @@
 #include "LayoutFixture.h"
 
+#include "framework/LayoutDataSource.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include "reports/LayoutDataSource.h"
 
 namespace {
 

@@ -43,4 +43,29 @@ QString dialectName(Dialect dialect)
     return {};
 }
 
+bool opensAFile(Dialect dialect)
+{
+    return dialect == Dialect::SQLite;
+}
+
+bool reachedByHost(Dialect dialect)
+{
+    return dialect == Dialect::PostgreSQL;
+}
+
+bool takesRolePasswordInText(Dialect dialect)
+{
+    return dialect == Dialect::Oracle;
+}
+
+bool convertsImplicitly(Dialect dialect)
+{
+    return dialect != Dialect::PostgreSQL;
+}
+
+bool knowsLogOnUser(Dialect dialect)
+{
+    return dialect == Dialect::Oracle;
+}
+
 } // namespace db

@@ -17,4 +17,21 @@ QString qtDriverName(Dialect dialect);
 // Display name of a dialect ("SQLite", "PostgreSQL", "Oracle").
 QString dialectName(Dialect dialect);
 
+// What callers need to know of the database they are on, asked by the need rather than by
+// the dialect's name.
+
+// The database is a local file, which opening creates empty where it is missing (SQLite).
+bool opensAFile(Dialect dialect);
+// The server is reached by host, port and database name, not by one server name (PostgreSQL).
+bool reachedByHost(Dialect dialect);
+// The statement enabling a role takes the role's password in its text: the server binds no
+// parameter there (Oracle).
+bool takesRolePasswordInText(Dialect dialect);
+// A number or date compared with text is converted by the server; elsewhere the statement
+// converts it (all but PostgreSQL).
+bool convertsImplicitly(Dialect dialect);
+// The session takes its user from the log-on itself (Oracle); on the others a program names
+// the user to the session after logging on.
+bool knowsLogOnUser(Dialect dialect);
+
 } // namespace db

@@ -1,5 +1,7 @@
 #include "platform/db/parameter.h"
 
+#include "platform/db/detail/metatypes.h"
+
 namespace db {
 
 Parameter::Parameter(const QString& name)
@@ -56,20 +58,12 @@ void Parameter::setValue(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return setNull();
-    switch (value.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
+    const int id = value.metaType().id();
+    if (detail::isFloatMetaType(id))
         return setFloat(value.toDouble());
-    case QMetaType::Bool:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    if (detail::isIntegerMetaType(id))
         return setInteger(value.toLongLong());
+    switch (id) {
     case QMetaType::QDate:
         return setDate(value.toDate());
     case QMetaType::QDateTime:

@@ -85,6 +85,11 @@ TEST_F(QueryTest, TypedParametersReachTheDatabaseTyped)
          },
          "null", ""},
         {[](db::Parameter& p) { p.setValue(QVariant(7)); }, "integer", "7"},
+        {[](db::Parameter& p) { p.setValue(QVariant(true)); }, "integer", "1"},
+        {[](db::Parameter& p) { p.setValue(QVariant::fromValue<ushort>(9)); }, "integer", "9"},
+        {[](db::Parameter& p) { p.setValue(QVariant::fromValue<qulonglong>(8)); }, "integer", "8"},
+        {[](db::Parameter& p) { p.setValue(QVariant(0.5f)); }, "real", "0.5"},
+        {[](db::Parameter& p) { p.setValue(QVariant(QDate(2024, 3, 5))); }, "text", "2024-03-05"},
     };
     m_query.setSql(QStringLiteral("select typeof(:p), :p"));
     for (const Case& c : cases) {

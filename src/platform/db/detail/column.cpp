@@ -1,6 +1,7 @@
 #include "platform/db/detail/column.h"
 
 #include "platform/db/detail/isodate.h"
+#include "platform/db/detail/metatypes.h"
 
 #include <QDateTime>
 
@@ -38,47 +39,18 @@ DataType heldAs(DataType type)
     }
 }
 
-bool isIntegerType(const QVariant& value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloatType(const QVariant& value)
-{
-    const int id = value.metaType().id();
-    return id == QMetaType::Double || id == QMetaType::Float;
-}
-
-bool isDateType(const QVariant& value)
-{
-    const int id = value.metaType().id();
-    return id == QMetaType::QDateTime || id == QMetaType::QDate;
-}
-
 DataType typeOf(const QVariant& value)
 {
-    if (isIntegerType(value))
+    const int id = value.metaType().id();
+    if (isIntegerMetaType(id))
         return DataType::Integer;
-    if (isFloatType(value))
+    if (isFloatMetaType(id))
         return DataType::Float;
-    if (isDateType(value))
+    if (id == QMetaType::QDateTime || id == QMetaType::QDate)
         return DataType::DateTime;
-    if (value.metaType().id() == QMetaType::QString)
+    if (id == QMetaType::QString)
         return DataType::Text;
-    if (value.metaType().id() == QMetaType::QByteArray)
+    if (id == QMetaType::QByteArray)
         return DataType::Blob;
     return DataType::Other;
 }
@@ -323,16 +295,16 @@ void Column::setValue(int row, const QVariant& value)
             return setNullBit(row, true);
         bool ok = false;
         std::int64_t word = 0;
-        if (m_type == DataType::Integer && !isFloatType(value)) {
+        if (m_type == DataType::Integer && typeOf(value) != DataType::Float) {
             word = value.toLongLong(&ok);
-        } else if (m_type == DataType::Integer && isFloatType(value)) {
+        } else if (m_type == DataType::Integer && typeOf(value) == DataType::Float) {
             for (int i = 0; i < m_size; ++i)
                 m_words.set(i, wordOf(static_cast<double>(m_words[i])));
             m_type = DataType::Float;
             word = wordOf(value.toDouble(&ok));
         } else if (m_type == DataType::Float) {
             word = wordOf(value.toDouble(&ok));
-        } else if (isDateType(value)) {
+        } else if (typeOf(value) == DataType::DateTime) {
             word = toLocalCount(value.toDateTime());
             ok = true;
         } else {

@@ -1,4 +1,4 @@
-#include "reports/LayoutDataSource.h"
+#include "framework/LayoutDataSource.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
