@@ -157,19 +157,30 @@ INSTANTIATE_TEST_SUITE_P(Backends, ErpSessions,
                              return testsupport::backendName(info.param);
                          });
 
+// A fresh ERP database on the server (role password empty) and a query on a connection to it.
+struct ServerRoleDatabase
+{
+    ServerRoleDatabase()
+    {
+        connection.setName(QStringLiteral("Role"));
+        connection.setDriver(database.driver());
+        connection.setParameters(database.parameters());
+        query.setDatabaseName(QStringLiteral("Role"));
+    }
+
+    testsupport::ErpDatabase database{Backend::PostgreSQL, QStringLiteral("ven118_erp_role")};
+    db::Connection connection;
+    db::Query query;
+};
+
 // The role's password guards the role on a server; SQLite has no role to guard. The server
 // is answered a challenge: a wrong answer, an answer without a challenge and a right answer
 // given a second time are all refused.
 TEST(ErpServerRole, TakenOnlyWithTheAnswerToItsChallenge)
 {
     VEN118_REQUIRE_POSTGRES();
-    testsupport::ErpDatabase database(Backend::PostgreSQL, QStringLiteral("ven118_erp_role"));
-    db::Connection connection;
-    connection.setName(QStringLiteral("Role"));
-    connection.setDriver(database.driver());
-    connection.setParameters(database.parameters());
-    db::Query query;
-    query.setDatabaseName(QStringLiteral("Role"));
+    ServerRoleDatabase server;
+    db::Query& query = server.query;
     auto answer = [&query](const std::string& password) {
         query.setSql(QStringLiteral("select sal, desafio from norva_role_desafio('NORVA_USER')"));
         query.open();
@@ -215,13 +226,8 @@ TEST(ErpServerRole, TakenOnlyWithTheAnswerToItsChallenge)
 TEST(ErpServerRole, ServerHmacMatchesTheStandardVectors)
 {
     VEN118_REQUIRE_POSTGRES();
-    testsupport::ErpDatabase database(Backend::PostgreSQL, QStringLiteral("ven118_erp_role"));
-    db::Connection connection;
-    connection.setName(QStringLiteral("Hmac"));
-    connection.setDriver(database.driver());
-    connection.setParameters(database.parameters());
-    db::Query query;
-    query.setDatabaseName(QStringLiteral("Hmac"));
+    ServerRoleDatabase server;
+    db::Query& query = server.query;
     const struct
     {
         const char* keySql;
