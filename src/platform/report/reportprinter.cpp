@@ -5,6 +5,8 @@
 #include "pdfexport.h"
 #include "report.h"
 
+#include "platform/io/writeerror.h"
+
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -32,7 +34,7 @@ bool ReportPrinter::print()
         m_generator.prepare();
     const Report& report = m_generator.report();
     if (report.device() == Report::Device::PdfFile) {
-        PdfExport::write(m_generator, report.outputFileName());
+        writePdf(report.outputFileName(), 0, -1);
         return true;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -56,11 +58,21 @@ bool ReportPrinter::print()
     }
     // Printing to a file writes the same PDF as the export, far faster than the printer's own.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        PdfExport::write(m_generator, printer.outputFileName(), first, last);
+        writePdf(printer.outputFileName(), first, last);
         return true;
     }
     printPages(printer, first, last);
     return true;
+}
+
+void ReportPrinter::writePdf(const QString& path, int first, int last)
+{
+    try {
+        PdfExport::write(m_generator, path, first, last);
+    } catch (const io::WriteError& error) {
+        // The printing windows speak Portuguese.
+        throw std::runtime_error(error.inPortuguese().toStdString());
+    }
 }
 
 void ReportPrinter::printPages(QPrinter& printer, int first, int last)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QPrinter;
@@ -27,6 +29,9 @@ public:
     void printPages(QPrinter& printer, int first, int last);
 
 private:
+    // PdfExport::write, its write failure worded in Portuguese.
+    void writePdf(const QString& path, int first, int last);
+
     Generator& m_generator;
     QWidget* m_parent;
     Dialog m_dialog;
