@@ -8,6 +8,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/io/settingserror.h"
 #include "platform/lang/dispatcher.h"
 
 #include <QFileInfo>
@@ -37,7 +38,12 @@ BatchDatabase::BatchDatabase(const QString& settingsPath, int language)
         unreachable(
             QStringLiteral("no installation settings file %1 (set VEN118_SETTINGS or give --settings)")
                 .arg(path));
-    const InstallationSettings settings = InstallationSettings::load(path);
+    InstallationSettings settings;
+    try {
+        settings = InstallationSettings::load(path);
+    } catch (const io::SettingsError& error) {
+        unreachable(QString::fromUtf8(error.what()));
+    }
     const db::Dialect dialect = dialectOf(settings);
     // SQLite would create an empty database where the file is missing.
     if (db::opensAFile(dialect) && !QFileInfo(settings.serverName).isFile())

@@ -108,7 +108,7 @@ BatchOptions BatchOptions::parse(const QStringList& arguments, const QDate& toda
     options.start = parser.isSet(QStringLiteral("start")) ? date(QStringLiteral("start"), value("start"))
                                                           : today.addDays(-30);
     if (options.end < options.start)
-        fail(FiltrosExpedicao::MensagemPeriodo);
+        fail(QStringLiteral("--end is before --start (30 days before today when not given)"));
 
     if (parser.isSet(QStringLiteral("layout"))) {
         const QString layout = value("layout").toLower();

@@ -9,13 +9,16 @@
 
 #include "platform/exec/cancelled.h"
 #include "platform/io/atomicfile.h"
+#include "platform/io/temporaries.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/exceptionhook.h"
 
+#include <QFile>
 #include <QGuiApplication>
 
 #include <csignal>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -46,6 +49,27 @@ int stopped(int signal, const QString& output)
     return 128 + signal;
 }
 
+// Bytes that are no text in the system's encoding would reach a file name changed (each
+// stray byte read as U+FFFD), and the file would be written under a name nobody gave.
+void refuseUndecodable(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray given(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(given)) == given)
+            continue;
+        QString shown;
+        for (const char c : given) {
+            const auto byte = static_cast<unsigned char>(c);
+            shown += byte >= 0x20 && byte < 0x7f ? QString(QLatin1Char(c))
+                                                 : QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+        }
+        throw std::runtime_error(
+            QStringLiteral("the argument \"%1\" is not text in the system's encoding; give names as text")
+                .arg(shown)
+                .toStdString());
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -56,9 +80,12 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    // A job stopped by its scheduler leaves no half-written file beside its target.
+    io::Temporaries::removeOnTermination();
 
     BatchOptions options;
     try {
+        refuseUndecodable(argc, argv);
         options = BatchOptions::parse(QCoreApplication::arguments(), ui::now().date());
     } catch (const std::exception& error) {
         return fail(BatchFailure(BatchFailure::Usage, QString::fromUtf8(error.what())));
@@ -69,7 +96,7 @@ int main(int argc, char* argv[])
     }
     // Refused before the database is reached: the PDF would only replace it at the end.
     try {
-        io::AtomicFile::refuseUnlessRegular(options.output);
+        io::AtomicFile::checkTarget(options.output);
     } catch (const std::exception& error) {
         return fail(BatchFailure(BatchFailure::Usage, QString::fromUtf8(error.what())));
     }

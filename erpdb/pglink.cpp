@@ -64,4 +64,18 @@ void PgLink::copy(const std::string& copySql, const std::string& data)
     Result rest(PQgetResult(connection), &PQclear);
 }
 
+std::string PgLink::encryptedPassword(const std::string& role, const std::string& password) const
+{
+    std::unique_ptr<char, decltype(&PQfreemem)> encrypted(
+        PQencryptPasswordConn(m_connection.get(), password.c_str(), role.c_str(), nullptr), &PQfreemem);
+    if (!encrypted)
+        throw DatabaseError(PQerrorMessage(m_connection.get()));
+    return encrypted.get();
+}
+
+std::string PgLink::databaseName() const
+{
+    return PQdb(m_connection.get());
+}
+
 } // namespace erpdb

@@ -23,8 +23,14 @@ public:
     void execute(const std::string& sql, const std::vector<std::string>& params);
     // value as an SQL literal, for statements that take no parameters (CREATE ROLE).
     std::string literal(const std::string& value) const;
-    // Sends data, in COPY's text format, to "COPY table (columns) FROM STDIN".
+    // Sends data, in COPY's text format, to "COPY table (columns) FROM STDIN". The server's
+    // statement log shows the statement, never the data.
     void copy(const std::string& copySql, const std::string& data);
+    // password as the server's own encryption makes it for role (what psql's \password
+    // sends), for ALTER ROLE ... PASSWORD without the password in the statement.
+    std::string encryptedPassword(const std::string& role, const std::string& password) const;
+    // The name of the database the link is on.
+    std::string databaseName() const;
 
 private:
     std::unique_ptr<PGconn, decltype(&PQfinish)> m_connection;

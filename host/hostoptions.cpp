@@ -1,8 +1,10 @@
 #include "hostoptions.h"
 
+#include "data/InstallationSettings.h"
 #include "platform/db/dialect.h"
-#include "platform/io/settingsfile.h"
+#include "platform/io/settingserror.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <stdexcept>
@@ -68,23 +70,21 @@ HostOptions HostOptions::parse(int argc, char* argv[])
         options.modeless = true;
 
     if (!settingsPath.isEmpty()) {
-        const io::SettingsFile settings = io::SettingsFile::read(settingsPath);
-        const QString section = QStringLiteral("database");
-        auto setting = [&](const char* key) {
-            return settings.value(section, QString::fromLatin1(key)).value_or(QString());
-        };
-        const QString driver = setting("driver");
-        const bool server = !driver.isEmpty() && db::reachedByHost(db::dialectForDriver(driver));
+        // The plug-in's own reader, so the host refuses the files the plug-in refuses.
+        if (!QFileInfo(settingsPath).isFile())
+            throw io::SettingsError("no installation settings file " + settingsPath.toStdString());
+        const InstallationSettings settings = InstallationSettings::load(settingsPath);
+        const bool server = db::reachedByHost(db::dialectForDriver(settings.driver));
         if (server) {
-            options.driver = driver;
-            options.hostName = setting("host_name");
-            options.port = setting("port");
-            options.password = setting("password");
+            options.driver = settings.driver;
+            options.hostName = settings.hostName;
+            options.port = settings.port;
+            options.password = settings.password;
         }
         if (options.database.isEmpty())
-            options.database = setting(server ? "database_name" : "server_name");
+            options.database = server ? settings.databaseName : settings.serverName;
         if (options.user.isEmpty())
-            options.user = settings.value(section, QStringLiteral("user_name")).value_or(QString());
+            options.user = settings.userName;
     }
     if (options.database.isEmpty())
         throw std::runtime_error("no database: give --database or --settings");
@@ -111,5 +111,6 @@ QString HostOptions::usage()
         "  --snapshot FILE   open the report modeless, save a picture of its window as FILE\n"
         "                    (PNG) and close it: a look at the report without a display\n"
         "  --plugin PATH     the plug-in library (default: the one built with erp-host)\n"
-        "  --help            this text\n");
+        "  --help            this text\n"
+        "Exit status: 0 done, 1 failed, 2 bad command line, 3 settings file unusable.\n");
 }

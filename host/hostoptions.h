@@ -21,7 +21,8 @@ struct HostOptions
     bool modeless = false;
     bool help = false;
 
-    // Reads the command line; throws std::runtime_error for a bad option or value.
+    // Reads the command line; throws io::SettingsError for a settings file the plug-in would
+    // refuse too, std::runtime_error for a bad option or value.
     static HostOptions parse(int argc, char* argv[]);
     static QString usage();
 };

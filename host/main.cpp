@@ -7,6 +7,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlitehook.h"
+#include "platform/io/settingserror.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -121,6 +122,9 @@ int main(int argc, char* argv[])
     HostOptions options;
     try {
         options = HostOptions::parse(argc, argv);
+    } catch (const io::SettingsError& error) {
+        std::fprintf(stderr, "erp-host: %s\n", error.what());
+        return 3;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "erp-host: %s\n%s", error.what(), qPrintable(HostOptions::usage()));
         return 2;

@@ -138,18 +138,19 @@ private:
 };
 
 // The demo, generated as SQLite files, copied into the server's tables; the demo user
-// logs on to the server as itself, as the firm's users do.
-void loadIntoPostgres(sqlite3* db, const std::string& conninfo, const std::string& user,
-                      const std::string& password, const std::string& rolePassword)
+// logs on to the server with a role of its own, as the firm's users do. Returns that role.
+std::string loadIntoPostgres(sqlite3* db, const std::string& conninfo, const std::string& user,
+                             const std::string& password, const std::string& rolePassword)
 {
     erpdb::PgLink link(conninfo);
     link.execute(
         "DROP SCHEMA IF EXISTS norva, norva_fis, norva_fin, norva_ven, norva_mat, norva_pcp CASCADE");
     erpdb::createPostgresTables(link, rolePassword);
     erpdb::copyToPostgres(db, link);
-    erpdb::createPostgresUser(link, user, password);
+    const std::string logOnRole = erpdb::createPostgresUser(link, user, password);
     erpdb::createPostgresIndexes(link);
     link.execute("ANALYZE");
+    return logOnRole;
 }
 
 // The demo into a PostgreSQL server, generated first in a temporary folder.
@@ -162,11 +163,12 @@ int runPostgres(const std::string& conninfo, long long boxes, const std::string&
     const std::string rolePassword = erpdb::randomPassword();
     const std::string userPassword = erpdb::randomPassword();
     const TemporaryFolder staging;
+    std::string logOnRole;
     buildDatabase(staging.path(), boxes, user, seconds, [&](sqlite3* db) {
         std::fprintf(stderr, "erp-demo-db: copying to the server (%.1f s)\n", seconds());
-        loadIntoPostgres(db, conninfo, user, userPassword, rolePassword);
+        logOnRole = loadIntoPostgres(db, conninfo, user, userPassword, rolePassword);
     });
-    erpdb::writePostgresSettingsFile(settings, conninfo, user, userPassword, rolePassword);
+    erpdb::writePostgresSettingsFile(settings, conninfo, logOnRole, userPassword, rolePassword);
     std::printf("erp-demo-db: loaded into the server in %.1f s; settings in %s\n", seconds(),
                 settings.c_str());
     return 0;

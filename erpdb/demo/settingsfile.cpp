@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -56,7 +55,7 @@ void writeSettingsFile(const std::string& path, const std::string& serverName, c
 }
 
 void writePostgresSettingsFile(const std::string& path, const std::string& conninfo,
-                               const std::string& userName, const std::string& password,
+                               const std::string& logOnRole, const std::string& password,
                                const std::string& rolePassword)
 {
     char* error = nullptr;
@@ -76,14 +75,11 @@ void writePostgresSettingsFile(const std::string& path, const std::string& conni
         const char* fromEnvironment = std::getenv(variable);
         return std::string(fromEnvironment ? fromEnvironment : "");
     };
-    std::string lowerUser;
-    for (const char c : userName)
-        lowerUser += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     writeDatabaseSection(path, {{QStringLiteral("driver"), "QPSQL"},
                                 {QStringLiteral("host_name"), value("host", "PGHOST")},
                                 {QStringLiteral("port"), value("port", "PGPORT")},
                                 {QStringLiteral("database_name"), value("dbname", "PGDATABASE")},
-                                {QStringLiteral("user_name"), lowerUser},
+                                {QStringLiteral("user_name"), logOnRole},
                                 {QStringLiteral("password"), password},
                                 {QStringLiteral("role_password"), rolePassword}});
 }

@@ -18,10 +18,9 @@ void writeSettingsFile(const std::string& path, const std::string& serverName, c
 
 // The same for a demo database on a PostgreSQL server: driver=QPSQL, host_name, port and
 // database_name as conninfo (libpq's form) or libpq's environment gives them, the user's
-// log-on role (lower case) and password, and the role password, which the database holds
-// as a digest.
+// log-on role and password, and the role password, which the database holds as a digest.
 void writePostgresSettingsFile(const std::string& path, const std::string& conninfo,
-                               const std::string& userName, const std::string& password,
+                               const std::string& logOnRole, const std::string& password,
                                const std::string& rolePassword);
 
 // 24 letters and digits drawn at random.

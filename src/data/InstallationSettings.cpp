@@ -25,6 +25,18 @@ QString required(const io::SettingsFile& file, const QString& key)
     return value;
 }
 
+// Digits only: the driver would read "abc" as port 0 and "5432x" as 5432.
+bool isPort(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return ok && port >= 1 && port <= 65535;
+}
+
 } // namespace
 
 QString InstallationSettings::filePath()
@@ -62,7 +74,8 @@ InstallationSettings InstallationSettings::load(const QString& path)
         db::dialectForDriver(settings.driver);
     } catch (const std::exception&) {
         file.fail(section, QStringLiteral("driver"),
-                  QStringLiteral("names no driver this module knows (QSQLITE, QPSQL, QOCI)"));
+                  QStringLiteral("is \"%1\", which names no driver this module knows (QSQLITE, QPSQL, QOCI)")
+                      .arg(settings.driver));
     }
     // A server reached by host names its database there; the others by server name.
     const bool byHost = db::reachedByHost(db::dialectForDriver(settings.driver));
@@ -73,6 +86,9 @@ InstallationSettings InstallationSettings::load(const QString& path)
     settings.rolePassword = file.value(section, QStringLiteral("role_password")).value_or(QString());
     settings.hostName = file.value(section, QStringLiteral("host_name")).value_or(QString());
     settings.port = file.value(section, QStringLiteral("port")).value_or(QString());
+    if (!settings.port.isEmpty() && !isPort(settings.port))
+        file.fail(section, QStringLiteral("port"),
+                  QStringLiteral("is \"%1\", not a port number from 1 to 65535").arg(settings.port));
     settings.databaseName = byHost ? required(file, QStringLiteral("database_name"))
                                    : file.value(section, QStringLiteral("database_name")).value_or(QString());
     // Refused rather than warned about: a warning is read by nobody in a nightly job, and

@@ -1,14 +1,16 @@
 // The same statements on a PostgreSQL server holding the ERP database (erpdb): the ERP's
 // procedures and packages are functions called with select, under the names the SQLite
-// connections give them; the role's password is checked by norva_set_role before the
-// session takes the role.
+// connections give them; the session proves it knows the role's password by answering
+// norva_role_desafio's challenge to norva_set_role before it takes the role.
 #include "data/StatementCatalogue.h"
 
 void AddPostgresqlStatements(db::Catalogue& catalogue)
 {
     const db::Dialect postgresql = db::Dialect::PostgreSQL;
+    catalogue.add(postgresql, QStringLiteral("DataModule.RoleChallenge"),
+                  QStringLiteral("select sal, desafio from norva_role_desafio('NORVA_USER')"));
     catalogue.add(postgresql, QStringLiteral("DataModule.SetRole"),
-                  QStringLiteral("select norva_set_role('NORVA_USER', :senha); set role norva_user"));
+                  QStringLiteral("select norva_set_role('NORVA_USER', :resposta); set role norva_user"));
     catalogue.add(postgresql, QStringLiteral("DataModule.SetNlsParameters"),
                   QStringLiteral("select norva_set_nls_parameters()"));
     catalogue.add(postgresql, QStringLiteral("DataModule.SetEmpresa"),

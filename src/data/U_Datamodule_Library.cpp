@@ -3,6 +3,7 @@
 #include "data/StatementCatalogue.h"
 #include "data/ToolkitLocalizer.h"
 #include "erpdb/install.h"
+#include "erpdb/roleproof.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/error.h"
@@ -123,13 +124,22 @@ void TDataModule_Library::Database1AfterConnect()
     db::Query query;
     query.setDatabaseName(QString::fromLatin1(DataBaseName));
 
+    // SQLite has no role password; the firm's database takes it as part of the statement;
+    // a PostgreSQL server is answered a challenge, so the password never reaches its log.
+    QString answer;
+    if (db::provesRolePasswordByChallenge(query.dialect())) {
+        SetCatalogueSql(query, QStringLiteral("DataModule.RoleChallenge"));
+        query.open();
+        answer = QString::fromStdString(erpdb::roleAnswer(query.field(0).asString().toStdString(),
+                                                          query.field(1).asString().toStdString(),
+                                                          m_rolePassword.toStdString()));
+        query.close();
+    }
     SetCatalogueSql(query, QStringLiteral("DataModule.SetRole"));
-    // SQLite has no role password; the firm's database takes it as part of the statement,
-    // a server's function as a parameter.
     if (db::takesRolePasswordInText(query.dialect()))
         query.setSql(query.text() + quotedPassword(m_rolePassword));
     else if (query.paramCount() > 0)
-        query.param(QStringLiteral("senha")).setText(m_rolePassword);
+        query.param(QStringLiteral("resposta")).setText(answer);
     query.execute();
 
     SetCatalogueSql(query, QStringLiteral("DataModule.SetNlsParameters"));

@@ -1,6 +1,5 @@
 #include "reports/PlanilhaExpedicao.h"
 
-#include "framework/exportsave.h"
 #include "platform/report/datasource.h"
 #include "platform/report/fixeddecimal.h"
 #include "platform/xlsx/rowwriter.h"
@@ -119,5 +118,6 @@ void PlanilhaExpedicao::grava(const LayoutConferencia& layout, const QString& ca
     xlsx::Worksheet& folha = planilha.sheet(0);
     folha.setName(QStringLiteral("Relatório"));
     folha.setRowSource(std::make_shared<PlanilhaExpedicao>(layout, std::move(progresso)));
-    framework::saveWorkbookReplacing(planilha, caminho);
+    // Whole or not at all; a failure in the workbook's own words, which are ven118-pdf's language.
+    planilha.save(caminho);
 }

@@ -124,9 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         Ruim{{"--output", "x.pdf", "--end", "15/06/0999"},
              "--end takes a date from 01/01/1900 to 31/12/9999, not \"15/06/0999\""},
         Ruim{{"--output", "x.pdf", "--start", "20/03/2026", "--end", "19/03/2026"},
-             "Atenção! Data Inicial maior que Data Final!"},
+             "--end is before --start (30 days before today when not given)"},
         // Only the end given: the default start, 30 days before today, comes after it.
-        Ruim{{"--output", "x.pdf", "--end", "28/02/2026"}, "Atenção! Data Inicial maior que Data Final!"},
+        Ruim{{"--output", "x.pdf", "--end", "28/02/2026"},
+             "--end is before --start (30 days before today when not given)"},
         Ruim{{"--output", "x.pdf", "--client", "1A"}, "--client takes a code of up to 15 digits, not \"1A\""},
         Ruim{{"--output", "x.pdf", "--product", "-9"},
              "--product takes a code of up to 15 digits, not \"-9\""},

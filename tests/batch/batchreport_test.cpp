@@ -265,6 +265,23 @@ TEST_F(BatchReportTest, FailuresGiveAMessageAndTheirExitStatusAndNoFile)
     const QString pdf = m_pasta.filePath(QStringLiteral("falha.pdf"));
     const QString semBanco = m_pasta.filePath(QStringLiteral("sem-banco.ini"));
     EscreveIni(semBanco, ArquivoSqlite(m_pasta.filePath(QStringLiteral("nao-existe.db"))));
+    // Settings files the program cannot use: each names its fault and ends with status 3.
+    auto ini = [this](const char* nome, const QByteArray& conteudo) {
+        const QString caminho = m_pasta.filePath(QLatin1String(nome));
+        EscreveIni(caminho, conteudo);
+        return caminho;
+    };
+    const QString vazio = ini("vazio.ini", "");
+    const QString lixo = ini("lixo.ini", "\x7f"
+                                         "ELF\x01\x02");
+    const QString incompleto = ini("incompleto.ini", "[database]\ndriver=QSQLITE\n");
+    const QString porta = ini("porta.ini", "[database]\ndriver=QPSQL\ndatabase_name=erp\nport=abc\n");
+    // EscreveIni leaves the file readable by everyone, as a careless copy would.
+    const QString exposto = ini("exposto.ini", ArquivoSqlite(m_pasta.filePath(QStringLiteral("erp.db")))
+                                                   + "password=segredo\n");
+    // Too long for the folder, and long enough only without the temporary's ".XXXXXX" around it.
+    const QString longo = m_pasta.filePath(QString(300, QLatin1Char('a')) + QStringLiteral(".pdf"));
+    const QString quaseLongo = m_pasta.filePath(QString(250, QLatin1Char('a')) + QStringLiteral(".pdf"));
     const struct
     {
         const char* caso;
@@ -282,7 +299,7 @@ TEST_F(BatchReportTest, FailuresGiveAMessageAndTheirExitStatusAndNoFile)
          {"--output", pdf, "--start", "02/03/2026", "--end", "01/03/2026"},
          m_ini,
          BatchFailure::Usage,
-         QStringLiteral("Atenção! Data Inicial maior que Data Final!")},
+         QStringLiteral("--end is before --start (30 days before today when not given)")},
         {"no output",
          {"--layout", "analitico"},
          m_ini,
@@ -313,6 +330,41 @@ TEST_F(BatchReportTest, FailuresGiveAMessageAndTheirExitStatusAndNoFile)
          m_ini,
          BatchFailure::Failed,
          QStringLiteral("ven118-pdf: ")},
+        {"empty settings",
+         {"--output", pdf},
+         vazio,
+         BatchFailure::Unreachable,
+         QStringLiteral("setting \"driver\" in [database] is missing or empty")},
+        {"garbage settings",
+         {"--output", pdf},
+         lixo,
+         BatchFailure::Unreachable,
+         QStringLiteral("line 1: neither a [section] header nor a key=value setting")},
+        {"incomplete settings",
+         {"--output", pdf},
+         incompleto,
+         BatchFailure::Unreachable,
+         QStringLiteral("setting \"server_name\" in [database] is missing or empty")},
+        {"port not a number",
+         {"--output", pdf},
+         porta,
+         BatchFailure::Unreachable,
+         QStringLiteral("setting \"port\" in [database] is \"abc\", not a port number from 1 to 65535")},
+        {"password others can read",
+         {"--output", pdf},
+         exposto,
+         BatchFailure::Unreachable,
+         QStringLiteral("setting \"password\" in [database] is in a file other users can read")},
+        {"name too long",
+         {"--output", longo},
+         m_ini,
+         BatchFailure::Usage,
+         QStringLiteral("File name too long")},
+        {"name too long for its temporary",
+         {"--output", quaseLongo},
+         m_ini,
+         BatchFailure::Usage,
+         QStringLiteral("File name too long")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -322,12 +374,38 @@ TEST_F(BatchReportTest, FailuresGiveAMessageAndTheirExitStatusAndNoFile)
         EXPECT_TRUE(e.saida.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
-    EXPECT_EQ(QDir(m_pasta.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+    EXPECT_EQ(
+        QDir(m_pasta.path())
+            .entryList({QStringLiteral("*.part"), QStringLiteral(".*.pdf.*")}, QDir::Files | QDir::Hidden),
+        QStringList());
+    EXPECT_EQ(QDir(m_pasta.path()).entryList({QStringLiteral("aaaa*")}, QDir::Files | QDir::Hidden),
               QStringList());
 
     const Execucao ajuda = Executa({QStringLiteral("--help")}, QString());
     EXPECT_EQ(ajuda.status, 0);
     EXPECT_TRUE(ajuda.saida.startsWith(QStringLiteral("usage: ven118-pdf"))) << ajuda.saida.toStdString();
+}
+
+// A byte that is no UTF-8 would reach the file name as U+FFFD: the name is refused, as given,
+// before anything is written.
+TEST_F(BatchReportTest, AnOutputNameThatIsNotTextIsRefusedAsGiven)
+{
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("VEN118_SETTINGS"), m_ini);
+    programa.setProcessEnvironment(ambiente);
+    // The shell makes the byte: Qt would pass a QString argument as UTF-8.
+    programa.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("exec \"$0\" --output \"$1/$(printf 'bad-\\377.pdf')\""),
+                    QStringLiteral(VEN118_PDF_PATH), m_pasta.path()});
+    ASSERT_TRUE(programa.waitForFinished(120000));
+    EXPECT_EQ(programa.exitCode(), BatchFailure::Usage);
+    const QByteArray erros = programa.readAllStandardError();
+    EXPECT_TRUE(erros.contains("/bad-\\xff.pdf\" is not text in the system's encoding"))
+        << erros.toStdString();
+    EXPECT_EQ(QDir(m_pasta.path()).entryList({QStringLiteral("bad-*")}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(BatchReportTest, AFullDiskFailsWithItsReasonAndKeepsTheOlderPdf)
@@ -357,7 +435,7 @@ TEST_F(BatchReportTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItWas)
         SCOPED_TRACE(alvo.toStdString());
         const Execucao e = Executa({QStringLiteral("--output"), alvo}, m_ini);
         EXPECT_EQ(e.status, BatchFailure::Usage) << e.erros.toStdString();
-        EXPECT_TRUE(e.erros.contains(QStringLiteral("não é um arquivo comum"))) << e.erros.toStdString();
+        EXPECT_TRUE(e.erros.contains(QStringLiteral("not a regular file"))) << e.erros.toStdString();
     }
     EXPECT_FALSE(QFileInfo(fifo).isFile());
     EXPECT_TRUE(QFileInfo(nulo).isSymLink());

@@ -207,7 +207,8 @@ TEST_F(BatchSpreadsheetTest, ASpreadsheetThatCannotBeWrittenFailsAndLeavesNoFile
     const QString saida = Caminho(QStringLiteral("nao/ha.xlsx"));
     const Execucao e = Executa(Periodo() + QStringList{QStringLiteral("--output"), saida});
     EXPECT_EQ(e.status, 1) << e.erros.toStdString();
-    EXPECT_TRUE(e.erros.startsWith(QStringLiteral("ven118-pdf: Não foi possível gravar o arquivo ") + saida))
+    EXPECT_TRUE(e.erros.startsWith(QStringLiteral("ven118-pdf: ") + saida
+                                   + QStringLiteral(": Error creating output xlsx file")))
         << e.erros.toStdString();
     EXPECT_TRUE(e.saida.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(saida));

@@ -103,7 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                 ", line 3: setting \"server_name\" in [database] is missing or empty"},
         Refused{
             "UnknownDriver", "[database]\ndriver=QMYSQL\nserver_name=x\n", 0600,
-            ", line 2: setting \"driver\" in [database] names no driver this module knows (QSQLITE, QPSQL, QOCI)"},
+            ", line 2: setting \"driver\" in [database] is \"QMYSQL\", which names no driver this module knows "
+            "(QSQLITE, QPSQL, QOCI)"},
+        Refused{"PortNotANumber", "[database]\ndriver=QPSQL\ndatabase_name=erp\nport=abc\n", 0600,
+                ", line 4: setting \"port\" in [database] is \"abc\", not a port number from 1 to 65535"},
+        Refused{"PortWithTrailingLetters", "[database]\ndriver=QPSQL\ndatabase_name=erp\nport=5432x\n", 0600,
+                ", line 4: setting \"port\" in [database] is \"5432x\", not a port number from 1 to 65535"},
+        Refused{"PortOutOfRange", "[database]\ndriver=QPSQL\ndatabase_name=erp\nport=65536\n", 0600,
+                ", line 4: setting \"port\" in [database] is \"65536\", not a port number from 1 to 65535"},
         Refused{
             "MistypedSetting", "[database]\ndriver=QSQLITE\nserver_name=x\npasword=s\n", 0600,
             ", line 4: setting \"pasword\" in [database] is not a setting of this file (driver, server_name, "

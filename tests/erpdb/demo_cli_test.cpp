@@ -122,7 +122,7 @@ TEST(DemoDatabase, RefusesADeviceWhereADatabaseFileGoes)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("norva_ven.db"))));
     const Outcome run = demo({QStringLiteral("--boxes"), QStringLiteral("3"), dir.path()});
     EXPECT_EQ(run.status, 1) << qPrintable(run.errors);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("não é um arquivo comum"))) << qPrintable(run.errors);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("not a regular file"))) << qPrintable(run.errors);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("erp.db"))));
 }
 

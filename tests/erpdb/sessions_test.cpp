@@ -1,5 +1,6 @@
 // The ERP database's sessions and functions as every backend gives them to the module.
 #include "erpdb/install.h"
+#include "erpdb/roleproof.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -156,32 +157,95 @@ INSTANTIATE_TEST_SUITE_P(Backends, ErpSessions,
                              return testsupport::backendName(info.param);
                          });
 
-// The role's password guards the role on a server; SQLite has no role to guard.
-TEST(ErpServerRole, TakenOnlyWithItsPassword)
+// A fresh ERP database on the server (role password empty) and a query on a connection to it.
+struct ServerRoleDatabase
+{
+    ServerRoleDatabase()
+    {
+        connection.setName(QStringLiteral("Role"));
+        connection.setDriver(database.driver());
+        connection.setParameters(database.parameters());
+        query.setDatabaseName(QStringLiteral("Role"));
+    }
+
+    testsupport::ErpDatabase database{Backend::PostgreSQL, QStringLiteral("ven118_erp_role")};
+    db::Connection connection;
+    db::Query query;
+};
+
+// The role's password guards the role on a server; SQLite has no role to guard. The server
+// is answered a challenge: a wrong answer, an answer without a challenge and a right answer
+// given a second time are all refused.
+TEST(ErpServerRole, TakenOnlyWithTheAnswerToItsChallenge)
 {
     VEN118_REQUIRE_POSTGRES();
-    testsupport::ErpDatabase database(Backend::PostgreSQL, QStringLiteral("ven118_erp_role"));
-    db::Connection connection;
-    connection.setName(QStringLiteral("Role"));
-    connection.setDriver(database.driver());
-    connection.setParameters(database.parameters());
-    db::Query query;
-    query.setDatabaseName(QStringLiteral("Role"));
-    query.setSql(QStringLiteral("select norva_set_role('NORVA_USER', :senha); set role norva_user"));
-    query.param(QStringLiteral("senha")).setText(QStringLiteral("wrong"));
-    try {
-        query.execute();
-        ADD_FAILURE() << "the role was taken with a wrong password";
-    } catch (const db::Error& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("ORA-01924"))) << e.message().toStdString();
-    }
-    query.param(QStringLiteral("senha")).setText(QString());
-    query.execute();
+    ServerRoleDatabase server;
+    db::Query& query = server.query;
+    auto answer = [&query](const std::string& password) {
+        query.setSql(QStringLiteral("select sal, desafio from norva_role_desafio('NORVA_USER')"));
+        query.open();
+        const std::string result = erpdb::roleAnswer(query.field(0).asString().toStdString(),
+                                                     query.field(1).asString().toStdString(), password);
+        query.close();
+        return QString::fromStdString(result);
+    };
+    auto setRole = [&query](const QString& reply) {
+        query.setSql(QStringLiteral("select norva_set_role('NORVA_USER', :resposta); set role norva_user"));
+        query.param(QStringLiteral("resposta")).setText(reply);
+        try {
+            query.execute();
+            return QStringLiteral("taken");
+        } catch (const db::Error& e) {
+            return e.message().contains(
+                       QLatin1String("ORA-01924: role 'NORVA_USER' not granted or does not exist"))
+                       ? QStringLiteral("refused")
+                       : e.message();
+        }
+    };
+    const QString refused = QStringLiteral("refused");
+
+    EXPECT_EQ(setRole(answer("wrong")), refused);
+    EXPECT_EQ(setRole(QString()), refused);
+    const QString right = answer("");
+    EXPECT_EQ(setRole(right), QStringLiteral("taken"));
+    EXPECT_EQ(setRole(right), refused) << "a right answer taken twice";
+    answer("");
+    EXPECT_EQ(setRole(right), refused) << "an old answer to a new challenge";
+
     query.setSql(QStringLiteral("select current_user"));
     query.open();
     EXPECT_EQ(query.field(0).asString(), QStringLiteral("norva_user"));
-    query.setSql(QStringLiteral("select count(*) from norva.role_senha"));
-    EXPECT_THROW(query.open(), db::Error);
+    for (const char* table : {"norva.role_senha", "norva.role_desafio"}) {
+        query.setSql(QStringLiteral("select count(*) from ") + QLatin1String(table));
+        EXPECT_THROW(query.open(), db::Error) << table;
+    }
+}
+
+// The server's HMAC is the standard one the client computes (RFC 4231, cases 2 and 6: a
+// short key and one longer than the hash's block).
+TEST(ErpServerRole, ServerHmacMatchesTheStandardVectors)
+{
+    VEN118_REQUIRE_POSTGRES();
+    ServerRoleDatabase server;
+    db::Query& query = server.query;
+    const struct
+    {
+        const char* keySql;
+        const char* message;
+        const char* expected;
+    } cases[] = {{"convert_to('Jefe', 'UTF8')", "what do ya want for nothing?",
+                  "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+                 {"decode(repeat('aa', 131), 'hex')",
+                  "Test Using Larger Than Block-Size Key - Hash Key First",
+                  "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"}};
+    for (const auto& c : cases) {
+        query.setSql(QStringLiteral("select encode(norva.hmac_sha256(%1, convert_to(:m, 'UTF8')), 'hex')")
+                         .arg(QLatin1String(c.keySql)));
+        query.param(QStringLiteral("m")).setText(QString::fromLatin1(c.message));
+        query.open();
+        EXPECT_EQ(query.field(0).asString(), QLatin1String(c.expected)) << c.message;
+        query.close();
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "hostoptions.h"
 
+#include "platform/io/settingserror.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +18,19 @@ HostOptions parse(std::vector<const char*> arguments)
     return HostOptions::parse(int(arguments.size()), const_cast<char**>(arguments.data()));
 }
 
+// A settings file as an installation keeps it: readable by its owner only, unless mode says.
+QString writeSettings(const QTemporaryDir& dir, const QByteArray& text,
+                      QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner)
+{
+    const QString path = dir.filePath(QStringLiteral("ven118.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    file.close();
+    file.setPermissions(mode);
+    return path;
+}
+
 TEST(HostOptionsTest, DefaultsToAModalReportInPortugueseForCompanyOne)
 {
     const HostOptions options = parse({"--database", "/tmp/erp.db"});
@@ -29,12 +44,9 @@ TEST(HostOptionsTest, DefaultsToAModalReportInPortugueseForCompanyOne)
 TEST(HostOptionsTest, ServerSettingsNameTheServerAndItsDatabase)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ven118.ini"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[database]\ndriver=QPSQL\nserver_name=ignored\nhost_name=/run/pg\nport=5433\n"
-               "database_name=erp\nuser_name=ana\npassword=secret\n");
-    file.close();
+    const QString path = writeSettings(dir,
+                                       "[database]\ndriver=QPSQL\nserver_name=ignored\nhost_name=/run/pg\n"
+                                       "port=5433\ndatabase_name=erp\nuser_name=ana\npassword=secret\n");
 
     const HostOptions options = parse({"--settings", qPrintable(path)});
     EXPECT_EQ(options.driver, QStringLiteral("QPSQL"));
@@ -49,11 +61,8 @@ TEST(HostOptionsTest, ServerSettingsNameTheServerAndItsDatabase)
 TEST(HostOptionsTest, SettingsGiveWhatTheCommandLineDoesNot)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ven118.ini"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[database]\nserver_name=/srv/erp.db\nuser_name=ana\npassword=secret\n");
-    file.close();
+    const QString path = writeSettings(
+        dir, "[database]\ndriver=QSQLITE\nserver_name=/srv/erp.db\nuser_name=ana\npassword=secret\n");
 
     const HostOptions fromFile = parse({"--settings", qPrintable(path), "--language", "3", "--modeless"});
     EXPECT_EQ(fromFile.database, QStringLiteral("/srv/erp.db"));
@@ -74,6 +83,52 @@ TEST(HostOptionsTest, RefusesWhatItCannotUse)
     };
     for (const auto& arguments : bad)
         EXPECT_THROW(parse(arguments), std::runtime_error) << arguments.size();
+}
+
+// The host reads settings as the plug-in and ven118-pdf do, and refuses the same files:
+// each message names the file and the setting, and erp-host ends with status 3.
+TEST(HostOptionsTest, RefusesTheSettingsFilesThePluginRefuses)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        QFile::Permissions mode;
+        const char* expected;
+    } cases[] = {
+        {"password readable by others",
+         "[database]\ndriver=QSQLITE\nserver_name=/srv/erp.db\npassword=secret\n",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther,
+         "setting \"password\" in [database] is in a file other users can read"},
+        {"empty", "", QFile::ReadOwner | QFile::WriteOwner,
+         "setting \"driver\" in [database] is missing or empty"},
+        {"garbage",
+         "\x7f"
+         "ELF\x01",
+         QFile::ReadOwner | QFile::WriteOwner, "line 1: neither a [section] header nor a key=value setting"},
+        {"port not a number", "[database]\ndriver=QPSQL\ndatabase_name=erp\nport=abc\n",
+         QFile::ReadOwner | QFile::WriteOwner,
+         "setting \"port\" in [database] is \"abc\", not a port number from 1 to 65535"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = writeSettings(dir, c.text, c.mode);
+        try {
+            parse({"--settings", qPrintable(path)});
+            ADD_FAILURE() << "accepted";
+        } catch (const io::SettingsError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.expected))) << e.what();
+        }
+        QProcess host;
+        host.start(QStringLiteral(ERP_HOST), {QStringLiteral("--settings"), path});
+        ASSERT_TRUE(host.waitForFinished(30000));
+        EXPECT_EQ(host.exitCode(), 3);
+        EXPECT_TRUE(host.readAllStandardError().contains(c.expected));
+    }
+    QTemporaryDir dir;
+    EXPECT_THROW(parse({"--settings", qPrintable(dir.filePath(QStringLiteral("none.ini")))}),
+                 io::SettingsError);
 }
 
 TEST(HostOptionsTest, HelpWorksWithoutADisplay)

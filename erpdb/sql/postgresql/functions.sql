@@ -76,13 +76,59 @@ LANGUAGE sql STABLE STRICT AS $$
                                     'YYYY-MM-DD'))::timestamp(0)
 $$;
 
-CREATE OR REPLACE FUNCTION public.norva_set_role(role text, senha text DEFAULT NULL) RETURNS void
+-- HMAC-SHA-256 (RFC 2104) over the server's own sha256, so no extension is needed.
+CREATE OR REPLACE FUNCTION norva.hmac_sha256(chave bytea, mensagem bytea) RETURNS bytea
+LANGUAGE plpgsql IMMUTABLE STRICT AS $$
+DECLARE
+    k bytea := chave;
+    interna bytea;
+    externa bytea;
+BEGIN
+    IF length(k) > 64 THEN
+        k := sha256(k);
+    END IF;
+    k := k || decode(repeat('00', 64 - length(k)), 'hex');
+    interna := k;
+    externa := k;
+    FOR i IN 0..63 LOOP
+        interna := set_byte(interna, i, get_byte(k, i) # 54);
+        externa := set_byte(externa, i, get_byte(k, i) # 92);
+    END LOOP;
+    RETURN sha256(externa || sha256(interna || mensagem));
+END
+$$;
+
+-- A role's password is proved without sending it: norva_role_desafio gives the password's
+-- salt and a fresh challenge for this server process, and norva_set_role takes
+-- HMAC-SHA-256(SHA-256(salt ':' password), challenge) in hex. A right answer uses its
+-- challenge up; the statement log holds only values useless a second time.
+CREATE OR REPLACE FUNCTION public.norva_role_desafio(role text, OUT sal text, OUT desafio text)
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, norva AS $$
+BEGIN
+    -- An unknown role gets a salt as well, so the answer tells nothing about which roles exist.
+    SELECT coalesce((SELECT r.sal FROM norva.role_senha r WHERE r.role = upper(norva_role_desafio.role)),
+                    md5(upper(norva_role_desafio.role)))
+      INTO sal;
+    desafio := encode(sha256(convert_to(gen_random_uuid()::text || gen_random_uuid()::text, 'UTF8')), 'hex');
+    INSERT INTO norva.role_desafio VALUES (pg_backend_pid(), upper(norva_role_desafio.role), desafio)
+        ON CONFLICT (pid) DO UPDATE SET role = excluded.role, desafio = excluded.desafio;
+END
+$$;
+
+DROP FUNCTION IF EXISTS public.norva_set_role(text, text);
+CREATE FUNCTION public.norva_set_role(role text, resposta text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, norva AS $$
 DECLARE
-    guardada text;
+    dado text;
+    guardado text;
 BEGIN
-    SELECT r.senha INTO guardada FROM norva.role_senha r WHERE r.role = upper(norva_set_role.role);
-    IF NOT FOUND OR guardada IS DISTINCT FROM md5(coalesce(norva_set_role.senha, '')) THEN
+    DELETE FROM norva.role_desafio d
+     WHERE d.pid = pg_backend_pid() AND d.role = upper(norva_set_role.role)
+    RETURNING d.desafio INTO dado;
+    SELECT r.digest INTO guardado FROM norva.role_senha r WHERE r.role = upper(norva_set_role.role);
+    IF dado IS NULL OR guardado IS NULL OR norva_set_role.resposta IS NULL
+       OR encode(norva.hmac_sha256(decode(guardado, 'hex'), convert_to(dado, 'UTF8')), 'hex')
+          <> lower(norva_set_role.resposta) THEN
         RAISE EXCEPTION 'ORA-01924: role ''%'' not granted or does not exist', upper(norva_set_role.role);
     END IF;
 END

@@ -1,4 +1,4 @@
--- The role a session takes after log-on (norva_set_role checks its password), with what
+-- The role a session takes after log-on (norva_set_role checks the proof of its password), with what
 -- the ERP's users may do; the role's password stays with the schema owner.
 -- The role belongs to the whole cluster: another database's set-up may create it meanwhile.
 DO $$
@@ -15,4 +15,4 @@ GRANT USAGE ON SCHEMA norva, norva_fis, norva_fin, norva_ven, norva_mat, norva_p
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA norva, norva_fis, norva_fin, norva_ven,
     norva_mat, norva_pcp TO norva_user;
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA norva TO norva_user;
-REVOKE ALL ON norva.role_senha FROM norva_user;
+REVOKE ALL ON norva.role_senha, norva.role_desafio FROM norva_user;

@@ -23,12 +23,21 @@ CREATE TABLE IF NOT EXISTS norva.erro_mensagem (
     mensagem text NOT NULL
 );
 
--- The role's password as its MD5 digest; only the schema owner reads it.
+-- The role's password as a salted SHA-256 digest (hex); only the schema owner reads it.
 CREATE TABLE IF NOT EXISTS norva.role_senha (
-    role  text PRIMARY KEY,
-    senha text NOT NULL
+    role   text PRIMARY KEY,
+    sal    text NOT NULL,
+    digest text NOT NULL
 );
 REVOKE ALL ON norva.role_senha FROM PUBLIC;
+
+-- The challenge each server process was last given for a role; answered at most once.
+CREATE TABLE IF NOT EXISTS norva.role_desafio (
+    pid     integer PRIMARY KEY,
+    role    text NOT NULL,
+    desafio text NOT NULL
+);
+REVOKE ALL ON norva.role_desafio FROM PUBLIC;
 
 CREATE TABLE IF NOT EXISTS norva_fin.cliente (
     codigo_cliente bigint PRIMARY KEY,

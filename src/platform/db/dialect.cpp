@@ -58,6 +58,11 @@ bool takesRolePasswordInText(Dialect dialect)
     return dialect == Dialect::Oracle;
 }
 
+bool provesRolePasswordByChallenge(Dialect dialect)
+{
+    return dialect == Dialect::PostgreSQL;
+}
+
 bool convertsImplicitly(Dialect dialect)
 {
     return dialect != Dialect::PostgreSQL;

@@ -27,6 +27,9 @@ bool reachedByHost(Dialect dialect);
 // The statement enabling a role takes the role's password in its text: the server binds no
 // parameter there (Oracle).
 bool takesRolePasswordInText(Dialect dialect);
+// The server is not sent the role's password at all: the session answers a one-time
+// challenge with a digest of it, so no statement the server logs holds it (PostgreSQL).
+bool provesRolePasswordByChallenge(Dialect dialect);
 // A number or date compared with text is converted by the server; elsewhere the statement
 // converts it (all but PostgreSQL).
 bool convertsImplicitly(Dialect dialect);

@@ -1,16 +1,21 @@
 #include "platform/io/atomicfile.h"
 
+#include "platform/io/temporaries.h"
 #include "platform/io/writeerror.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace io {
@@ -22,9 +27,10 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-[[noreturn]] void failWriting(const QString& path, const QString& reason)
+[[noreturn]] void failWriting(const QString& path, const QString& reason,
+                              WriteError::Fault fault = WriteError::Fault::System)
 {
-    throw WriteError(path, reason);
+    throw WriteError(path, reason, fault);
 }
 
 // The file a path writes to: a link's target, so that the link itself stays a link.
@@ -55,25 +61,74 @@ constexpr QFile::Permissions kNewFilePermissions = QFile::ReadOwner | QFile::Wri
 AtomicFile::AtomicFile(const QString& path, std::optional<QFile::Permissions> permissions)
     : m_path(path)
 {
-    refuseUnlessRegular(path);
+    checkTarget(path);
     const QFileInfo target(writtenPath(path));
     if (permissions)
         m_permissions = *permissions;
     else
         m_permissions = target.exists() ? target.permissions() : kNewFilePermissions;
+    removeStaleTemporaries(target);
     m_file.setFileTemplate(
         target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
     if (!m_file.open())
         fail(m_file.errorString());
+    // Held until the file is renamed or removed: a lock tells a live writer's temporary
+    // from one a killed process left.
+    ::flock(m_file.handle(), LOCK_EX | LOCK_NB);
+    m_slot = Temporaries::add(QFile::encodeName(m_file.fileName()));
 }
 
-AtomicFile::~AtomicFile() = default;
+AtomicFile::~AtomicFile()
+{
+    Temporaries::remove(m_slot);
+}
+
+void AtomicFile::removeStaleTemporaries(const QFileInfo& target)
+{
+    const QByteArray prefix = QFile::encodeName(QLatin1Char('.') + target.fileName() + QLatin1Char('.'));
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return;
+    const int folderFd = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + 6)
+            continue;
+        const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status;
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folderFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
 
 void AtomicFile::refuseUnlessRegular(const QString& path)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        failWriting(path, QStringLiteral("não é um arquivo comum, e não será substituído"));
+        failWriting(path, QStringLiteral("not a regular file, and it is not replaced"),
+                    WriteError::Fault::NotARegularFile);
+}
+
+void AtomicFile::checkTarget(const QString& path)
+{
+    refuseUnlessRegular(path);
+    const QFileInfo target(writtenPath(path));
+    const QByteArray name = QFile::encodeName(target.fileName());
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    const long folderLimit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    const qsizetype nameMax = folderLimit > 0 ? qsizetype(folderLimit) : qsizetype(NAME_MAX);
+    // The temporary is ".<name>.XXXXXX".
+    const qsizetype temporaryName = name.size() + qsizetype(std::strlen("..XXXXXX"));
+    bool tooLong = temporaryName > nameMax || folder.size() + 1 + temporaryName >= PATH_MAX;
+    for (const QByteArray& part : folder.split('/'))
+        tooLong = tooLong || part.size() > nameMax;
+    if (tooLong)
+        failWriting(path, systemReason(ENAMETOOLONG));
 }
 
 void AtomicFile::fail(const QString& reason) const
@@ -104,9 +159,12 @@ void AtomicFile::commit()
         fail(systemReason(errno));
     if (!m_file.setPermissions(m_permissions))
         fail(m_file.errorString());
-    m_file.close();
+    // Renamed while still open and locked, so no one takes it for a stale temporary.
     rename(m_file.fileName(), m_path);
     m_file.setAutoRemove(false);
+    Temporaries::remove(m_slot);
+    m_slot = -1;
+    m_file.close();
 }
 
 void AtomicFile::replace(const QString& from, const QString& target)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryFile>
 
@@ -14,6 +15,8 @@ namespace io {
 // leaves nothing behind. A target that exists and is not a regular file (a directory, a
 // device, a FIFO, a socket) is refused, never replaced. A library that writes a file by
 // name writes it at temporaryPath(). Failures throw io::WriteError naming the target.
+// The temporary is locked while it is written and known to io::Temporaries; a temporary of
+// the same target left unlocked by a process that was killed is removed by the next one.
 class AtomicFile
 {
 public:
@@ -33,6 +36,9 @@ public:
 
     // Throws unless `path` names nothing yet or a regular file (links followed).
     static void refuseUnlessRegular(const QString& path);
+    // refuseUnlessRegular, and refuses a name too long for its folder with its temporary
+    // beside it: the check a program makes before the work whose result the file holds.
+    static void checkTarget(const QString& path);
     // Syncs the finished file `from` and renames it over `target` (a link's target), for
     // files built whole beside their target by other means, such as a database.
     static void replace(const QString& from, const QString& target);
@@ -40,10 +46,12 @@ public:
 
 private:
     static void rename(const QString& from, const QString& path);
+    static void removeStaleTemporaries(const QFileInfo& target);
 
     QString m_path;
     QTemporaryFile m_file;
     QFile::Permissions m_permissions;
+    int m_slot = -1;
 };
 
 } // namespace io

@@ -21,9 +21,8 @@ public:
     // builds, draws and compresses pages on a copy of its own; otherwise pages are built in
     // order on the calling thread (the report's handlers run there only) and drawn and
     // compressed on all. An older file of that name is replaced only once
-    // the new one is complete. Throws std::runtime_error ("Não foi possível gravar o arquivo
-    // <path>: <reason>") when the file cannot be written. written, when given, hears the count of
-    // pages written after each page.
+    // the new one is complete. Throws io::WriteError when the file cannot be written.
+    // written, when given, hears the count of pages written after each page.
     static void write(Generator& generator, const QString& path, int first = 0, int last = -1,
                       int threads = 0, const std::function<void(int written)>& written = {});
     // The threads `threads` stands for: itself when positive, else one per core, at most

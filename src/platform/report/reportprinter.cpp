@@ -6,6 +6,7 @@
 #include "report.h"
 
 #include "platform/exec/cancelled.h"
+#include "platform/io/writeerror.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -40,10 +41,15 @@ bool ReportPrinter::print()
 void ReportPrinter::writePdf(const QString& path, int first, int last)
 {
     const int total = last - first + 1;
-    PdfExport::write(m_generator, path, first, last, 0, [this, total](int written) {
-        if (m_progress)
-            m_progress(written, total);
-    });
+    try {
+        PdfExport::write(m_generator, path, first, last, 0, [this, total](int written) {
+            if (m_progress)
+                m_progress(written, total);
+        });
+    } catch (const io::WriteError& error) {
+        // The printing windows speak Portuguese.
+        throw std::runtime_error(error.inPortuguese().toStdString());
+    }
 }
 
 bool ReportPrinter::printOrWrite()

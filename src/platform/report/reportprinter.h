@@ -36,6 +36,7 @@ public:
 
 private:
     bool printOrWrite();
+    // PdfExport::write, its write failure worded in Portuguese.
     void writePdf(const QString& path, int first, int last);
 
     Generator& m_generator;

@@ -1,5 +1,6 @@
 #include "platform/io/atomicfile.h"
 #include "platform/io/smallfilesystem.h"
+#include "platform/io/temporaries.h"
 #include "platform/io/writeerror.h"
 
 #include <QDir>
@@ -9,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -211,7 +214,7 @@ TEST_P(AtomicFileRefuses, ATargetThatIsNotARegularFileAndLeavesItAsItWas)
         file.commit();
         ADD_FAILURE() << "a " << GetParam().name << " was written over";
     } catch (const io::WriteError& e) {
-        EXPECT_NE(std::string(e.what()).find("não é um arquivo comum"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
     }
     struct stat after
     {};
@@ -245,6 +248,94 @@ TEST(AtomicFile, MissingFolderIsAFailureNamingTheFile)
         FAIL() << "opened a file in a missing folder";
     } catch (const io::WriteError& e) {
         EXPECT_NE(std::string(e.what()).find("/no/such/folder/out.pdf"), std::string::npos) << e.what();
+    }
+}
+
+// A name too long for its folder, or for the temporary beside it, is refused before anything
+// is written, with the system's own reason.
+TEST(AtomicFile, ANameTooLongIsRefusedBeforeWriting)
+{
+    QTemporaryDir dir;
+    const QString cases[] = {QString(300, QLatin1Char('a')), QString(250, QLatin1Char('b')),
+                             QString(300, QLatin1Char('c')) + QStringLiteral("/out.pdf")};
+    for (const QString& name : cases) {
+        const QString path = dir.filePath(name);
+        SCOPED_TRACE(name.size());
+        try {
+            io::AtomicFile::checkTarget(path);
+            FAIL() << "accepted";
+        } catch (const io::WriteError& e) {
+            EXPECT_EQ(e.reason(), QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+        }
+        EXPECT_THROW(io::AtomicFile file(path), io::WriteError);
+    }
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+    EXPECT_NO_THROW(io::AtomicFile::checkTarget(dir.filePath(QString(240, QLatin1Char('d')))));
+}
+
+// A killed writer's temporary is removed by the next writer of the same file; a live
+// writer's, and files of other names, are left alone.
+TEST(AtomicFile, TheNextWriterRemovesAKilledWritersTemporaryOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+    const QStringList others = {QStringLiteral(".out.xlsx.abc"), QStringLiteral(".out.xlsx.abcdefg"),
+                                QStringLiteral(".other.xlsx.abcdef"), QStringLiteral("out.xlsx.abcdef")};
+    for (const QString& name : others + QStringList{QStringLiteral(".out.xlsx.Stale1")}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    io::AtomicFile live(path);
+    const QString liveName = QFileInfo(live.temporaryPath()).fileName();
+    io::AtomicFile next(path);
+    next.write("new");
+    next.commit();
+    QStringList expected = others + QStringList{liveName, QStringLiteral("out.xlsx")};
+    expected.sort();
+    QStringList seen = entries(dir.path());
+    seen.sort();
+    EXPECT_EQ(seen, expected);
+}
+
+// Runs body in a child process and returns the signal that ended it (0: it exited).
+template <typename Body>
+int endingSignal(Body body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// A program that asked for it removes its temporaries when it is terminated; one killed
+// outright cannot, and the next writer of the file removes what it left.
+TEST(AtomicFile, TemporariesGoWithATerminatedProgramOrWithTheNextWriter)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+        const int ended = endingSignal([&] {
+            io::Temporaries::removeOnTermination();
+            io::AtomicFile file(path);
+            file.write("half a workbook");
+            ::raise(signal);
+        });
+        EXPECT_EQ(ended, signal);
+        if (signal != SIGKILL) {
+            EXPECT_TRUE(entries(dir.path()).isEmpty())
+                << entries(dir.path()).join(QLatin1Char(' ')).toStdString();
+            continue;
+        }
+        EXPECT_EQ(entries(dir.path()).size(), 1);
+        io::AtomicFile next(path);
+        next.write("whole");
+        next.commit();
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("out.xlsx")});
     }
 }
 

@@ -369,8 +369,7 @@ TEST_F(PdfDeviceTest, UnwritablePathThrowsAndLeavesNoFile)
         FAIL() << "expected a failure";
     } catch (const std::runtime_error& error) {
         const std::string message = error.what();
-        EXPECT_EQ(message.rfind("Não foi possível gravar o arquivo " + target.toStdString(), 0), 0u)
-            << message;
+        EXPECT_EQ(message.rfind("cannot write the file " + target.toStdString(), 0), 0u) << message;
     }
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"blocker"});
 }

@@ -344,6 +344,6 @@ TEST_F(WorkbookTest, RefusesToReplaceADevice)
     const QString link = path(QStringLiteral("null.xlsx"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
     xlsx::Workbook book;
-    EXPECT_THAT(saveError(book, link), HasSubstr("não é um arquivo comum"));
+    EXPECT_THAT(saveError(book, link), HasSubstr("not a regular file"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 }

@@ -72,7 +72,7 @@ void PdfOutput::finish(int catalog, int info)
 {
     for (size_t i = 0; i < m_offsets.size(); ++i) {
         if (m_offsets[i] < 0)
-            fail(QStringLiteral("objeto %1 não gravado").arg(i + 1));
+            fail(QStringLiteral("object %1 was not written").arg(i + 1));
     }
     const long long xref = m_written + (long long)m_buffer.size();
     m_buffer.append("xref\n0 ");
