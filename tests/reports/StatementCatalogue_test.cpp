@@ -27,8 +27,10 @@ const QStringList kCommands = {
 };
 
 // The role's password is the one parameter that differs: the firm's database takes it inside
-// the statement's text, a server as a parameter, SQLite not at all.
+// the statement's text, a server the answer to its challenge as a parameter, SQLite nothing.
 const QString kRole = QStringLiteral("DataModule.SetRole");
+// Only a server hands out a challenge for the role, so only its dialect has this statement.
+const QString kRoleChallenge = QStringLiteral("DataModule.RoleChallenge");
 
 // Every statement the module ships, as the data module and the report window register them.
 db::Catalogue shipped()
@@ -47,6 +49,7 @@ QStringList queries(const db::Catalogue& catalogue)
     QStringList names = catalogue.names();
     for (const QString& command : kCommands)
         names.removeAll(command);
+    names.removeAll(kRoleChallenge);
     return names;
 }
 
@@ -161,8 +164,11 @@ TEST(StatementCatalogueTest, ReadsTheOutputNamesOfASelectAsWritten)
 TEST(StatementCatalogueTest, EveryStatementHasATextInEveryDialect)
 {
     const db::Catalogue catalogue = shipped();
-    for (const db::Dialect dialect : kDialects)
-        EXPECT_EQ(catalogue.missing(dialect), QStringList()) << db::dialectName(dialect).toStdString();
+    for (const db::Dialect dialect : kDialects) {
+        const QStringList serverOnly = dialect == db::Dialect::PostgreSQL ? QStringList()
+                                                                          : QStringList{kRoleChallenge};
+        EXPECT_EQ(catalogue.missing(dialect), serverOnly) << db::dialectName(dialect).toStdString();
+    }
     for (const QString& command : kCommands)
         EXPECT_TRUE(catalogue.names().contains(command)) << command.toStdString();
 }
@@ -171,13 +177,15 @@ TEST(StatementCatalogueTest, EveryDialectBindsTheSameParameters)
 {
     const db::Catalogue catalogue = shipped();
     for (const QString& name : catalogue.names()) {
+        if (name == kRoleChallenge)
+            continue;
         const std::set<QString> oracle = parameterNames(catalogue.text(db::Dialect::Oracle, name));
         const std::set<QString> sqlite = parameterNames(catalogue.text(db::Dialect::SQLite, name));
         const std::set<QString> postgresql = parameterNames(catalogue.text(db::Dialect::PostgreSQL, name));
         if (name == kRole) {
             EXPECT_TRUE(oracle.empty());
             EXPECT_TRUE(sqlite.empty());
-            EXPECT_EQ(postgresql, std::set<QString>{QStringLiteral("senha")});
+            EXPECT_EQ(postgresql, std::set<QString>{QStringLiteral("resposta")});
             continue;
         }
         EXPECT_EQ(sqlite, oracle) << name.toStdString();
