@@ -152,10 +152,7 @@ class Checker:
         # by what came right after that reprint.
         self.after_reprint = {}
         # The four values and the two bands' visibility.
-        self.previous_key = ""
-        self.previous_load_list = ""
-        self.show_product_total = False
-        self.show_invoice_total = False
+        self.clear_state()
         self.product_total_visible = True
         self.invoice_total_visible = True
         # Where the report stands.
@@ -184,6 +181,7 @@ class Checker:
         self.counted[group] = 0
 
     def clear_state(self):
+        """What the invoice header does, each time it prints."""
         self.previous_key = ""
         self.previous_load_list = ""
         self.show_product_total = False
