@@ -229,6 +229,15 @@ TEST_F(LayoutRegrasTest, FindsEveryDepartureFromTheRules)
              p[0][segunda] = p[0][linhaDeDetalhe(p[0], 0)];
          },
          1, "product code printed where the rules hide it"},
+        {"a description without its code on the product's second line", 46, "100", 2,
+         [](std::vector<QStringList>& p) {
+             const int segunda = linhaDeDetalhe(p[0], 1);
+             ASSERT_GE(segunda, 1);
+             QString linha = p[0][linhaDeDetalhe(p[0], 0)];
+             const int codigo = linha.indexOf("10 ");
+             p[0][segunda] = linha.replace(codigo, 2, "  ");
+         },
+         1, "product description printed without its code"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

@@ -98,7 +98,7 @@ def body_of(number, lines):
 
 def elements(pages):
     """The report's bands as the text shows them, in order: ("header", page, load list, invoice),
-    ("line", page, code or None, sums) and ("total", page, sums)."""
+    ("line", page, code or None, sums, description without its code) and ("total", page, sums)."""
     for number, lines in enumerate(pages, 1):
         if not any(line.strip() for line in lines):
             continue
@@ -130,8 +130,10 @@ def elements(pages):
                 raise Unreadable("page %d: a line before any invoice header: %s" % (number, line.strip()))
             first = len(line) - len(line.lstrip())
             code = tokens[0] if first < description else None
+            # Text where the description column starts, the code's column left blank.
+            loose_description = code is None and first <= description + 2
             counts = tokens[-5:-3] if analytic else tokens[-4:-2]
-            yield ("line", number, code, summed(counts + tokens[-2:]))
+            yield ("line", number, code, summed(counts + tokens[-2:]), loose_description)
 
 
 def close(printed, expected, lines):
@@ -319,6 +321,8 @@ class Checker:
             if kind == "header":
                 self.header(page, element[2], element[3], first_on_page)
             elif kind == "line":
+                if element[4]:
+                    self.differ(page, "product description printed without its code")
                 self.line(page, element[2], element[3])
             else:
                 self.total(page, element[2])
