@@ -334,10 +334,9 @@ void LayoutConferencia::iniciaRelatorio()
 
 void LayoutConferencia::iniciaNota()
 {
+    // Only the state: the totals keep the visibility their last product and line gave them,
+    // so a reprint between an invoice's last product and its total leaves that total printed.
     m_bandas.iniciaNota();
-    // A reprinted header starts the count afresh: no product has begun after a line of this
-    // invoice yet, so a product continuing alone under it gets no invoice total.
-    m_grupoNota->footer()->setVisible(m_bandas.exibirTotalizacaoRecepcao);
 }
 
 void LayoutConferencia::iniciaProduto()

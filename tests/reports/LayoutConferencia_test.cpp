@@ -307,39 +307,52 @@ TEST_F(LayoutFixture, InvoiceHeaderNeverEndsAPageAlone)
     }
 }
 
-TEST_F(LayoutFixture, SingleProductAfterAReprintedHeaderPrintsNoInvoiceTotal)
+TEST_F(LayoutFixture, InvoiceTotalAfterAReprintFollowsWhereTheLastProductBegan)
 {
-    // The invoice's last product, one line on the second page, follows the reprinted header
-    // alone: neither total repeats it. With 48 lines of the first product the break falls at
-    // the last product's start; with 2 and 47 inside it.
+    // One invoice of two products over two pages. A reprinted header clears the state but not
+    // the bands' visibility: when the last product began on the first page, after a line of
+    // the invoice, its total prints after the reprint wherever the break fell (inside the last
+    // product, before its total, before the invoice's total); when it began right after the
+    // reprinted header, or after it behind the first product's total, it gets none.
     struct Caso
     {
         int primeiro;
+        const char* ultimoProduto;
         int ultimo;
+        bool totalDaNota;
     };
     std::vector<Caso> casos;
-    for (int linhas = 45; linhas <= 50; ++linhas)
-        casos.push_back({linhas, 1});
     for (int linhas = 45; linhas <= 49; ++linhas)
-        casos.push_back({2, linhas});
-    int vistos = 0;
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(testing::Message() << caso.primeiro << " + " << caso.ultimo);
-        limpa();
-        std::vector<LayoutLinha> linhas(size_t(caso.primeiro), LayoutLinha{1, "10", "1"});
-        linhas.resize(size_t(caso.primeiro + caso.ultimo), LayoutLinha{1, "20", "1"});
-        adiciona(linhas);
-        const std::vector<report::Page> paginas = gera(m_analitico);
-        ASSERT_EQ(paginas.size(), 2u);
-        if (coluna(paginas[1], kProduto) != QStringList{"20"} || paginas[1].texts().count("L2612345") != 1)
-            continue;
-        ++vistos;
-        // The invoice's sum equals the grand total: only the grand total may print it.
-        const QString total = QStringLiteral("%1,000").arg(caso.primeiro + caso.ultimo);
-        EXPECT_EQ(coluna(paginas[1], kPeso).count(total), 1)
-            << coluna(paginas[1], kPeso).join(' ').toStdString();
+        casos.push_back({2, "20", linhas, true});
+    for (int linhas = 44; linhas <= 47; ++linhas)
+        casos.push_back({linhas, "100", 2, true});
+    casos.push_back({48, "20", 1, false});
+    casos.push_back({48, "20", 3, false});
+    casos.push_back({49, "20", 1, false});
+    for (bool analitico : {true, false}) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(testing::Message() << (analitico ? "analítico " : "sintético ") << caso.primeiro
+                                            << " + " << caso.ultimo);
+            limpa();
+            std::vector<LayoutLinha> linhas(size_t(caso.primeiro), LayoutLinha{1, "10", "1"});
+            linhas.resize(size_t(caso.primeiro + caso.ultimo), LayoutLinha{1, caso.ultimoProduto, "1"});
+            adiciona(linhas, analitico);
+            const std::vector<report::Page> paginas = gera(
+                analitico ? static_cast<LayoutConferencia&>(m_analitico) : m_sintetico);
+            ASSERT_EQ(paginas.size(), 2u);
+            ASSERT_EQ(paginas[1].texts().count("Nota Saída:"), 1) << "header reprinted";
+            const QStringList codigos = coluna(paginas[1], kProduto);
+            if (caso.totalDaNota)
+                ASSERT_TRUE(coluna(paginas[0], kProduto).contains(caso.ultimoProduto)) << "began on page 1";
+            else
+                ASSERT_EQ(codigos, QStringList{caso.ultimoProduto}) << "began on page 2";
+            // The invoice's sum equals the grand total, which always prints last.
+            const QString total = QStringLiteral("%1,000").arg(caso.primeiro + caso.ultimo);
+            const QStringList pesos = coluna(paginas[1], kPeso);
+            EXPECT_EQ(pesos.count(total), caso.totalDaNota ? 2 : 1) << pesos.join(' ').toStdString();
+            EXPECT_EQ(pesos.last(), total);
+        }
     }
-    EXPECT_GE(vistos, 2);
 }
 
 TEST_F(LayoutFixture, SinteticoHasNoLabelColumnAndShiftsItsColumnsRight)
