@@ -85,6 +85,28 @@ TEST_P(ClausulaSqlBancoTest, DatesAreSearchedInTheFirmsDateFormatOnAServer)
     }
 }
 
+// A percent sign or underscore the user types is a wildcard, as in the ERP's other lookups;
+// a quote in the same text stays part of the bound value.
+TEST_P(ClausulaSqlBancoTest, TypedPercentAndUnderscoreAreWildcards)
+{
+    m_query.setDatabaseName(QStringLiteral("Data_Base"));
+    const Busca casos[] = {
+        {"Razão Social", "Contendo", Caixa::Identico, "%", 5},
+        {"Razão Social", "Iniciado", Caixa::Identico, "%", 5},
+        {"Razão Social", "Finalizado", Caixa::Identico, "_", 5},
+        {"Razão Social", "Iniciado", Caixa::Identico, "_A", 1},
+        {"Razão Social", "Iniciado", Caixa::Identico, "ALFA_LTDA", 1},
+        {"Razão Social", "Contendo", Caixa::Maiusculas, "d'%ali", 1},
+        {"Razão Social", "Contendo", Caixa::Identico, "ME%ME", 0},
+        {"Razão Social", "=", Caixa::Identico, "%", 0},
+    };
+    for (const Busca& caso : casos) {
+        SCOPED_TRACE(std::string(caso.operador) + " " + caso.texto);
+        EXPECT_EQ(Linhas(caso.coluna, caso.operador, caso.caixa, caso.texto), caso.linhas)
+            << m_query.text().toStdString();
+    }
+}
+
 VEN118_ON_EVERY_BACKEND(ClausulaSqlBancoTest);
 
 } // namespace
