@@ -58,6 +58,9 @@ protected:
     // afterwards, also on failure.
     QVariant Executa(int coluna, const std::function<void()>& confirmado = {});
 
+    // Centres the window over the one that opened it, the active window, kept on its screen;
+    // over the screen when no other window is active.
+    void CentraSobreQuemAbriu();
     // Closes the query and empties the grid.
     void FechaConsulta();
     // Value of column coluna (0-based) of the grid's data set at its current row; null

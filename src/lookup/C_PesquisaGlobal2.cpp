@@ -11,11 +11,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
@@ -87,9 +85,6 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
         CB_Campo->setCurrentIndex(DefaultField - 1);
         CB_Operador->setCurrentIndex(DefaultOperator - 1);
     }
-
-    if (const QScreen* tela = QGuiApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
 
     return Executa(ResultField - 1);
 }

@@ -159,6 +159,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         CB_Campo->setCurrentIndex(p.DefaultField.toInt() - 1);
         CB_Operador->setCurrentIndex(p.DefaultOperator.toInt() - 1);
 
+        CentraSobreQuemAbriu();
         if (exec() == QDialog::Accepted) {
             escolhidos.emplace();
             PreencheEscolhidos(*escolhidos);
