@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev sqlite3 libpq-dev postgresql libxlsxwriter-dev libdeflate-dev unzip poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev python3-openpyxl clang-format
-  fonts-liberation2
+  fonts-liberation2 qt6-translations-l10n
   clang libclang-rt-14-dev ccache
 )
 

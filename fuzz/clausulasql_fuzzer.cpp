@@ -1,7 +1,8 @@
 // The lookup's clause-marker rewriting on any statement, column and typed value: the
 // caller's statement stays one untouched line, the condition and ordering regions are
 // rewritten in place however often it runs, the column stays inside its quotes, and the
-// typed value reaches only the bound text, never the statement.
+// typed value reaches only the bound text, never the statement, and reaches it as typed (its
+// percent signs and underscores stay wildcards).
 #include "lookup/ClausulaSql.h"
 
 #include <cstdlib>
@@ -47,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const TClausulaSql::TPredicado predicado = TClausulaSql::Predicado(operador, typed);
         const auto caixa = TClausulaSql::TCaixa(round);
         if (predicado.Comparacao != QLatin1String("LIKE") && predicado.Comparacao != operador)
+            std::abort();
+        if (!predicado.Valor.contains(TClausulaSql::Apara(typed)))
             std::abort();
         const QString condicao = TClausulaSql::LinhaCondicao(column, caixa, predicado.Comparacao);
         TClausulaSql::TrocaCondicao(lines, condicao);

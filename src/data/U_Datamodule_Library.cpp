@@ -9,6 +9,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/lang/dispatcher.h"
+#include "platform/lang/qttranslations.h"
 #include "platform/ui/guard.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,9 @@ TDataModule_Library::TDataModule_Library(QObject* parent, const InstallationSett
           {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, this))
     , Database1(new db::Connection(this))
     , cxLocalizer(new ToolkitLocalizer(this))
+    , m_traducoesQt(new lang::QtTranslations(
+          *siLangDispatcher_Main, {QStringLiteral("pt_BR"), QStringLiteral("es"), QStringLiteral("en")},
+          this))
     , m_rolePassword(settings.rolePassword)
     , m_erpDatabase(installErpDatabase)
 {
@@ -57,6 +61,14 @@ TDataModule_Library::TDataModule_Library(QObject* parent, const InstallationSett
     Database1->setDriver(settings.driver.isEmpty() ? QStringLiteral("ORACLE") : settings.driver);
     Database1->setParameters(ConfiguredParameters(settings));
     Database1->setAfterConnect([this](db::Connection&) { Database1AfterConnect(); });
+    // Qt searches the translator installed last first: the firm's own file keeps the last word
+    // over Qt's translations, which are installed anew at every change of language.
+    connect(siLangDispatcher_Main, &lang::Dispatcher::activeLanguageChanged, cxLocalizer, [this] {
+        if (cxLocalizer->isActive()) {
+            cxLocalizer->setActive(false);
+            cxLocalizer->setActive(true);
+        }
+    });
 
     DataModuleCreate();
 }

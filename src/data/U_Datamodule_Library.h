@@ -11,14 +11,15 @@ class Connection;
 }
 namespace lang {
 class Dispatcher;
-}
+class QtTranslations;
+} // namespace lang
 class ToolkitLocalizer;
 
 // Name every query of the module binds to, compared ignoring letter case.
 inline constexpr const char* DataBaseName = "Data_Base";
 
-// The module's shared container: the one database connection, the language dispatcher
-// and the localizer of Qt's own texts.
+// The module's shared container: the one database connection, the language dispatcher,
+// Qt's own translations for the active language and the localizer of Qt's own texts.
 class TDataModule_Library : public QObject
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ public:
     static QString LocalizerFilePath();
 
 private:
+    lang::QtTranslations* m_traducoesQt;
     QString m_rolePassword;
     db::SqliteHook m_erpDatabase;
 };

@@ -1,7 +1,5 @@
 #include "framework/previewfind.h"
 
-#include "framework/languagesource.h"
-#include "platform/lang/translator.h"
 #include "platform/report/viewer.h"
 #include "platform/report/viewersearch.h"
 #include "platform/ui/guard.h"
@@ -18,46 +16,7 @@
 namespace framework {
 namespace {
 
-constexpr int kLanguages = 3;
 const QColor kNavy(0, 0, 128);
-
-struct TextRow
-{
-    const char* object;
-    const char* property;
-    const char* texts[kLanguages];
-};
-
-constexpr TextRow kTextRows[] = {
-    {"PanelLocalizar", "title", {"Localizar", "Buscar", "Find"}},
-    {"EditLocalizar",
-     "toolTip",
-     {"Localizar um texto nas páginas do relatório (Ctrl+F; F3 próxima, Shift+F3 anterior)",
-      "Buscar un texto en las páginas del informe (Ctrl+F; F3 siguiente, Mayús+F3 anterior)",
-      "Find a text in the pages of the report (Ctrl+F; F3 next, Shift+F3 previous)"}},
-    {"B_LocalizarAnterior",
-     "toolTip",
-     {"Ocorrência anterior (Shift+F3)", "Ocurrencia anterior (Mayús+F3)", "Previous match (Shift+F3)"}},
-    {"B_LocalizarProxima",
-     "toolTip",
-     {"Próxima ocorrência (F3)", "Siguiente ocurrencia (F3)", "Next match (F3)"}},
-};
-
-constexpr TextRow kMessages[] = {
-    {"Procurando",
-     nullptr,
-     {"Localizando ... página %1 de %2", "Buscando ... página %1 de %2", "Finding ... page %1 of %2"}},
-    {"Ocorrencia", nullptr, {"Ocorrência %1 de %2", "Ocurrencia %1 de %2", "Match %1 of %2"}},
-    {"NaoEncontrado", nullptr, {"Texto não encontrado", "Texto no encontrado", "Text not found"}},
-};
-
-QStringList textsOf(const TextRow& row)
-{
-    QStringList texts;
-    for (const char* text : row.texts)
-        texts << QString::fromUtf8(text);
-    return texts;
-}
 
 QToolButton* makeSpeedButton(QWidget* parent, const QString& name, QStyle::StandardPixmap glyph)
 {
@@ -94,7 +53,6 @@ PreviewFind::PreviewFind(QWidget* window, report::Viewer* viewer)
     , LocalizarAnterior1(
           makeShortcut(window, QStringLiteral("LocalizarAnterior1"), QKeySequence(Qt::SHIFT | Qt::Key_F3)))
     , Localizador(new report::ViewerSearch(*viewer, this))
-    , siLang_PreviewFind(new lang::Translator(window, kLanguages))
 {
     setObjectName(QStringLiteral("PreviewFind"));
     PanelLocalizar->setObjectName(QStringLiteral("PanelLocalizar"));
@@ -102,6 +60,10 @@ PreviewFind::PreviewFind(QWidget* window, report::Viewer* viewer)
     palette.setColor(QPalette::WindowText, kNavy);
     PanelLocalizar->setPalette(palette);
     EditLocalizar->setObjectName(QStringLiteral("EditLocalizar"));
+    EditLocalizar->setToolTip(QStringLiteral(
+        "Localizar um texto nas páginas do relatório (Ctrl+F; F3 próxima, Shift+F3 anterior)"));
+    B_LocalizarAnterior->setToolTip(QStringLiteral("Ocorrência anterior (Shift+F3)"));
+    B_LocalizarProxima->setToolTip(QStringLiteral("Próxima ocorrência (F3)"));
     EditLocalizar->setClearButtonEnabled(true);
     EditLocalizar->setMinimumWidth(EditLocalizar->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 18);
     auto* layout = new QHBoxLayout(PanelLocalizar);
@@ -111,20 +73,7 @@ PreviewFind::PreviewFind(QWidget* window, report::Viewer* viewer)
     layout->addWidget(B_LocalizarAnterior);
     layout->addWidget(B_LocalizarProxima);
     EditLocalizar->installEventFilter(this);
-
-    siLang_PreviewFind->setObjectName(QStringLiteral("siLang_PreviewFind"));
-    fillTranslations();
-    if (lang::Dispatcher* dispatcher = LanguageSource::dispatcher())
-        siLang_PreviewFind->link(*dispatcher);
     connectControls(window);
-}
-
-void PreviewFind::fillTranslations()
-{
-    for (const TextRow& row : kTextRows)
-        siLang_PreviewFind->addText(QString::fromLatin1(row.object), row.property, textsOf(row));
-    for (const TextRow& row : kMessages)
-        siLang_PreviewFind->addMessage(QString::fromLatin1(row.object), textsOf(row));
 }
 
 void PreviewFind::connectControls(QWidget* window)
@@ -170,13 +119,13 @@ QString PreviewFind::statusText() const
         return QString();
     const QLocale locale;
     if (search.isComplete() && search.foundCount() == 0)
-        return siLang_PreviewFind->message(QStringLiteral("NaoEncontrado"));
+        return QStringLiteral("Texto não encontrado");
     if (search.isComplete() && search.shownNumber() > 0)
-        return siLang_PreviewFind->message(QStringLiteral("Ocorrencia"))
+        return QStringLiteral("Ocorrência %1 de %2")
             .arg(locale.toString(search.shownNumber()), locale.toString(search.foundCount()));
     if (search.isComplete())
         return QString();
-    return siLang_PreviewFind->message(QStringLiteral("Procurando"))
+    return QStringLiteral("Localizando ... página %1 de %2")
         .arg(locale.toString(search.pagesSearched()), locale.toString(search.pageCount()));
 }
 

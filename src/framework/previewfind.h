@@ -10,10 +10,6 @@ class QGroupBox;
 class QLineEdit;
 class QToolButton;
 
-namespace lang {
-class Translator;
-}
-
 namespace report {
 class Viewer;
 class ViewerSearch;
@@ -23,7 +19,7 @@ namespace framework {
 
 // The preview's find: the "Localizar" group of its tool bar (a text box and previous / next
 // buttons), Ctrl+F, F3 and Shift+F3 on the window, and the search of the viewer's pages
-// behind them, with its texts in the module's three languages.
+// behind them. Its texts are Portuguese in every language, as are the preview's own.
 class PreviewFind : public QObject
 {
     Q_OBJECT
@@ -40,7 +36,6 @@ public:
     QAction* LocalizarProxima1;
     QAction* LocalizarAnterior1;
     report::ViewerSearch* Localizador;
-    lang::Translator* siLang_PreviewFind;
 
     // What the search has to say for the status line; empty while there is no search.
     QString statusText() const;
@@ -53,7 +48,6 @@ signals:
 private:
     void connectControls(QWidget* window);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void fillTranslations();
 };
 
 } // namespace framework

@@ -9,9 +9,13 @@
 #include "platform/ui/guard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TBasePesquisa::TBasePesquisa(QWidget* owner, const QString& nome, TModeloConsulta* modelo)
     : QDialog(owner)
@@ -108,6 +112,7 @@ QVariant TBasePesquisa::Executa(int coluna, const std::function<void()>& confirm
 {
     QVariant resultado;
     try {
+        CentraSobreQuemAbriu();
         if (exec() == QDialog::Accepted) {
             resultado = ValorAtual(coluna);
             if (confirmado)
@@ -119,6 +124,24 @@ QVariant TBasePesquisa::Executa(int coluna, const std::function<void()>& confirm
     }
     FechaConsulta();
     return resultado;
+}
+
+void TBasePesquisa::CentraSobreQuemAbriu()
+{
+    const QWidget* dono = QApplication::activeWindow();
+    if (dono == this || (dono && !dono->isVisible()))
+        dono = nullptr;
+    const QScreen* tela = dono ? dono->screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    const QRect area = tela->availableGeometry();
+    QRect janela(QPoint(), frameGeometry().size());
+    janela.moveCenter((dono ? dono->frameGeometry() : area).center());
+    const int x = std::clamp(janela.left(), area.left(),
+                             std::max(area.left(), area.right() + 1 - janela.width()));
+    const int y = std::clamp(janela.top(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - janela.height()));
+    move(x, y);
 }
 
 void TBasePesquisa::FechaConsulta()

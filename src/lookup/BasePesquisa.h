@@ -58,6 +58,9 @@ protected:
     // afterwards, also on failure.
     QVariant Executa(int coluna, const std::function<void()>& confirmado = {});
 
+    // Centres the window over the one that opened it, the active window, kept on its screen;
+    // over the screen when no other window is active.
+    void CentraSobreQuemAbriu();
     // Closes the query and empties the grid.
     void FechaConsulta();
     // Reopens the rows ordered by the column at grid position coluna, ascending; false, with

@@ -13,13 +13,11 @@
 
 #include <QAction>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -82,9 +80,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner)
 
 QVariant TF_PesquisaGlobal::Open()
 {
-    if (const QScreen* tela = QGuiApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
-
     return Executa(ResultField - 1, [this] {
         const int linha = m_grade->LinhaAtual();
         Results.resize(static_cast<std::size_t>(m_query->fieldCount()));

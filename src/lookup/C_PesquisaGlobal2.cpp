@@ -11,11 +11,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
@@ -70,9 +68,6 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
         m_painel->CB_Campo->setCurrentIndex(DefaultField - 1);
         m_painel->CB_Operador->setCurrentIndex(DefaultOperator - 1);
     }
-
-    if (const QScreen* tela = QGuiApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
 
     return Executa(ResultField - 1);
 }

@@ -156,6 +156,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         m_painel->CB_Campo->setCurrentIndex(p.DefaultField.toInt() - 1);
         m_painel->CB_Operador->setCurrentIndex(p.DefaultOperator.toInt() - 1);
 
+        CentraSobreQuemAbriu();
         if (exec() == QDialog::Accepted) {
             escolhidos.emplace();
             PreencheEscolhidos(*escolhidos);

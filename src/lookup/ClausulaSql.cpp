@@ -87,8 +87,7 @@ QString TClausulaSql::LinhaCondicao(const QString& coluna, TCaixa caixa, const Q
     } else if (tipo == TTipo::Data) {
         valor = QStringLiteral("to_timestamp(%1, '%2')").arg(valor, MascaraData);
     }
-    const QString linha = QStringLiteral("WHERE %1 %2 %3").arg(EmCaixa(expressao, caixa), comparacao, valor);
-    return like ? linha + QStringLiteral(" ESCAPE '\\'") : linha;
+    return QStringLiteral("WHERE %1 %2 %3").arg(EmCaixa(expressao, caixa), comparacao, valor);
 }
 
 QString TClausulaSql::ExpressaoColuna(const QString& coluna, TCaixa caixa)
@@ -126,19 +125,14 @@ QString TClausulaSql::AplicaCaixa(const QString& texto, TCaixa caixa)
 TClausulaSql::TPredicado TClausulaSql::Predicado(const QString& operador, const QString& valor)
 {
     const QString aparado = Apara(valor);
-    // A percent sign or underscore the user typed is looked for as such, not as a wildcard.
-    QString literal = aparado;
-    literal.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    literal.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    literal.replace(QLatin1Char('_'), QLatin1String("\\_"));
     const QString like = QStringLiteral("LIKE");
     const QString porcento = QStringLiteral("%");
     if (operador == QStringLiteral("Contendo"))
-        return {like, porcento + literal + porcento};
+        return {like, porcento + aparado + porcento};
     if (operador == QStringLiteral("Iniciado"))
-        return {like, literal + porcento};
+        return {like, aparado + porcento};
     if (operador == QStringLiteral("Finalizado"))
-        return {like, porcento + literal};
+        return {like, porcento + aparado};
     return {operador, aparado};
 }
 

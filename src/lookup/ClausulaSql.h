@@ -59,9 +59,8 @@ public:
     // ordering marker, a comment, so it continues the condition.
     static QString LinhaAtivo(const QString& campoAtivo, bool ativos, bool inativos);
 
-    // The condition line on coluna, with the value as the bind parameter; a LIKE takes the
-    // backslash as its escape character. A number or a date of tipo becomes text for a LIKE
-    // or a case choice; a date compared otherwise meets the value read as a date.
+    // The condition line on coluna, with the value as the bind parameter. A number or a date of tipo becomes
+    // text for a LIKE or a case choice; a date compared otherwise meets the value read as a date.
     static QString LinhaCondicao(const QString& coluna, TCaixa caixa, const QString& comparacao,
                                  TTipo tipo = TTipo::Texto);
     // Wraps coluna in Upper or Lower as the case choice asks.
@@ -72,7 +71,7 @@ public:
     // Only the letters a to z (or A to Z) change case; accented letters stay as typed.
     static QString AplicaCaixa(const QString& texto, TCaixa caixa);
     // The comparison for an operator of the lists and the trimmed value with its wildcards;
-    // for a LIKE, the value's own backslashes, percent signs and underscores are escaped.
+    // a percent sign or underscore the user typed stays a wildcard, as in the ERP's other lookups.
     static TPredicado Predicado(const QString& operador, const QString& valor);
     // Removes leading and trailing blanks and control characters.
     static QString Apara(const QString& texto);

@@ -45,11 +45,6 @@ const LinhaFiltro kLinhasFiltro[] = {
     {"Produto:", "Produto", 1, 2},
 };
 
-bool ehPeso(const QString& campo)
-{
-    return campo == QLatin1String("PESO") || campo == QLatin1String("PESO_BRUTO");
-}
-
 report::Label* rotulo(report::Band* banda, const QString& nome, const QString& texto, const QRectF& caixa,
                       double pontos, bool negrito = false, bool italico = false,
                       Qt::Alignment alinhamento = Qt::AlignLeft)
@@ -226,6 +221,11 @@ void LayoutConferencia::montaCabecalhoNota(const LayoutDefinicao& definicao)
     }
     regua(banda, nome(QStringLiteral("ppLineNotaColunas")), 0.0, 13.1, kLargura);
     m_grupoProduto->header()->setHeight(0.0);
+}
+
+bool LayoutConferencia::ehPeso(const QString& campo)
+{
+    return campo == QLatin1String("PESO") || campo == QLatin1String("PESO_BRUTO");
 }
 
 void LayoutConferencia::montaDetalhe(const LayoutDefinicao& definicao)

@@ -65,6 +65,9 @@ public:
     // The title and layout name of the page header.
     static QString titulo();
     const QString& nomeLayout() const { return m_nomeLayout; }
+    // Whether campo is a weight, printed with three decimals and a thousands separator; other
+    // numbers print as they are.
+    static bool ehPeso(const QString& campo);
     // The detail line's columns, left to right.
     const std::vector<LayoutColuna>& colunas() const { return m_colunas; }
 

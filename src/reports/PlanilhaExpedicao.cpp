@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,7 +28,22 @@ const LayoutColuna kCamposNota[] = {
 const QString kCamposTotal[] = {QStringLiteral("VOLUMES"), QStringLiteral("PECAS"), QStringLiteral("PESO"),
                                 QStringLiteral("PESO_BRUTO")};
 
-void escreve(xlsx::RowWriter& rows, int coluna, const QVariant& valor)
+// The page prints weights with three decimals and a thousands separator, and every other
+// number, counts and codes, as the digits of a whole number.
+const QString kFormatoPeso = QStringLiteral("#,##0.000");
+const QString kFormatoInteiro = QStringLiteral("0");
+
+void escreveNumero(xlsx::RowWriter& rows, int coluna, double valor, bool peso)
+{
+    if (peso)
+        rows.setNumber(coluna, valor, kFormatoPeso);
+    else if (valor == std::trunc(valor))
+        rows.setNumber(coluna, valor, kFormatoInteiro);
+    else
+        rows.setNumber(coluna, valor);
+}
+
+void escreve(xlsx::RowWriter& rows, int coluna, const QVariant& valor, bool peso)
 {
     if (valor.isNull())
         return;
@@ -38,7 +54,7 @@ void escreve(xlsx::RowWriter& rows, int coluna, const QVariant& valor)
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        rows.setNumber(coluna, valor.toDouble());
+        escreveNumero(rows, coluna, valor.toDouble(), peso);
         break;
     case QMetaType::QDate:
         rows.setDate(coluna, valor.toDate());
@@ -67,6 +83,11 @@ PlanilhaExpedicao::PlanilhaExpedicao(const LayoutConferencia& layout, Progresso 
 void PlanilhaExpedicao::writeRows(xlsx::RowWriter& rows)
 {
     using Filtro = LayoutConferencia::Filtro;
+    report::DataSource& dados = *m_layout.dataSource();
+    dados.first();
+    // The page of an empty result is blank, and so is the sheet.
+    if (dados.eof())
+        return;
     rows.setText(0, LayoutConferencia::titulo());
     rows.setText(1, m_layout.nomeLayout());
     rows.nextRow();
@@ -78,13 +99,14 @@ void PlanilhaExpedicao::writeRows(xlsx::RowWriter& rows)
     }
     rows.nextRow();
 
-    report::DataSource& dados = *m_layout.dataSource();
     std::vector<int> campos;
+    std::vector<bool> pesos;
     std::vector<int> totais;
     int coluna = 0;
     const auto cabecalho = [&](const LayoutColuna& c) {
         rows.setText(coluna, c.titulo);
         campos.push_back(dados.requireField(c.campo));
+        pesos.push_back(LayoutConferencia::ehPeso(c.campo));
         for (const QString& total : kCamposTotal)
             if (c.campo == total)
                 totais.push_back(coluna);
@@ -97,9 +119,9 @@ void PlanilhaExpedicao::writeRows(xlsx::RowWriter& rows)
     rows.nextRow();
 
     std::vector<report::FixedDecimal> somas(totais.size());
-    for (dados.first(); !dados.eof(); dados.next()) {
+    for (; !dados.eof(); dados.next()) {
         for (size_t c = 0; c < campos.size(); ++c)
-            escreve(rows, int(c), dados.value(campos[c]));
+            escreve(rows, int(c), dados.value(campos[c]), pesos[c]);
         for (size_t t = 0; t < totais.size(); ++t)
             somas[t] += report::FixedDecimal::fromVariant(dados.value(campos[size_t(totais[t])]));
         rows.nextRow();
@@ -108,7 +130,8 @@ void PlanilhaExpedicao::writeRows(xlsx::RowWriter& rows)
     }
     rows.setText(0, QStringLiteral("Total Geral"));
     for (size_t t = 0; t < totais.size(); ++t)
-        rows.setNumber(totais[t], double(somas[t].units()) / report::FixedDecimal::kUnit);
+        escreveNumero(rows, totais[t], double(somas[t].units()) / report::FixedDecimal::kUnit,
+                      pesos[size_t(totais[t])]);
     rows.nextRow();
 }
 

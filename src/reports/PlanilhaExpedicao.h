@@ -11,8 +11,10 @@ class LayoutConferencia;
 // The rows a VEN118 layout prints, as a worksheet written while the workbook is saved: the
 // title and the header's filter lines, the column headings, one row per row of the layout's
 // data (the invoice header's fields first, then the detail columns) and the grand totals.
-// Numbers and dates are written as numbers and dates, empty values as empty cells; the rows
-// are read from the layout's data source, never held.
+// Numbers and dates are written as numbers and dates, empty values as empty cells; numbers show
+// as the page prints them (weights with three decimals and a thousands separator, whole numbers
+// without decimals). An empty result, a blank page, gives an empty sheet. The rows are read from
+// the layout's data source, never held.
 class PlanilhaExpedicao : public xlsx::RowSource
 {
 public:

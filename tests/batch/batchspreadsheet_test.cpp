@@ -199,6 +199,53 @@ TEST_F(BatchSpreadsheetTest, TheSpreadsheetHoldsTheRowsAndTotalsThePdfPrints)
                         || tipos.contains(coluna + QStringLiteral(":int")))
                 << coluna.toStdString() << " " << tipos.join(' ').toStdString();
         EXPECT_TRUE(tipos.contains(QStringLiteral("Validade:datetime"))) << tipos.join(' ').toStdString();
+
+        // Each number shows as its column on the page, the grand totals included; dates as dates.
+        const QJsonObject formatos = folha.value(QStringLiteral("formats")).toObject();
+        const struct
+        {
+            const char* coluna;
+            const char* formato;
+        } esperados[] = {
+            {"Peso", "#,##0.000"},     {"Peso Bruto", "#,##0.000"}, {"Volumes", "0"},    {"Peças", "0"},
+            {"ID Rastreio", "0"},      {"ID Pallet", "0"},          {"Nota Saída", "0"}, {"Cliente", "0"},
+            {"Validade", "dd/mm/yyyy"}};
+        for (const auto& e : esperados)
+            EXPECT_EQ(Textos(formatos.value(QString::fromUtf8(e.coluna))),
+                      QStringList{QString::fromUtf8(e.formato)})
+                << e.coluna;
+    }
+}
+
+// A period without a box prints one blank page, and its spreadsheet is an empty sheet: no
+// headings, no row of zero totals.
+TEST_F(BatchSpreadsheetTest, AnEmptyResultGivesAnEmptySheetAsThePdfGivesABlankPage)
+{
+    const QStringList vazio = {QStringLiteral("--start"), QStringLiteral("01/01/2001"),
+                               QStringLiteral("--end"), QStringLiteral("31/01/2001")};
+    for (const char* layout : {"analitico", "sintetico"}) {
+        SCOPED_TRACE(layout);
+        const QStringList comuns = vazio
+                                   + QStringList{QStringLiteral("--layout"), QString::fromLatin1(layout)};
+        const QString pdf = Caminho(QStringLiteral("vazio.pdf"));
+        const QString planilha = Caminho(QStringLiteral("vazio.xlsx"));
+        const Execucao p = Executa(comuns + QStringList{QStringLiteral("--output"), pdf});
+        ASSERT_EQ(p.status, 0) << p.erros.toStdString();
+        const Execucao x = Executa(comuns + QStringList{QStringLiteral("--output"), planilha});
+        ASSERT_EQ(x.status, 0) << x.erros.toStdString();
+        EXPECT_EQ(x.saida, QStringLiteral("ven118-pdf: wrote %1 (0 rows)\n").arg(planilha));
+
+        const QJsonObject lido = LeDeVolta(QString::fromLatin1(layout), pdf, planilha);
+        EXPECT_TRUE(lido.value(QStringLiteral("pdf"))
+                        .toObject()
+                        .value(QStringLiteral("text"))
+                        .toString()
+                        .trimmed()
+                        .isEmpty());
+        const QJsonObject folha = lido.value(QStringLiteral("xlsx")).toObject();
+        EXPECT_EQ(Textos(folha.value(QStringLiteral("sheets"))), QStringList{QStringLiteral("Relatório")});
+        EXPECT_TRUE(folha.value(QStringLiteral("empty")).toBool())
+            << QJsonDocument(folha).toJson().toStdString();
     }
 }
 

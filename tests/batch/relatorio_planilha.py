@@ -2,7 +2,9 @@
 """Reads back what ven118-pdf wrote for one layout: the detail lines and grand totals the PDF
 prints (words placed by pdftotext -bbox into the layout's columns) and the rows, totals and
 filter lines of the spreadsheet (openpyxl). Prints both as JSON, normalised alike: weights
-with three decimals, other numbers plain, dates dd/mm/yyyy.
+with three decimals, other numbers plain, dates dd/mm/yyyy; and, for the spreadsheet, the
+number formats its cells of numbers and dates carry, by column heading. An empty sheet reads
+as no rows at all.
 
 usage: relatorio_planilha.py analitico|sintetico FILE.pdf FILE.xlsx
 """
@@ -98,7 +100,10 @@ def xlsx_side(path, columns):
     # A file object: the reader judges a file name by its extension, and the option may give another.
     book = openpyxl.load_workbook(open(path, "rb"), read_only=True)
     sheet = book.worksheets[0]
-    table = [list(row) for row in sheet.iter_rows(values_only=True)]
+    cells = [list(row) for row in sheet.iter_rows()]
+    table = [[c.value for c in row] for row in cells]
+    if not any(v is not None for row in table for v in row):
+        return {"sheets": book.sheetnames, "empty": True}
     headings = [name for name, _, _ in columns]
     start = next(i for i, row in enumerate(table) if headings[0] in row and headings[-1] in row)
     heading_row = table[start]
@@ -113,11 +118,17 @@ def xlsx_side(path, columns):
             if row[place] is not None:
                 types.add("%s:%s" % (name, type(row[place]).__name__))
     filters = [[str(a), "" if b is None else str(b)] for a, b, *_ in table[1:start] if a]
+    formats = {}
+    for row in cells[start + 1:]:
+        for place, c in enumerate(row):
+            if place < len(heading_row) and heading_row[place] and isinstance(c.value, (int, float, datetime.datetime)):
+                formats.setdefault(heading_row[place], set()).add(c.number_format)
     client = heading_row.index("Cliente")
     clients = sorted({cell("Cliente", row[client]) for row in table[start + 1:] if row[0] != "Total Geral"})
     return {"sheets": book.sheetnames, "title": [str(v) for v in table[0] if v], "headings":
             [str(v) for v in heading_row if v], "filters": filters, "rows": rows, "total": total,
-            "types": sorted(types), "clients": clients}
+            "types": sorted(types), "clients": clients,
+            "formats": {name: sorted(f) for name, f in formats.items()}}
 
 
 def main():

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <optional>
 
@@ -117,10 +119,11 @@ struct LiteralCase
     QList<int> codes;
 };
 
-// A quote, a semicolon, a percent sign or an underscore is looked for as typed.
+// A quote or a semicolon is looked for as typed; a percent sign or an underscore is a
+// wildcard, as in the ERP's other lookups.
 const LiteralCase literalCases[] = {
-    {"O'Brien;", {1}}, {"; filhos", {1}},   {"50%", {2}},
-    {"a_b", {4}},      {"\"duplas\"", {6}}, {"desconto", {2, 3}},
+    {"O'Brien;", {1}}, {"; filhos", {1}},   {"50%", {2, 3}},
+    {"a_b", {4, 5}},   {"\"duplas\"", {6}}, {"desconto", {2, 3}},
 };
 
 TEST_P(LookupsTest, EveryOperatorListIsFilledWhenTheLibraryLoads)
@@ -143,7 +146,7 @@ TEST_P(LookupsTest, EveryOperatorListIsFilledWhenTheLibraryLoads)
     }
 }
 
-TEST_P(LookupsTest, GenerationsTwoAndFiveFindTextsLiterally)
+TEST_P(LookupsTest, GenerationsTwoAndFiveBindTheTypedTextWithItsWildcards)
 {
     const struct
     {
@@ -162,7 +165,7 @@ TEST_P(LookupsTest, GenerationsTwoAndFiveFindTextsLiterally)
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
 }
 
-TEST_P(LookupsTest, MultiSelectLookupFindsTextsLiterally)
+TEST_P(LookupsTest, MultiSelectLookupBindsTheTypedTextWithItsWildcards)
 {
     QDialog* dialog = lookup("F_PesquisaGlobal5Report");
     ASSERT_NE(dialog, nullptr);
@@ -191,6 +194,45 @@ TEST_P(LookupsTest, FirstGenerationBindsQuotesAndSemicolonsToTheCallersParameter
         control<QAbstractButton>(dialog, "B_Pesquisar")->click();
         EXPECT_EQ(codes(dialog), c.codes) << c.text;
     }
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+}
+
+// The report window's client lookup takes what the ERP's users type in every lookup: a percent
+// sign alone lists every client, and "Hosp%Lond" finds the one client it fits, which the
+// one-row rule then chooses.
+TEST_P(LookupsTest, TypedPercentSignsAreWildcardsInTheClientLookup)
+{
+    database().execute(QString::fromUtf8(
+        "delete from norva_fin.cliente;"
+        "insert into norva_fin.cliente (codigo_cliente, razao_social) values"
+        " (10, 'Hospital Alfa'), (20, 'Farmácia 100% Saúde'), (30, 'Hospital São Lucas de Londrina'),"
+        " (40, 'Clínica Londrina'), (50, 'Hospital_Beta')"));
+    m_plugin->Ex_F_RConferenciaExpedicaoRastreio(0, 0);
+    auto* window = moduleMainWindow()->findChild<QDialog*>(QStringLiteral("F_RConferenciaExpedicaoRastreio"));
+    ASSERT_NE(window, nullptr);
+    control<QAbstractButton>(window, "cbCliente")->click();
+
+    QList<int> everyClient;
+    QTimer::singleShot(0, window, [&] {
+        QDialog* dialog = lookup("F_PesquisaGlobal5");
+        if (!dialog || !dialog->isVisible()) {
+            ADD_FAILURE() << "the client lookup did not open";
+            return;
+        }
+        control<QLineEdit>(dialog, "E_Pesquisa")->setText(QStringLiteral("%"));
+        control<QAbstractButton>(dialog, "B_Localizar")->click();
+        everyClient = codes(dialog);
+        control<QLineEdit>(dialog, "E_Pesquisa")->setText(QStringLiteral("Hosp%Lond"));
+        control<QAbstractButton>(dialog, "B_Localizar")->click();
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "one client found leaves the lookup open";
+            dialog->reject();
+        }
+    });
+    control<QAbstractButton>(window, "bCliente")->click();
+    EXPECT_EQ(everyClient, (QList<int>{10, 20, 30, 40, 50}));
+    EXPECT_EQ(control<QLabel>(window, "LabelCliente")->text(),
+              QStringLiteral("Hospital São Lucas de Londrina"));
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
 }
 

@@ -179,34 +179,27 @@ TEST_F(PreviewFindTest, ClosingTheWindowStopsTheSearch)
     });
 }
 
-TEST(PreviewFindLanguageTest, CaptionHintAndStatusFollowTheModulesLanguage)
+// The preview's own texts are Portuguese in every language; the find's texts are as well, so
+// the window never mixes two languages.
+TEST(PreviewFindLanguageTest, FindTextsStayPortugueseLikeThePreviewsOwnInEveryLanguage)
 {
     lang::Dispatcher dispatcher({"Portuguese", "Spanish", "English"});
     framework::LanguageSource::setDispatcher(&dispatcher);
     TF_Preview preview;
-    framework::LanguageSource::setDispatcher(nullptr);
-    const struct
-    {
-        int language;
-        const char* caption;
-        const char* hint;
-        const char* next;
-    } cases[] = {
-        {1, "Localizar",
-         "Localizar um texto nas páginas do relatório (Ctrl+F; F3 próxima, Shift+F3 anterior)",
-         "Próxima ocorrência (F3)"},
-        {2, "Buscar", "Buscar un texto en las páginas del informe (Ctrl+F; F3 siguiente, Mayús+F3 anterior)",
-         "Siguiente ocurrencia (F3)"},
-        {3, "Find", "Find a text in the pages of the report (Ctrl+F; F3 next, Shift+F3 previous)",
-         "Next match (F3)"},
-    };
-    for (const auto& c : cases) {
-        dispatcher.setActiveLanguage(c.language);
-        EXPECT_EQ(preview.findChild<QGroupBox*>("PanelLocalizar")->title(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(preview.findChild<QLineEdit*>("EditLocalizar")->toolTip(), QString::fromUtf8(c.hint));
+    for (const int language : {2, 3, 1}) {
+        SCOPED_TRACE(language);
+        dispatcher.setActiveLanguage(language);
+        EXPECT_EQ(preview.B_Sair->text(), QStringLiteral("&Sair"));
+        EXPECT_EQ(preview.findChild<QGroupBox*>("PanelLocalizar")->title(), QStringLiteral("Localizar"));
+        EXPECT_EQ(preview.findChild<QLineEdit*>("EditLocalizar")->toolTip(),
+                  QStringLiteral(
+                      "Localizar um texto nas páginas do relatório (Ctrl+F; F3 próxima, Shift+F3 anterior)"));
         EXPECT_EQ(preview.findChild<QToolButton*>("B_LocalizarProxima")->toolTip(),
-                  QString::fromUtf8(c.next));
+                  QStringLiteral("Próxima ocorrência (F3)"));
+        EXPECT_EQ(preview.findChild<QToolButton*>("B_LocalizarAnterior")->toolTip(),
+                  QStringLiteral("Ocorrência anterior (Shift+F3)"));
     }
+    framework::LanguageSource::setDispatcher(nullptr);
 }
 
 } // namespace

@@ -7,6 +7,15 @@ namespace {
 
 using Caixa = TClausulaSql::TCaixa;
 
+struct Busca
+{
+    const char* coluna;
+    const char* operador;
+    Caixa caixa;
+    const char* texto;
+    int linhas;
+};
+
 class ClausulaSqlBancoTest : public BancoTeste
 {
 protected:
@@ -24,18 +33,20 @@ protected:
         return m_query.recordCount();
     }
 
+    // Each search finds its count of rows.
+    template <std::size_t N>
+    void Confere(const Busca (&casos)[N])
+    {
+        for (const Busca& caso : casos) {
+            SCOPED_TRACE(std::string(caso.operador) + " " + caso.texto);
+            EXPECT_EQ(Linhas(caso.coluna, caso.operador, caso.caixa, caso.texto), caso.linhas)
+                << m_query.text().toStdString();
+        }
+    }
+
     bool Servidor() const { return GetParam() == testsupport::Backend::PostgreSQL; }
 
     db::Query m_query;
-};
-
-struct Busca
-{
-    const char* coluna;
-    const char* operador;
-    Caixa caixa;
-    const char* texto;
-    int linhas;
 };
 
 // A number is searched as the firm's database converts it: a LIKE or a case choice on its
@@ -52,11 +63,7 @@ TEST_P(ClausulaSqlBancoTest, NumbersAreSearchedAsTextOrAsNumbers)
         {"Código", "<>", Caixa::Identico, "3", 4},
         {"Código", "<=", Caixa::Maiusculas, "2", 2},
     };
-    for (const Busca& caso : casos) {
-        SCOPED_TRACE(std::string(caso.operador) + " " + caso.texto);
-        EXPECT_EQ(Linhas(caso.coluna, caso.operador, caso.caixa, caso.texto), caso.linhas)
-            << m_query.text().toStdString();
-    }
+    Confere(casos);
 }
 
 // On a server a date is searched as the firm's database converts it, in its date format: a
@@ -78,11 +85,25 @@ TEST_P(ClausulaSqlBancoTest, DatesAreSearchedInTheFirmsDateFormatOnAServer)
         {"Desde", ">=", Caixa::Identico, "15/12/2026", 2},
         {"Desde", "<", Caixa::Identico, "01/01/2026", 1},
     };
-    for (const Busca& caso : casos) {
-        SCOPED_TRACE(std::string(caso.operador) + " " + caso.texto);
-        EXPECT_EQ(Linhas(caso.coluna, caso.operador, caso.caixa, caso.texto), caso.linhas)
-            << m_query.text().toStdString();
-    }
+    Confere(casos);
+}
+
+// A percent sign or underscore the user types is a wildcard, as in the ERP's other lookups;
+// a quote in the same text stays part of the bound value.
+TEST_P(ClausulaSqlBancoTest, TypedPercentAndUnderscoreAreWildcards)
+{
+    m_query.setDatabaseName(QStringLiteral("Data_Base"));
+    const Busca casos[] = {
+        {"Razão Social", "Contendo", Caixa::Identico, "%", 5},
+        {"Razão Social", "Iniciado", Caixa::Identico, "%", 5},
+        {"Razão Social", "Finalizado", Caixa::Identico, "_", 5},
+        {"Razão Social", "Iniciado", Caixa::Identico, "_A", 1},
+        {"Razão Social", "Iniciado", Caixa::Identico, "ALFA_LTDA", 1},
+        {"Razão Social", "Contendo", Caixa::Maiusculas, "d'%ali", 1},
+        {"Razão Social", "Contendo", Caixa::Identico, "ME%ME", 0},
+        {"Razão Social", "=", Caixa::Identico, "%", 0},
+    };
+    Confere(casos);
 }
 
 VEN118_ON_EVERY_BACKEND(ClausulaSqlBancoTest);

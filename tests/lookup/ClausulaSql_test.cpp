@@ -85,9 +85,9 @@ TEST(ClausulaSqlTest, ConditionLineForEachCaseChoice)
         const char* line;
     };
     const Case cases[] = {
-        {Caixa::Maiusculas, "WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"},
-        {Caixa::Minusculas, "WHERE Lower(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"},
-        {Caixa::Identico, "WHERE \"Razão Social\" LIKE :ValorPesquisa ESCAPE '\\'"},
+        {Caixa::Maiusculas, "WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa"},
+        {Caixa::Minusculas, "WHERE Lower(\"Razão Social\") LIKE :ValorPesquisa"},
+        {Caixa::Identico, "WHERE \"Razão Social\" LIKE :ValorPesquisa"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(
@@ -111,11 +111,11 @@ TEST(ClausulaSqlTest, ConditionLineConvertsNumbersAndDatesWhereTheServerNeedsIt)
         const char* line;
     };
     const Case cases[] = {
-        {Tipo::Numero, Caixa::Identico, "LIKE", "WHERE CAST(\"C\" AS text) LIKE :ValorPesquisa ESCAPE '\\'"},
+        {Tipo::Numero, Caixa::Identico, "LIKE", "WHERE CAST(\"C\" AS text) LIKE :ValorPesquisa"},
         {Tipo::Numero, Caixa::Maiusculas, "=", "WHERE Upper(CAST(\"C\" AS text)) = :ValorPesquisa"},
         {Tipo::Numero, Caixa::Identico, ">=", "WHERE \"C\" >= :ValorPesquisa"},
         {Tipo::Data, Caixa::Minusculas, "LIKE",
-         "WHERE Lower(to_char(\"C\", 'DD/MM/YYYY')) LIKE :ValorPesquisa ESCAPE '\\'"},
+         "WHERE Lower(to_char(\"C\", 'DD/MM/YYYY')) LIKE :ValorPesquisa"},
         {Tipo::Data, Caixa::Identico, "<", "WHERE \"C\" < to_timestamp(:ValorPesquisa, 'DD/MM/YYYY')"},
         {Tipo::Texto, Caixa::Identico, "=", "WHERE \"C\" = :ValorPesquisa"},
     };
@@ -165,9 +165,9 @@ TEST(ClausulaSqlTest, PredicadoTrimsAndAddsWildcardsByOperator)
         {">=", "x", ">=", "x"},
         {"<>", "o'brien", "<>", "o'brien"},
         {"=", "", "=", ""},
-        {"Contendo", "50% _a\\b", "LIKE", "%50\\% \\_a\\\\b%"},
-        {"Iniciado", "%", "LIKE", "\\%%"},
-        {"Finalizado", "_", "LIKE", "%\\_"},
+        {"Contendo", "50% _a\\b", "LIKE", "%50% _a\\b%"},
+        {"Iniciado", "%", "LIKE", "%%"},
+        {"Finalizado", "_", "LIKE", "%_"},
         {"=", "50%_", "=", "50%_"},
     };
     for (const Case& c : cases) {

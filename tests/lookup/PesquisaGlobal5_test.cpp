@@ -87,7 +87,7 @@ TEST_P(PesquisaGlobal5Test, QuoteInTheSearchTextIsBoundNeverWrittenIntoTheStatem
     EXPECT_EQ(Abre(), QVariant(qint64(5)));
     EXPECT_FALSE(m_dialogo.Query().text().contains(QStringLiteral("OURO")));
     EXPECT_EQ(m_dialogo.Query().sql().at(4),
-              QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"));
+              QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa"));
 }
 
 // A server's Upper, as the firm's database's, also changes accented letters: there the typed
@@ -127,7 +127,7 @@ TEST_P(PesquisaGlobal5Test, TitleClickKeepsTheConditionAndASearchKeepsTheOrder)
         EXPECT_EQ(
             m_dialogo.Query().sql().mid(3),
             QStringList({QStringLiteral("/* Clausula WHERE */"),
-                         QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa ESCAPE '\\'"),
+                         QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :ValorPesquisa"),
                          QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"Cidade\"")}));
         QTest::keyClick(Grade(), Qt::Key_Return);
     });

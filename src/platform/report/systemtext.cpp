@@ -16,8 +16,12 @@ QString SystemText::text(const RenderContext& context) const
         return displayFormat().format(QVariant(context.pageNumber), context.settings);
     case Kind::PageCount:
         return displayFormat().format(QVariant(context.pageCount), context.settings);
-    case Kind::PageDescription:
-        return m_pageDescription.arg(context.pageNumber).arg(context.pageCount);
+    case Kind::PageDescription: {
+        // Grouped in thousands, as the viewer's page box and status line write page numbers.
+        static const DisplayFormat grouped(QStringLiteral("#,0"));
+        return m_pageDescription.arg(grouped.format(QVariant(context.pageNumber), context.settings),
+                                     grouped.format(QVariant(context.pageCount), context.settings));
+    }
     }
     return {};
 }

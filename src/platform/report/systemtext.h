@@ -15,7 +15,8 @@ public:
     SystemText(Band* band, const QString& name, Kind kind, const QRectF& rectMm);
 
     Kind kind() const { return m_kind; }
-    // Wording of the page description, %1 the page number and %2 the page count.
+    // Wording of the page description, %1 the page number and %2 the page count, each grouped
+    // in thousands.
     void setPageDescription(const QString& pattern)
     {
         m_pageDescription = pattern;

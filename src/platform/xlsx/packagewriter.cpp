@@ -34,6 +34,7 @@ void PackageWriter::write(const QString& path)
     // Rows go out as they are written, so the sheets are not held twice in memory.
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(tmpdir.constData());
+    m_numberFormats.clear();
     std::optional<io::AtomicFile> file;
     try {
         file.emplace(path);
@@ -62,6 +63,21 @@ void PackageWriter::write(const QString& path)
     } catch (const io::WriteError& error) {
         failOn(LXW_ERROR_CREATING_XLSX_FILE, path, error.reason());
     }
+}
+
+lxw_format* PackageWriter::numberFormat(const QString& numberFormat)
+{
+    if (numberFormat.isEmpty())
+        return nullptr;
+    const auto known = m_numberFormats.find(numberFormat);
+    if (known != m_numberFormats.end())
+        return known->second;
+    lxw_format* format = workbook_add_format(m_lxw);
+    if (!format)
+        failOn(LXW_ERROR_MEMORY_MALLOC_FAILED, numberFormat);
+    format_set_num_format(format, numberFormat.toUtf8().constData());
+    m_numberFormats.emplace(numberFormat, format);
+    return format;
 }
 
 void PackageWriter::writeSheet(const Worksheet& sheet)
@@ -107,7 +123,7 @@ void PackageWriter::writeSheet(const Worksheet& sheet)
     }
 
     if (RowSource* source = sheet.rowSource()) {
-        RowWriter rows(ws, sheet.name(), sheet.rowCount(), m_dateFormat, m_dateTimeFormat);
+        RowWriter rows(*this, ws, sheet.name(), sheet.rowCount(), m_dateFormat, m_dateTimeFormat);
         source->writeRows(rows);
     }
 }

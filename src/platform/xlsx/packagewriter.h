@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <map>
+
 struct lxw_workbook;
 struct lxw_format;
 
@@ -25,6 +27,10 @@ public:
     // message, or io::WriteError.
     void write(const QString& path);
 
+    // The style that shows numbers in numberFormat, made once per format and file; none for an
+    // empty format, which is the spreadsheet's General.
+    lxw_format* numberFormat(const QString& numberFormat);
+
 private:
     void writeSheet(const Worksheet& sheet);
 
@@ -32,6 +38,7 @@ private:
     lxw_workbook* m_lxw = nullptr;
     lxw_format* m_dateFormat = nullptr;
     lxw_format* m_dateTimeFormat = nullptr;
+    std::map<QString, lxw_format*> m_numberFormats;
 };
 
 } // namespace detail

@@ -1,6 +1,7 @@
 #include "platform/xlsx/rowwriter.h"
 
 #include "platform/xlsx/detail/serialdate.h"
+#include "platform/xlsx/packagewriter.h"
 #include "platform/xlsx/detail/writerfailure.h"
 #include "platform/xlsx/error.h"
 
@@ -13,9 +14,10 @@
 
 namespace xlsx {
 
-RowWriter::RowWriter(lxw_worksheet* sheet, const QString& sheetName, int firstRow, lxw_format* dateFormat,
-                     lxw_format* dateTimeFormat)
-    : m_sheet(sheet)
+RowWriter::RowWriter(detail::PackageWriter& package, lxw_worksheet* sheet, const QString& sheetName,
+                     int firstRow, lxw_format* dateFormat, lxw_format* dateTimeFormat)
+    : m_package(package)
+    , m_sheet(sheet)
     , m_sheetName(sheetName)
     , m_row(firstRow)
     , m_dateFormat(dateFormat)
@@ -40,10 +42,15 @@ void RowWriter::setText(int column, const char* utf8)
 
 void RowWriter::setNumber(int column, double value)
 {
+    setNumber(column, value, QString());
+}
+
+void RowWriter::setNumber(int column, double value, const QString& numberFormat)
+{
     if (!std::isfinite(value))
         throw Error("A worksheet cell cannot hold an infinite or undefined number");
     check(worksheet_write_number(m_sheet, static_cast<lxw_row_t>(m_row), static_cast<lxw_col_t>(column),
-                                 value, nullptr),
+                                 value, m_package.numberFormat(numberFormat)),
           column);
 }
 

@@ -34,17 +34,21 @@ public:
     // utf8 is null-terminated.
     void setText(int column, const char* utf8);
     void setNumber(int column, double value);
+    // A number shown in numberFormat, in the spreadsheet's own notation ("#,##0.000"); cells
+    // with the same format share one style of the file.
+    void setNumber(int column, double value, const QString& numberFormat);
     // Same rules as Worksheet::setDate and Worksheet::setDateTime.
     void setDate(int column, const QDate& date);
     void setDateTime(int column, const QDateTime& dateTime);
 
 private:
     friend class detail::PackageWriter;
-    RowWriter(lxw_worksheet* sheet, const QString& sheetName, int firstRow, lxw_format* dateFormat,
-              lxw_format* dateTimeFormat);
+    RowWriter(detail::PackageWriter& package, lxw_worksheet* sheet, const QString& sheetName, int firstRow,
+              lxw_format* dateFormat, lxw_format* dateTimeFormat);
 
     void check(int error, int column) const;
 
+    detail::PackageWriter& m_package;
     lxw_worksheet* m_sheet;
     const QString& m_sheetName;
     int m_row;

@@ -1,6 +1,7 @@
 #include "reportfixture.h"
 
 #include "platform/report/pagecache.h"
+#include "platform/report/rendercontext.h"
 #include "platform/report/textmetrics.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,33 @@ TEST_F(GeneratorTest, PageDescriptionCarriesTheTotalPageCount)
     ASSERT_EQ(generator.pageCount(), 3);
     for (int index = 0; index < 3; ++index)
         EXPECT_EQ(generator.page(index).texts().last(), QString("Página %1 de 3").arg(index + 1));
+}
+
+// A page number is written one way wherever it shows: grouped in thousands, as the viewer's
+// page box and status line write it.
+TEST_F(GeneratorTest, PageDescriptionGroupsPageNumbersInThousands)
+{
+    report::SystemText* description = report.pageFooter()->addSystemText(
+        "grouped", report::SystemText::Kind::PageDescription, QRectF(0, 0, 60, 4));
+    const struct
+    {
+        int page;
+        int count;
+        QChar separator;
+        const char* text;
+    } cases[] = {
+        {1, 1, '.', "Página 1 de 1"},
+        {999, 1000, '.', "Página 999 de 1.000"},
+        {1234, 13800, '.', "Página 1.234 de 13.800"},
+        {1234, 1234567, ',', "Página 1,234 de 1,234,567"},
+    };
+    for (const auto& c : cases) {
+        report::RenderContext context;
+        context.settings.groupSeparator = c.separator;
+        context.pageNumber = c.page;
+        context.pageCount = c.count;
+        EXPECT_EQ(description->text(context), QString::fromUtf8(c.text));
+    }
 }
 
 TEST_F(GeneratorTest, NoDataGivesOneBlankPage)

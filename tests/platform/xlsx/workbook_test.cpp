@@ -246,6 +246,46 @@ TEST_F(WorkbookTest, RowsOfASourceFollowTheCellsSetOnTheSheet)
     EXPECT_THAT(part(file, QStringLiteral("xl/worksheets/sheet1.xml")), Not(HasSubstr("<c ")));
 }
 
+// Each number format becomes one style of the file, shared by every cell that shows it.
+TEST_F(WorkbookTest, NumbersOfASourceCarryTheirFormatOneStyleAFormat)
+{
+    xlsx::Workbook book;
+    book.sheet(0).setRowSource(std::make_shared<ScriptedRows>([](xlsx::RowWriter& rows) {
+        rows.setNumber(0, 999.9996, QStringLiteral("#,##0.000"));
+        rows.setNumber(1, 12, QStringLiteral("0"));
+        rows.setNumber(2, 1.5, QString());
+        rows.setDate(3, QDate(2024, 3, 5));
+        rows.nextRow();
+        rows.setNumber(0, -1234567.5, QStringLiteral("#,##0.000"));
+        rows.setNumber(1, 7, QStringLiteral("0"));
+        rows.nextRow();
+    }));
+    const QString file = path(QStringLiteral("formats.xlsx"));
+    book.save(file);
+
+    const std::string sheetXml = part(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const auto style = [&sheetXml](const char* cell) {
+        const std::string start = std::string("<c r=\"") + cell + "\"";
+        const std::size_t at = sheetXml.find(start);
+        EXPECT_NE(at, std::string::npos) << cell;
+        const std::string tag = sheetXml.substr(at, sheetXml.find('>', at) - at);
+        const std::size_t s = tag.find(" s=\"");
+        return s == std::string::npos ? std::string() : tag.substr(s + 4, tag.find('"', s + 4) - s - 4);
+    };
+    EXPECT_FALSE(style("A1").empty());
+    EXPECT_EQ(style("A2"), style("A1"));
+    EXPECT_FALSE(style("B1").empty());
+    EXPECT_EQ(style("B2"), style("B1"));
+    EXPECT_NE(style("B1"), style("A1"));
+    EXPECT_NE(style("D1"), style("A1"));
+    EXPECT_EQ(style("C1"), std::string()) << "no format is the General one";
+    EXPECT_THAT(sheetXml, HasSubstr("<v>999.9996</v>")) << "the value stays as it is";
+
+    const std::string styles = part(file, QStringLiteral("xl/styles.xml"));
+    EXPECT_THAT(styles, HasSubstr("formatCode=\"#,##0.000\""));
+    EXPECT_EQ(styles.find("formatCode=\"#,##0.000\""), styles.rfind("formatCode=\"#,##0.000\""));
+}
+
 TEST_F(WorkbookTest, ASourceThatFailsEndsTheSaveWithoutAFile)
 {
     struct Case
