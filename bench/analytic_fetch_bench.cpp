@@ -46,7 +46,8 @@ int main(int argc, char** argv)
         const double cpu = benchfigures::cpuSeconds();
         query.open();
         std::printf("%d rows: %.2f s wall, %.2f s CPU; peak RSS %.0f MB\n", query.recordCount(),
-                    wall.nsecsElapsed() / 1e9, benchfigures::cpuSeconds() - cpu, benchfigures::peakKilobytes() / 1024.0);
+                    wall.nsecsElapsed() / 1e9, benchfigures::cpuSeconds() - cpu,
+                    benchfigures::peakKilobytes() / 1024.0);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "analytic_fetch_bench: %s\n", error.what());
         return 1;

@@ -201,7 +201,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("%s: %lld ms (open %lld ms), peak %ld kB, checksum %.0f\n", mode.c_str(),
-                static_cast<long long>(timer.elapsed()), static_cast<long long>(openedAt), benchfigures::peakKilobytes(),
-                sum);
+                static_cast<long long>(timer.elapsed()), static_cast<long long>(openedAt),
+                benchfigures::peakKilobytes(), sum);
     return 0;
 }

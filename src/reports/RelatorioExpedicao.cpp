@@ -68,7 +68,8 @@ LayoutConferencia& RelatorioExpedicao::layout(OpcaoVisualizacao opcao) const
     return *ppReportSintetico;
 }
 
-void RelatorioExpedicao::abre(db::Query& dataSet, const FiltrosExpedicao& filtros, const exec::CancelToken& cancel)
+void RelatorioExpedicao::abre(db::Query& dataSet, const FiltrosExpedicao& filtros,
+                              const exec::CancelToken& cancel)
 {
     dataSet.close();
     if (!filtros.periodoValido())
@@ -114,7 +115,8 @@ std::shared_ptr<LayoutConferencia> RelatorioExpedicao::copia(OpcaoVisualizacao o
     return std::shared_ptr<LayoutConferencia>(copia, copia->layout.get());
 }
 
-LayoutConferencia& RelatorioExpedicao::prepara(const FiltrosExpedicao& filtros, const exec::CancelToken& cancel)
+LayoutConferencia& RelatorioExpedicao::prepara(const FiltrosExpedicao& filtros,
+                                               const exec::CancelToken& cancel)
 {
     abre(dados(filtros.opcao), filtros, cancel);
     escreveCabecalhos(filtros);

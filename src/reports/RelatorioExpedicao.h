@@ -41,7 +41,8 @@ public:
     // Closes dataSet, refuses an invalid period (PeriodoInvalido, dataSet left closed), binds
     // the filters (throws when no company is chosen) and opens it; cancelling `cancel`
     // interrupts the statement (exec::Cancelled).
-    static void abre(db::Query& dataSet, const FiltrosExpedicao& filtros, const exec::CancelToken& cancel = {});
+    static void abre(db::Query& dataSet, const FiltrosExpedicao& filtros,
+                     const exec::CancelToken& cancel = {});
     // Writes the filter summary into the headers of both layouts, whichever runs.
     void escreveCabecalhos(const FiltrosExpedicao& filtros);
     // A whole run up to the pages, for the window and ven118-pdf alike: opens the chosen

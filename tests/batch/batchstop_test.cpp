@@ -47,7 +47,8 @@ QTemporaryDir* BatchStopTest::s_pasta = nullptr;
 qint64 BytesInFolder(qint64 process, const QString& folder)
 {
     const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(process));
-    for (const QString& descriptor : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& descriptor :
+         descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QString path = descriptors.filePath(descriptor);
         char target[4096];
         const ssize_t size = ::readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
@@ -86,8 +87,10 @@ TEST_P(BatchStopTest, ASignalHalfWayKeepsTheOlderFileLeavesNoTemporaryAndExitsWi
     ASSERT_TRUE(programa.waitForStarted());
     // The temporary beside the output is made once the pages are counted, as their writing starts.
     const bool escrevendo = QTest::qWaitFor(
-        [&] { return BytesInFolder(programa.processId(), pasta.path()) >= 0
-                     || programa.state() == QProcess::NotRunning; },
+        [&] {
+            return BytesInFolder(programa.processId(), pasta.path()) >= 0
+                   || programa.state() == QProcess::NotRunning;
+        },
         240000);
     ASSERT_TRUE(escrevendo);
     ASSERT_EQ(programa.state(), QProcess::Running) << "the run ended before it could be stopped";

@@ -24,8 +24,9 @@ struct Link;
 // file path or ":memory:"), "HOST NAME", "PORT", "USER NAME", "PASSWORD" and
 // "CONNECT OPTIONS" (Qt driver options). Qt's driver logs on; the statements of SQLite and
 // PostgreSQL go to their client libraries directly. "NATIVE SQLITE=FALSE" or
-// "NATIVE POSTGRESQL=FALSE" runs them through Qt's driver instead, the path Oracle takes. Queries read "ENABLE BCD": when TRUE,
-// columns declared with a scale come back as DataType::Decimal. Other parameters are kept for their readers.
+// "NATIVE POSTGRESQL=FALSE" runs them through Qt's driver instead, the path Oracle takes. Queries read
+// "ENABLE BCD": when TRUE, columns declared with a scale come back as DataType::Decimal. Other parameters are
+// kept for their readers.
 class Connection : public QObject
 {
     Q_OBJECT

@@ -128,10 +128,11 @@ TEST_F(PgRunnerTest, ParametersReachTheServerAsTheirValues)
     params[2].setFloat(0.1);
     params[3].setDateTime(QDateTime(QDate(2026, 12, 15), QTime(13, 45, 30, 250)));
     params[4].setNull();
-    const Outcome outcome = run(QStringLiteral("select :a::int * :A::int, :t::text, ':a',"
-                                               " :f::numeric = 0.1, :ts::timestamp = timestamp '2026-12-15 13:45:30.25',"
-                                               " :n::int is null"),
-                                params);
+    const Outcome outcome = run(
+        QStringLiteral("select :a::int * :A::int, :t::text, ':a',"
+                       " :f::numeric = 0.1, :ts::timestamp = timestamp '2026-12-15 13:45:30.25',"
+                       " :n::int is null"),
+        params);
     const db::detail::RowStore& rows = *outcome.rows;
     EXPECT_EQ(rows.column(0).value(0), QVariant(qint64(16)));
     EXPECT_EQ(rows.column(1).value(0), QVariant(QStringLiteral("x' or 1=1 --")));
@@ -150,7 +151,8 @@ TEST_F(PgRunnerTest, AFailureAfterRowsArrivedLeavesTheConnectionReady)
 
 TEST_F(PgRunnerTest, RowsNotAskedForAreReadAndDropped)
 {
-    const Outcome outcome = m_native->run(QStringLiteral("select g from generate_series(1, 20000) g"), {}, false, false);
+    const Outcome outcome = m_native->run(QStringLiteral("select g from generate_series(1, 20000) g"), {},
+                                          false, false);
     EXPECT_FALSE(outcome.rows);
     EXPECT_EQ(outcome.rowsAffected, 0);
     EXPECT_EQ(run(QStringLiteral("select 42")).rows->column(0).value(0), QVariant(qint64(42)));
@@ -160,9 +162,11 @@ TEST_F(PgRunnerTest, ACopyEndsInsteadOfWaitingForTheClient)
 {
     run(QStringLiteral("create temp table copied (i int)"));
     const QString error = errorOf(QStringLiteral("copy copied from stdin"));
-    EXPECT_TRUE(error.contains(QStringLiteral("COPY from the client is not supported"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("COPY from the client is not supported")))
+        << error.toStdString();
     EXPECT_NO_THROW(run(QStringLiteral("copy (select g from generate_series(1, 1000) g) to stdout")));
-    EXPECT_EQ(run(QStringLiteral("select count(*) from copied")).rows->column(0).value(0), QVariant(qint64(0)));
+    EXPECT_EQ(run(QStringLiteral("select count(*) from copied")).rows->column(0).value(0),
+              QVariant(qint64(0)));
 }
 
 TEST_F(PgRunnerTest, InterruptStopsTheStatementRunningNow)
@@ -179,7 +183,8 @@ TEST_F(PgRunnerTest, InterruptStopsTheStatementRunningNow)
     const QString error = errorOf(QStringLiteral("select pg_sleep(60)"));
     done = true;
     canceller.join();
-    EXPECT_TRUE(error.contains(QStringLiteral("canceling statement due to user request"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("canceling statement due to user request")))
+        << error.toStdString();
     EXPECT_TRUE(m_native->isAlive());
     EXPECT_EQ(run(QStringLiteral("select 42")).rows->column(0).value(0), QVariant(qint64(42)));
 }

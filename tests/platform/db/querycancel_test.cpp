@@ -14,8 +14,9 @@ namespace {
 using testsupport::Backend;
 
 // Counts to a trillion: hours of work, so only an interrupt ends it before the test times out.
-const char* const kEndless = "with recursive c(n) as (select 1 union all select n + 1 from c where n < 1000000000000)"
-                             " select count(*) from c";
+const char* const kEndless =
+    "with recursive c(n) as (select 1 union all select n + 1 from c where n < 1000000000000)"
+    " select count(*) from c";
 
 class QueryCancelTest : public ::testing::TestWithParam<Backend>
 {
@@ -26,7 +27,8 @@ protected:
             VEN118_REQUIRE_POSTGRES();
         }
         m_database = std::make_unique<testsupport::ErpDatabase>(
-            GetParam(), QStringLiteral("db_querycancel_%1").arg(QLatin1String(testsupport::backendName(GetParam()))));
+            GetParam(),
+            QStringLiteral("db_querycancel_%1").arg(QLatin1String(testsupport::backendName(GetParam()))));
         m_database->execute(QStringLiteral("create table main.cancel_probe (n integer)"));
         m_connection.setName(QStringLiteral("Data_Base"));
         m_connection.setDriver(m_database->driver());

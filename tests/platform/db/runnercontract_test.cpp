@@ -160,11 +160,12 @@ TEST_P(RunnerContract, ALongResultArrivesWholeAndInOrder)
     const int count = 30000;
     std::vector<Parameter> params{Parameter(QStringLiteral("last"))};
     params[0].setInteger(count);
-    const Outcome outcome = run(QStringLiteral("with recursive n(k) as (select 1 union all select k + 1 from n"
-                                               " where k < :last) select k, 'r' || k as label,"
-                                               " case when k % 3 = 0 then null else k * 0.5 end as half from n"
-                                               " order by k"),
-                                params);
+    const Outcome outcome = run(
+        QStringLiteral("with recursive n(k) as (select 1 union all select k + 1 from n"
+                       " where k < :last) select k, 'r' || k as label,"
+                       " case when k % 3 = 0 then null else k * 0.5 end as half from n"
+                       " order by k"),
+        params);
     ASSERT_TRUE(outcome.rows);
     ASSERT_EQ(outcome.rows->rowCount(), count);
     for (int row = 0; row < count; ++row) {

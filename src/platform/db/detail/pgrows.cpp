@@ -135,7 +135,8 @@ void PgRows::read(const pg_result* result)
                     PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size), &PQfreemem);
                 if (!bytes)
                     throw std::bad_alloc();
-                column.appendBlob(QByteArray(reinterpret_cast<const char*>(bytes.get()), static_cast<qsizetype>(size)));
+                column.appendBlob(
+                    QByteArray(reinterpret_cast<const char*>(bytes.get()), static_cast<qsizetype>(size)));
                 break;
             }
             }

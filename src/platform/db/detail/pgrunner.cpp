@@ -158,7 +158,8 @@ void PgRunner::send(const QString& statement, const std::vector<Parameter>& para
         // No types given: the server types each parameter from where it stands, as it types a
         // quoted literal.
         sent = PQsendQueryParams(m_connection, toNumbered(statement, marks).toUtf8().constData(),
-                                 static_cast<int>(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0);
+                                 static_cast<int>(pointers.size()), nullptr, pointers.data(), nullptr,
+                                 nullptr, 0);
     }
     if (sent == 0)
         throw Error(messageOf(PQerrorMessage(m_connection)));

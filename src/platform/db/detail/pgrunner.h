@@ -25,8 +25,8 @@ public:
     void interrupt() override;
 
 private:
-    void runOne(const QString& statement, const std::vector<Parameter>& params, bool keepRows,
-                bool decimals, Outcome& outcome);
+    void runOne(const QString& statement, const std::vector<Parameter>& params, bool keepRows, bool decimals,
+                Outcome& outcome);
     void send(const QString& statement, const std::vector<Parameter>& params);
 
     pg_conn* m_connection;
