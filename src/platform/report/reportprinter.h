@@ -36,7 +36,7 @@ public:
 
 private:
     bool printOrWrite();
-    // PdfExport::write, its write failure worded in Portuguese.
+    // PdfExport::write, reporting its pages to the progress, its write failure in Portuguese.
     void writePdf(const QString& path, int first, int last);
 
     Generator& m_generator;
