@@ -454,6 +454,26 @@ TEST_P(ReportStatementsTest, CompanyListIsEmptyForAUserWithoutPermittedCompanies
     EXPECT_EQ(q.fieldCount(), 5);
 }
 
+TEST_P(ReportStatementsTest, ALogOnRoleOfTheServerSeesTheCompaniesOfItsUser)
+{
+    if (m_connection.dialect() != db::Dialect::PostgreSQL)
+        GTEST_SKIP() << "log-on roles named user@database are the server's";
+    db::Query database;
+    database.setDatabaseName(QStringLiteral("Data_Base"));
+    database.setSql(QStringLiteral("select current_database() \"NAME\""));
+    database.open();
+    db::Query logon;
+    logon.setDatabaseName(QStringLiteral("Data_Base"));
+    logon.setSql(QStringLiteral("select norva_logon(:usuario)"));
+    logon.param(QStringLiteral("usuario"))
+        .setText(QStringLiteral("ana@") + database.fieldByName(QStringLiteral("NAME")).asString());
+    logon.execute();
+    db::Query q;
+    prepare(q, QStringLiteral("Q_Empresa"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ReportStatementsTest,
                          ::testing::Values(Backend::NativeSqlite, Backend::QtSqlite, Backend::PostgreSQL),
                          [](const ::testing::TestParamInfo<Backend>& info) {

@@ -31,9 +31,15 @@ LANGUAGE sql STABLE AS $$
                           session_user::text))
 $$;
 
+-- Roles are the whole server's, so a database's log-on roles are named user@database; the
+-- session's user is the name before that suffix.
 CREATE OR REPLACE FUNCTION public.norva_logon(usuario text) RETURNS void
 LANGUAGE sql AS $$
-    SELECT set_config('norva.usuario', upper(coalesce(usuario, '')), false);
+    SELECT set_config('norva.usuario',
+                      upper(CASE WHEN lower(usuario) LIKE '%@' || lower(current_database())
+                                 THEN left(usuario, length(usuario) - length(current_database()) - 1)
+                                 ELSE coalesce(usuario, '') END),
+                      false);
     SELECT NULL::void
 $$;
 
