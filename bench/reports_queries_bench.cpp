@@ -8,9 +8,9 @@
 //   client  our database client: Query::open (all rows fetched into the data set), then
 //           every value of every row read back as a variant.
 // It prints the statements' query plans first.
-//   reports_queries_bench DIR --shell FROM TO
-// prints instead the shell script of Q_Analitico for company 1, FROM to TO (yyyy-mm-dd), for
-// `sqlite3 DIR/erp.db < script`.
+//   reports_queries_bench DIR --shell|--psql FROM TO [STATEMENT]
+// prints instead the script of STATEMENT (default Q_Analitico) for company 1, FROM to TO
+// (yyyy-mm-dd): for `sqlite3 DIR/erp.db < script`, or for `psql` on a server holding the demo.
 #include "reports/ParametrosExpedicao.h"
 #include "reports/ReportStatements.h"
 
@@ -90,6 +90,22 @@ QString shellScript(const QString& sql, const ParametrosExpedicao& f)
            + QStringLiteral(".parameter set :codigo_produto \"%1\"\n").arg(sqlLiteral(f.codigoProduto))
            + QStringLiteral(".parameter set :numero_caixa \"%1\"\n").arg(sqlLiteral(f.numeroCaixa)) + sql
            + QStringLiteral(";\n");
+}
+
+// The psql script: the same values as psql variables, which it puts into the text as written.
+QString psqlScript(const QString& sql, const ParametrosExpedicao& f)
+{
+    const auto number = [](double value) { return QString::number(value, 'f', 1); };
+    const auto text = [](const QString& value) { return sqlLiteral(sqlLiteral(value)); };
+    return QStringLiteral("\\set ON_ERROR_STOP on\n")
+           + QStringLiteral("\\set codigo_empresa %1\n").arg(number(f.codigoEmpresa))
+           + QStringLiteral("\\set data_inicial %1\n").arg(text(f.dataInicial.toString(Qt::ISODate)))
+           + QStringLiteral("\\set data_final %1\n").arg(text(f.dataFinal.toString(Qt::ISODate)))
+           + QStringLiteral("\\set codigo_cliente %1\n").arg(number(f.codigoCliente))
+           + QStringLiteral("\\set sequencial_romaneio %1\n").arg(number(f.sequencialRomaneio))
+           + QStringLiteral("\\set nota_saida %1\n").arg(number(f.notaSaida))
+           + QStringLiteral("\\set codigo_produto %1\n").arg(text(f.codigoProduto))
+           + QStringLiteral("\\set numero_caixa %1\n").arg(text(f.numeroCaixa)) + sql + QStringLiteral(";\n");
 }
 
 long long runShell(const QString& mainFile, const QString& script)
@@ -281,7 +297,7 @@ int run(const QString& dir, int runs)
 
 } // namespace
 
-int printShellScript(const QString& from, const QString& to)
+int printScript(const QString& client, const QString& from, const QString& to, const QString& statement)
 {
     db::Catalogue catalogue;
     AddReportStatements(catalogue);
@@ -291,25 +307,32 @@ int printShellScript(const QString& from, const QString& to)
     filtros.dataFinal = QDate::fromString(to, Qt::ISODate);
     if (!filtros.dataInicial.isValid() || !filtros.dataFinal.isValid())
         throw std::runtime_error("dates are yyyy-mm-dd");
-    std::fputs(
-        qPrintable(shellScript(catalogue.text(db::Dialect::SQLite, QStringLiteral("Q_Analitico")), filtros)),
-        stdout);
+    if (!catalogue.names().contains(statement))
+        throw std::runtime_error("no statement " + statement.toStdString());
+    const QString script = client == QLatin1String("--psql")
+                               ? psqlScript(catalogue.text(db::Dialect::PostgreSQL, statement), filtros)
+                               : shellScript(catalogue.text(db::Dialect::SQLite, statement), filtros);
+    std::fputs(qPrintable(script), stdout);
     return 0;
 }
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    if (argc == 5 && std::strcmp(argv[2], "--shell") == 0) {
+    if ((argc == 5 || argc == 6)
+        && (std::strcmp(argv[2], "--shell") == 0 || std::strcmp(argv[2], "--psql") == 0)) {
         try {
-            return printShellScript(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+            return printScript(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                               QString::fromLocal8Bit(argv[4]),
+                               argc == 6 ? QString::fromLocal8Bit(argv[5]) : QStringLiteral("Q_Analitico"));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: reports_queries_bench DIR [RUNS] | DIR --shell FROM TO\n");
+        std::fprintf(stderr,
+                     "usage: reports_queries_bench DIR [RUNS] | DIR --shell|--psql FROM TO [STATEMENT]\n");
         return 2;
     }
     try {

@@ -1,23 +1,40 @@
 #!/usr/bin/env bash
-# The analytic VEN118 report over every day of a demo database, written by ven118-pdf on 1, 2
-# and N threads, against the report's query alone (the sqlite3 shell running the report's own
-# statement to /dev/null, and the bare C API stepping through its rows without reading them),
-# all measured in the same run:
-#   bench/ven118_pdf_bench.sh BUILD_DIR DEMO_DIR [RUNS [N]]
+# The VEN118 report over every day of a demo database, written by ven118-pdf on 1, 2 and N
+# threads, against the report's query alone (the sqlite3 shell running the report's own
+# statement to /dev/null, and for the analytic layout the bare C API stepping through its rows
+# without reading them; on a server, psql to /dev/null), all measured in the same run:
+#   bench/ven118_pdf_bench.sh [--layout sintetico] [--postgres SETTINGS CONNINFO] BUILD_DIR DEMO_DIR [RUNS [N]]
 # BUILD_DIR: build/bench after ./build.sh bench; DEMO_DIR made by
-# `BUILD_DIR/erpdb/demo/erp-demo-db --boxes 1000000 DEMO_DIR`. Each figure is the best wall
+# `BUILD_DIR/erpdb/demo/erp-demo-db --boxes 1000000 DEMO_DIR`, which also gives the period.
+# --postgres: the same demo loaded into a server (`erp-demo-db --boxes 1000000 --settings
+# SETTINGS --postgres CONNINFO`); ven118-pdf reads it through SETTINGS, psql through CONNINFO.
+# Each figure is the best wall
 # time of RUNS rounds (default 3) with that run's CPU time (user + system) and peak memory; N
 # defaults to the cores of the machine. Ends by checking that the files of every thread
 # count hold the same texts but for the print time, which differs between runs (layouts_bench
 # compares the bytes of 1 and N threads within one run).
 set -euo pipefail
+layout=analitico
+server=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --layout) layout=$2; shift 2 ;;
+    --postgres) settings=$(realpath "$2") server=$3; shift 3 ;;
+    *) break ;;
+  esac
+done
+case $layout in
+  analitico) statement=Q_Analitico ;;
+  sintetico) statement=Q_Sintetico ;;
+  *) echo "--layout takes analitico or sintetico" >&2; exit 2 ;;
+esac
 build=$(cd "$1" && pwd)
 demo=$(cd "$2" && pwd)
 runs=${3:-3}
 cores=${4:-$(nproc)}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-export VEN118_SETTINGS="$demo/ven118.ini" QT_QPA_PLATFORM=offscreen
+export VEN118_SETTINGS=${settings:-$demo/ven118.ini} QT_QPA_PLATFORM=offscreen
 
 # The machine's speed drifts between runs (a shared host), so the commands run in rounds, one
 # of each per round, and each keeps its fastest run: they are compared at the same moments.
@@ -39,30 +56,43 @@ show() {
     "$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
 }
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, $runs rounds"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, $runs rounds, $layout, ${server:+PostgreSQL }${server:-SQLite}"
 "$build/bench/erpdb_report_query" "$demo" all > "$out/period"
 read -r _ _ _ _ _ rows _ _ _ first last < "$out/period"
 iso() { echo "${1:6:4}-${1:3:2}-${1:0:2}"; }
-"$build/bench/reports_queries_bench" "$demo" --shell "$(iso "$first")" "$(iso "$last")" > "$out/shell.sql"
+client=--shell
+[ -z "$server" ] || client=--psql
+"$build/bench/reports_queries_bench" "$demo" "$client" "$(iso "$first")" "$(iso "$last")" "$statement" > "$out/query.sql"
+# The query alone, as the database's own client runs it.
+if [ -n "$server" ]; then
+  reference=(psql -X -q -o /dev/null -d "$server" -f "$out/query.sql")
+else
+  reference=(sh -c 'sqlite3 -bail "$1" < "$2"' sh "$demo/erp.db" "$out/query.sql")
+fi
+bare=""
+[ -n "$server" ] || [ "$layout" != analitico ] || bare=yes
 counts=$(printf '%s\n' 1 2 "$cores" | awk '!seen[$0]++')
 for _ in $(seq "$runs"); do
-  measure bare "$build/bench/erpdb_report_query" "$demo" all
-  measure shell sh -c 'sqlite3 -bail "$1" < "$2"' sh "$demo/erp.db" "$out/shell.sql"
+  [ -z "$bare" ] || measure bare "$build/bench/erpdb_report_query" "$demo" all
+  measure shell "${reference[@]}"
   for threads in $counts; do
-    measure "t$threads" "$build/batch/ven118-pdf" --company 1 --layout analitico \
+    measure "t$threads" "$build/batch/ven118-pdf" --company 1 --layout "$layout" \
       --start "$first" --end "$last" --threads "$threads" --output "$out/t$threads.pdf"
   done
 done
-show bare "query, C API steps only"
-bare=$best_wall
-printf '  (%s rows, %s to %s)\n' "$rows" "$first" "$last"
-show shell "query, sqlite3 shell"
+if [ -n "$bare" ]; then
+  show bare "query, C API steps only"
+  bare=$best_wall
+  printf '  (%s rows)\n' "$rows"
+fi
+show shell "query, ${server:+psql}${server:-sqlite3 shell}"
 query=$best_wall
-printf '\n\n'
+printf '  (%s to %s)\n' "$first" "$last"
 for threads in $counts; do
   show "t$threads" "ven118-pdf, $threads thread(s)"
-  printf '  %.2fx the shell, %.2fx the bare steps\n' "$(awk -v a="$best_wall" -v q="$query" 'BEGIN { print a / q }')" \
-    "$(awk -v a="$best_wall" -v q="$bare" 'BEGIN { print a / q }')"
+  printf '  %.2fx the query' "$(awk -v a="$best_wall" -v q="$query" 'BEGIN { print a / q }')"
+  [ -z "$bare" ] || printf ', %.2fx the bare steps' "$(awk -v a="$best_wall" -v q="$bare" 'BEGIN { print a / q }')"
+  printf '\n'
 done
 grep -o 'wrote .*' "$out/stdout.t1" || true
 for file in "$out"/t*.pdf; do
