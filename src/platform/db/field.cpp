@@ -111,7 +111,7 @@ Field::Field(const DataSet* dataSet, int index)
 
 const detail::Column& Field::column() const
 {
-    const detail::RowStore* store = m_dataSet->m_store.get();
+    const detail::RowStore* store = m_dataSet->rows();
     if (store == nullptr || m_index >= store->columnCount())
         m_dataSet->checkColumn(m_index);
     return store->column(m_index);

@@ -1,5 +1,6 @@
 #include "platform/db/detail/sqliterows.h"
 
+#include "platform/db/detail/rowsreceiver.h"
 #include "platform/db/detail/rowstore.h"
 
 #include <QByteArray>
@@ -21,8 +22,9 @@ constexpr std::size_t kBatchesInFlight = 4;
 
 } // namespace
 
-SqliteRows::SqliteRows(RowStore& rows)
+SqliteRows::SqliteRows(RowStore& rows, RowsReceiver* receiver)
     : m_rows(rows)
+    , m_receiver(receiver)
     , m_columns(rows.columnCount())
 {
     for (int index = 0; index < m_columns; ++index) {
@@ -126,6 +128,9 @@ void SqliteRows::add(const Batch& batch)
             }
         }
     }
+    m_rows.publish();
+    if (m_receiver != nullptr)
+        m_receiver->published();
 }
 
 std::shared_ptr<SqliteRows::Batch> SqliteRows::freshBatch()
