@@ -48,7 +48,8 @@ public:
     int fieldIndex(const QString& name) const;
     void setDisplayName(int index, const QString& title);
 
-    // Rows readable now, from any thread: those published so far while a fetch runs.
+    // Rows readable now, from any thread while the data set's own thread neither closes nor
+    // settles it: those published so far while a fetch runs.
     int readyRows() const;
     // True while rows arrive in the background. On the data set's own thread, the first look
     // after the fetch has ended settles it: the rows become the data set's, positioned on the

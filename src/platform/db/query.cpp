@@ -221,11 +221,11 @@ void Query::openInBackground(const exec::CancelToken& cancel)
     close();
     cancel.throwIfCancelled();
     Connection& target = connection();
-    const std::shared_ptr<detail::Link> link = linkToRun(target);
-    if (!link->runner->runsOnAnyThread()) {
+    if (!target.activeLink()->runner->runsOnAnyThread()) {
         run(true, cancel);
         return;
     }
+    const std::shared_ptr<detail::Link> link = linkToRun(target);
     const Connection* owner = &target;
     auto work = [link, owner, text = text(), params = m_params, decimals = enablesDecimals(target),
                  cancel](detail::RowsReceiver& receiver, const exec::CancelToken& stop) {
