@@ -184,8 +184,6 @@ bool DataSet::isNull(int row, int column) const
 void DataSet::setStore(std::unique_ptr<detail::RowStore> store)
 {
     m_store = std::move(store);
-    if (m_store)
-        m_store->shareReads();
     m_result = nextResultNumber();
     first();
 }

@@ -90,6 +90,12 @@ PgRows::PgRows(const pg_result* description, bool decimals)
     }
 }
 
+std::unique_ptr<RowStore> PgRows::take()
+{
+    m_rows->publish();
+    return std::move(m_rows);
+}
+
 void PgRows::add(Column column, Kind kind)
 {
     m_rows->addColumn(std::move(column));

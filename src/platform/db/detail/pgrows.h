@@ -19,7 +19,8 @@ public:
 
     // Appends every row of result, which has the description's columns.
     void read(const pg_result* result);
-    std::unique_ptr<RowStore> take() { return std::move(m_rows); }
+    // The rows read, every one published.
+    std::unique_ptr<RowStore> take();
 
 private:
     enum class Kind { Integer, Boolean, Real, DateTime, Text, Bytes };
