@@ -165,7 +165,6 @@ void DataSet::settle()
     const bool eof = m_eof;
     const bool bof = m_bof;
     m_store = std::move(result);
-    m_store->shareReads();
     if (row < 0) {
         first();
     } else {
@@ -271,8 +270,6 @@ bool DataSet::isNull(int row, int column) const
 void DataSet::setStore(std::unique_ptr<detail::RowStore> store)
 {
     m_store = std::move(store);
-    if (m_store)
-        m_store->shareReads();
     m_result = nextResultNumber();
     first();
 }

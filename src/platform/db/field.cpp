@@ -141,8 +141,7 @@ DataType Field::dataType() const
 
 bool Field::holdsOnlyItsType() const
 {
-    const detail::Column::Storage storage = column().storage();
-    return storage == detail::Column::Storage::Words || storage == detail::Column::Storage::Texts;
+    return column().holdsOnlyItsType();
 }
 
 bool Field::isNull() const

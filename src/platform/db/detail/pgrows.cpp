@@ -163,7 +163,8 @@ void PgRows::read(const pg_result* result)
             }
             }
         }
-        if (++m_unpublished == kRowsPerBatch)
+        // A plain read publishes once, in take(): a column's type may still widen until then.
+        if (++m_unpublished == kRowsPerBatch && m_receiver != nullptr)
             publish();
     }
 }

@@ -12,9 +12,9 @@ namespace db::detail {
 class RowsReceiver;
 
 // Reads the rows of a PostgreSQL result in text form into a store whose columns it types
-// from the result's description: each value is parsed straight into its column. Rows are
-// published a batch at a time, and told to receiver when there is one, which then owns the
-// store from the start.
+// from the result's description: each value is parsed straight into its column. With a
+// receiver, which then owns the store from the start, rows are published and told to it a
+// batch at a time.
 class PgRows
 {
 public:

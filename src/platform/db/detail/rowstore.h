@@ -7,16 +7,16 @@
 
 namespace db::detail {
 
-// The rows of one result, column by column. One thread may append while others read the
-// rows published so far.
+// The rows of one result, column by column. One thread appends rows and publishes them;
+// any number of threads read the rows below readyRows() meanwhile: nothing they can reach
+// moves or changes once published. Each column's storage and type are fixed by the first
+// publish.
 class RowStore
 {
 public:
     RowStore() = default;
-    RowStore(const RowStore& other)
-        : m_columns(other.m_columns)
-        , m_ready(other.m_ready.load(std::memory_order_acquire))
-    {}
+    // The copy's rows are all ready.
+    RowStore(const RowStore& other);
     RowStore& operator=(const RowStore&) = delete;
 
     void addColumn(Column column) { m_columns.push_back(std::move(column)); }
@@ -24,15 +24,11 @@ public:
     Column& column(int index) { return m_columns[index]; }
     const Column& column(int index) const { return m_columns[index]; }
     int columnIndex(const QString& name) const;
-    // Readies every column for reads from several threads at once.
-    void shareReads()
-    {
-        for (Column& column : m_columns)
-            column.shareReads();
-    }
+    // Rows appended; the appending thread's, or anyone's once appending has ended.
     int rowCount() const { return m_columns.empty() ? 0 : m_columns.front().size(); }
-    // Makes the rows appended so far readable by other threads; on the appending thread.
-    void publish() { m_ready.store(rowCount(), std::memory_order_release); }
+
+    // Called by the appending thread: every row appended so far becomes readable by others.
+    void publish();
     // Rows published, from any thread.
     int readyRows() const { return m_ready.load(std::memory_order_acquire); }
 

@@ -128,9 +128,11 @@ void SqliteRows::add(const Batch& batch)
             }
         }
     }
-    m_rows.publish();
-    if (m_receiver != nullptr)
+    // A plain open publishes once, at the end: a column's type may still widen until then.
+    if (m_receiver != nullptr) {
+        m_rows.publish();
         m_receiver->published();
+    }
 }
 
 std::shared_ptr<SqliteRows::Batch> SqliteRows::freshBatch()

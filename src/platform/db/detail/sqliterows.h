@@ -17,8 +17,8 @@ class RowsReceiver;
 // Reads the rows of a stepped statement into a store. The values are copied out of the
 // statement a batch of rows at a time; once a result proves long, the batches are added to
 // the store on a thread of their own while the statement steps on, so a long fetch costs
-// little more than SQLite's own stepping. Each batch added is published, and told to
-// receiver when there is one; the store holds whole rows only up to readyRows() until finish().
+// little more than SQLite's own stepping. With a receiver, each batch added is published and
+// told to it; the caller publishes otherwise.
 class SqliteRows
 {
 public:

@@ -131,8 +131,10 @@ Outcome SqliteRunner::runAll(const QString& text, const std::vector<Parameter>& 
         if (reader)
             reader->finish();
         outcome.rowsAffected = columns > 0 ? 0 : sqlite3_changes(handle);
-        if (rows)
+        if (rows) {
+            rows->publish();
             outcome.rows = std::move(rows);
+        }
     }
     return outcome;
 }
