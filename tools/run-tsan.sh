@@ -18,6 +18,8 @@ cases=(
   "platform/report/report_pdfexport_test" "*"
   "platform/report/report_pdfdocument_test" "*"
   "platform/db/db_querycancel_test" "*"
+  "platform/db/db_querybackground_test" "*"
+  "platform/db/db_rowstore_test" "RowStoreTest.ReadersSeePublishedRowsWhileTheStoreGrows"
   "platform/db/db_query_test" "QueryTest.SeveralThreadsReadOneResultAtOnce:QueryTest.LongResultsReadBackValueForValue:QueryTest.ALongResultFailingHalfWayFailsTheOpen"
 )
 targets=()

@@ -68,8 +68,7 @@ LayoutConferencia& RelatorioExpedicao::layout(OpcaoVisualizacao opcao) const
     return *ppReportSintetico;
 }
 
-void RelatorioExpedicao::abre(db::Query& dataSet, const FiltrosExpedicao& filtros,
-                              const exec::CancelToken& cancel)
+void RelatorioExpedicao::vincula(db::Query& dataSet, const FiltrosExpedicao& filtros)
 {
     dataSet.close();
     if (!filtros.periodoValido())
@@ -77,7 +76,20 @@ void RelatorioExpedicao::abre(db::Query& dataSet, const FiltrosExpedicao& filtro
     const ParametrosExpedicao parametros = filtros.parametros();
     SetReportCatalogueSql(dataSet, dataSet.objectName());
     parametros.bindTo(dataSet);
+}
+
+void RelatorioExpedicao::abre(db::Query& dataSet, const FiltrosExpedicao& filtros,
+                              const exec::CancelToken& cancel)
+{
+    vincula(dataSet, filtros);
     dataSet.open(cancel);
+}
+
+void RelatorioExpedicao::abreEmFundo(db::Query& dataSet, const FiltrosExpedicao& filtros,
+                                     const exec::CancelToken& cancel)
+{
+    vincula(dataSet, filtros);
+    dataSet.openInBackground(cancel);
 }
 
 void RelatorioExpedicao::escreveCabecalhos(const FiltrosExpedicao& filtros)

@@ -43,6 +43,9 @@ public:
     // interrupts the statement (exec::Cancelled).
     static void abre(db::Query& dataSet, const FiltrosExpedicao& filtros,
                      const exec::CancelToken& cancel = {});
+    // As abre, the rows then arriving in the background (db::Query::openInBackground).
+    static void abreEmFundo(db::Query& dataSet, const FiltrosExpedicao& filtros,
+                            const exec::CancelToken& cancel);
     // Writes the filter summary into the headers of both layouts, whichever runs.
     void escreveCabecalhos(const FiltrosExpedicao& filtros);
     // A whole run up to the pages, for the window and ven118-pdf alike: opens the chosen
@@ -53,6 +56,9 @@ public:
     std::shared_ptr<LayoutConferencia> copia(OpcaoVisualizacao opcao) const;
 
 private:
+    // Closes dataSet, refuses an invalid period and binds the filters.
+    static void vincula(db::Query& dataSet, const FiltrosExpedicao& filtros);
+
     std::unique_ptr<LayoutBandas> m_bandas;
     std::unique_ptr<LayoutDataSource> m_dadosAnalitico;
     std::unique_ptr<LayoutDataSource> m_dadosSintetico;

@@ -59,6 +59,8 @@ public:
     TNumEdit* nEditEtiqueta;
     // "Sintético" (0) or "Analítico" (1); OpcaoVisualizacao() reads it.
     QWidget* rgopcaoVisualizacao;
+    // The rows read so far while a run's query runs; empty otherwise.
+    QLabel* L_Status;
 
     // The company list of the selector, on "Data_Base".
     db::Query* Q_Empresa;

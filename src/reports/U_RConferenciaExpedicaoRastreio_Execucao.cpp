@@ -2,6 +2,9 @@
 
 #include "framework/U_Preview.h"
 #include "framework/printdialog.h"
+#include "framework/querywait.h"
+#include "platform/db/query.h"
+#include "platform/exec/cancelled.h"
 #include "platform/report/generator.h"
 #include "platform/report/reportprinter.h"
 #include "platform/ui/abort.h"
@@ -47,8 +50,18 @@ void TF_RConferenciaExpedicaoRastreio::B_VisualizaClick(QObject* sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
     const FiltrosExpedicao filtros = LeFiltros();
-    LayoutConferencia& layout = RecusaPeriodo(
-        [&]() -> LayoutConferencia& { return Relatorio->prepara(filtros); });
+    db::Query& dados = Relatorio->dados(filtros.opcao);
+    // The rows arrive in the background: the window repaints, counts them and stops on Esc.
+    framework::QueryWait espera(this, L_Status);
+    RecusaPeriodo([&] { RelatorioExpedicao::abreEmFundo(dados, filtros, espera.token()); });
+    try {
+        espera.wait(dados);
+    } catch (const exec::Cancelled&) {
+        // Stopped by the user, who needs no message for it.
+        throw ui::Abort();
+    }
+    Relatorio->escreveCabecalhos(filtros);
+    LayoutConferencia& layout = Relatorio->layout(filtros.opcao);
     if (sender == B_Imprime)
         Imprime(layout);
     else

@@ -111,6 +111,8 @@ void TF_RConferenciaExpedicaoRastreio::CriaPainel()
 
     CriaFiltros();
     CriaOpcao();
+    // The run's status line along the bottom: empty but while the query runs.
+    L_Status = f.rotulo("L_Status", QString(), 8, 355, 519);
     OrdenaTabulacao();
 }
 

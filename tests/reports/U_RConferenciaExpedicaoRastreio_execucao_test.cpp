@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <tuple>
@@ -44,13 +45,15 @@ protected:
     Previa Clica(QToolButton* botao)
     {
         Previa previa;
-        // Local, so a run that opens no preview leaves no timer behind for the next one.
+        // Local, so a run that opens no preview leaves no timer behind for the next one. It
+        // looks until the preview shows: the window's own loop runs while the query does.
         QTimer olhador;
-        olhador.setSingleShot(true);
+        olhador.setInterval(10);
         QObject::connect(&olhador, &QTimer::timeout, [&] {
             auto* janela = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
             if (!janela)
                 return;
+            olhador.stop();
             QApplication::setActiveWindow(janela);
             EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
             previa = {true, janela->parent(), janela->ppViewer1->report(), janela->ppViewer1->pageCount(),
@@ -58,9 +61,22 @@ protected:
             EXPECT_EQ(m_janela->F_Preview, janela);
             janela->B_Sair->click();
         });
-        olhador.start(0);
+        olhador.start();
         botao->click();
         return previa;
+    }
+
+    // count more boxes of invoice 1000, for a query that runs a while.
+    void SemeiaCaixas(int count)
+    {
+        const QString validade = Banco() == testsupport::Backend::PostgreSQL
+                                     ? QStringLiteral("date '2026-06-01'")
+                                     : QStringLiteral("'2026-06-01'");
+        m_banco->execute(QStringLiteral("insert into norva_pcp.lote_entrada with recursive c(n) as"
+                                        " (select 100 union all select n + 1 from c where n < %1)"
+                                        " select n, 1, 1, 7001, 1, %2, 1, 1.0, 0.5, n from c")
+                             .arg(99 + count)
+                             .arg(validade));
     }
 
     // The header value texts of a layout, in the order of LayoutConferencia::Filtro.
@@ -395,6 +411,69 @@ TEST_P(ReportRunTest, AFaultWhileAFieldFetchesItsDescriptionIsReportedOnceAndThe
             EXPECT_EQ(m_erros.texts().size() + m_mensagens.texts().size(), avisos + 1);
         }
     }
+}
+
+// While the analytic query runs the window answers: the status line counts the rows read
+// under the busy cursor. Esc, or closing the window, stops it with no message; the window is
+// then usable, or closed.
+TEST_P(ReportRunTest, EscOrClosingStopsALongQueryWhoseRowsTheStatusLineCounts)
+{
+    if (Banco() == testsupport::Backend::QtSqlite)
+        GTEST_SKIP() << "Qt's drivers fetch on the calling thread";
+    SemeiaCaixas(200000);
+    const QRegularExpression contagem(QStringLiteral("^([0-9.]+) registros lidos$"));
+    for (const bool fecha : {false, true}) {
+        SCOPED_TRACE(fecha ? "closing" : "Esc");
+        Mostra();
+        Janela& j = *m_janela;
+        j.SetOpcaoVisualizacao(1);
+        QStringList vistos;
+        bool ocupado = false;
+        bool parou = false;
+        QTimer olhador;
+        olhador.setInterval(5);
+        QObject::connect(&olhador, &QTimer::timeout, [&] {
+            if (auto* previa = qobject_cast<TF_Preview*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the query ended before it was stopped";
+                previa->B_Sair->click();
+                return;
+            }
+            const QString texto = j.L_Status->text();
+            if (parou || texto.isEmpty())
+                return;
+            vistos << texto;
+            ocupado = QGuiApplication::overrideCursor() != nullptr
+                      && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            const QRegularExpressionMatch lido = contagem.match(texto);
+            if (!lido.hasMatch() || QString(lido.captured(1)).remove('.').toInt() == 0)
+                return;
+            parou = true;
+            if (fecha)
+                j.B_Sair->click();
+            else
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &j,
+                                Qt::Key_Escape);
+        });
+        olhador.start();
+        j.B_Visualiza->click();
+        olhador.stop();
+
+        ASSERT_TRUE(parou) << vistos.join('|').toStdString();
+        for (const QString& texto : vistos)
+            EXPECT_TRUE(contagem.match(texto).hasMatch()) << texto.toStdString();
+        EXPECT_TRUE(ocupado) << "the busy cursor shows while the rows arrive";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(j.L_Status->text(), QString());
+        EXPECT_FALSE(j.Q_Analitico->isActive());
+        EXPECT_FALSE(j.BotaoClicado);
+        EXPECT_TRUE(m_mensagens.texts().isEmpty()) << m_mensagens.texts().join('\n').toStdString();
+        EXPECT_TRUE(m_erros.texts().isEmpty()) << m_erros.texts().join('\n').toStdString();
+        EXPECT_EQ(j.isVisible(), !fecha);
+    }
+    // Usable after the stop: a whole run shows its preview.
+    Mostra();
+    m_janela->SetOpcaoVisualizacao(0);
+    EXPECT_TRUE(Clica(m_janela->B_Visualiza).aberta);
 }
 
 VEN118_ON_EVERY_BACKEND(ReportRunTest);

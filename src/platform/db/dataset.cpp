@@ -1,8 +1,11 @@
 #include "platform/db/dataset.h"
 
+#include "platform/db/detail/backgroundfetch.h"
 #include "platform/db/detail/rowstore.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
+
+#include <QThread>
 
 #include <algorithm>
 
@@ -26,11 +29,13 @@ DataSet::DataSet(QObject* parent)
 
 DataSet::~DataSet()
 {
+    m_fetch.reset();
     Session::defaultSession().unregisterDataSet(this);
 }
 
 void DataSet::close()
 {
+    m_fetch.reset();
     m_store.reset();
     m_row = -1;
     m_eof = true;
@@ -42,9 +47,16 @@ QString DataSet::named(const QString& text) const
     return objectName().isEmpty() ? text : objectName() + QStringLiteral(": ") + text;
 }
 
+detail::RowStore* DataSet::rows() const
+{
+    if (m_store)
+        return m_store.get();
+    return m_fetch ? m_fetch->store() : nullptr;
+}
+
 void DataSet::requireActive() const
 {
-    if (!m_store) {
+    if (!isActive()) {
         throw Error(named(QStringLiteral("cannot perform this operation on a closed data set")));
     }
 }
@@ -52,14 +64,15 @@ void DataSet::requireActive() const
 void DataSet::checkColumn(int index) const
 {
     requireActive();
-    if (index < 0 || index >= m_store->columnCount())
+    if (index < 0 || index >= fieldCount())
         throw Error(named(QStringLiteral("field index %1 out of range").arg(index)));
 }
 
 int DataSet::fieldCount() const
 {
     requireActive();
-    return m_store->columnCount();
+    const detail::RowStore* current = rows();
+    return current == nullptr ? 0 : current->columnCount();
 }
 
 Field DataSet::field(int index) const
@@ -79,18 +92,91 @@ Field DataSet::fieldByName(const QString& name) const
 int DataSet::fieldIndex(const QString& name) const
 {
     requireActive();
-    return m_store->columnIndex(name);
+    const detail::RowStore* current = rows();
+    return current == nullptr ? -1 : current->columnIndex(name);
 }
 
 void DataSet::setDisplayName(int index, const QString& title)
 {
     checkColumn(index);
-    m_store->column(index).setDisplayName(title);
+    requireRows()->column(index).setDisplayName(title);
+}
+
+int DataSet::readyRows() const
+{
+    if (m_fetch)
+        return m_fetch->readyRows();
+    return m_store ? m_store->rowCount() : 0;
+}
+
+bool DataSet::isFetching() const
+{
+    settleIfEnded();
+    return m_fetch != nullptr;
+}
+
+int DataSet::waitForRows(int count) const
+{
+    if (m_fetch) {
+        try {
+            m_fetch->waitForRows(count);
+        } catch (...) {
+            // On the data set's thread the failure comes from settling, which closes it.
+            if (QThread::currentThread() != thread())
+                throw;
+        }
+        settleIfEnded();
+    }
+    return readyRows();
+}
+
+void DataSet::setFetch(std::unique_ptr<detail::BackgroundFetch> fetch)
+{
+    close();
+    m_fetch = std::move(fetch);
+    m_result = nextResultNumber();
+    first();
+}
+
+void DataSet::settleIfEnded() const
+{
+    if (m_fetch && !m_fetch->isRunning() && QThread::currentThread() == thread()) {
+        // Settling changes what the data set holds, not what it shows: it counts as a look.
+        const_cast<DataSet*>(this)->settle();
+    }
+}
+
+void DataSet::settle()
+{
+    fetchEnded();
+    std::unique_ptr<detail::RowStore> result;
+    try {
+        result = m_fetch->takeResult();
+    } catch (...) {
+        close();
+        throw;
+    }
+    m_fetch.reset();
+    if (!result) {
+        close();
+        throw Error(named(QStringLiteral("the statement returns no rows")));
+    }
+    const int row = m_row;
+    const bool eof = m_eof;
+    const bool bof = m_bof;
+    m_store = std::move(result);
+    if (row < 0) {
+        first();
+    } else {
+        m_row = row;
+        m_eof = eof;
+        m_bof = bof;
+    }
 }
 
 int DataSet::recordCount() const
 {
-    return m_store ? m_store->rowCount() : 0;
+    return readyRows();
 }
 
 int DataSet::row() const
@@ -172,34 +258,39 @@ QVariant DataSet::value(int row, int column) const
     checkColumn(column);
     if (row < 0 || row >= recordCount())
         return QVariant();
-    return m_store->column(column).value(row);
+    return rows()->column(column).value(row);
 }
 
 bool DataSet::isNull(int row, int column) const
 {
     checkColumn(column);
-    return row < 0 || row >= recordCount() || m_store->column(column).isNull(row);
+    return row < 0 || row >= recordCount() || rows()->column(column).isNull(row);
 }
 
 void DataSet::setStore(std::unique_ptr<detail::RowStore> store)
 {
     m_store = std::move(store);
-    if (m_store)
-        m_store->shareReads();
     m_result = nextResultNumber();
     first();
 }
 
 detail::RowStore& DataSet::store()
 {
-    requireActive();
-    return *m_store;
+    return *requireRows();
 }
 
 const detail::RowStore& DataSet::store() const
 {
+    return *requireRows();
+}
+
+detail::RowStore* DataSet::requireRows() const
+{
     requireActive();
-    return *m_store;
+    detail::RowStore* current = rows();
+    if (current == nullptr)
+        throw Error(named(QStringLiteral("the columns of the result are not known yet")));
+    return current;
 }
 
 } // namespace db

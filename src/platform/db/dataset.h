@@ -12,8 +12,9 @@
 namespace db {
 
 namespace detail {
+class BackgroundFetch;
 class RowStore;
-}
+} // namespace detail
 
 // A position in a data set's result, valid until the data set is closed or reopened.
 struct Bookmark
@@ -31,8 +32,9 @@ public:
     explicit DataSet(QObject* parent = nullptr);
     ~DataSet() override;
 
-    bool isActive() const { return m_store != nullptr; }
-    // Releases the rows; fields can no longer be read.
+    // True from an open, in the background too, until close().
+    bool isActive() const { return m_store != nullptr || m_fetch != nullptr; }
+    // Stops a fetch still running and releases the rows; fields can no longer be read.
     virtual void close();
     // Name of the connection this data set is bound to; empty when none.
     virtual QString connectionName() const { return QString(); }
@@ -46,6 +48,19 @@ public:
     int fieldIndex(const QString& name) const;
     void setDisplayName(int index, const QString& title);
 
+    // Rows readable now, from any thread while the data set's own thread neither closes nor
+    // settles it: those published so far while a fetch runs.
+    int readyRows() const;
+    // True while rows arrive in the background. On the data set's own thread, the first look
+    // after the fetch has ended settles it: the rows become the data set's, positioned on the
+    // first one when it stood on none, and a failure of the fetch is thrown once, as open()
+    // throws it, leaving the data set closed.
+    bool isFetching() const;
+    // Blocks until readyRows() >= count or the fetch has ended; returns readyRows(). Rethrows
+    // the fetch's failure (db::Error, exec::Cancelled); settles as isFetching() does.
+    int waitForRows(int count) const;
+
+    // While a fetch runs, the rows published so far.
     int recordCount() const;
     bool isEmpty() const { return recordCount() == 0; }
     // 0-based current row; -1 when the result is empty.
@@ -66,7 +81,8 @@ public:
     void gotoBookmark(const Bookmark& bookmark);
 
     // Value at any row, without moving; for grid models, and for reports reading one result
-    // from several threads, safe while no row is added or changed.
+    // from several threads, safe while no row is added or changed, and for rows published
+    // while a fetch runs.
     QVariant value(int row, int column) const;
     bool isNull(int row, int column) const;
 
@@ -76,6 +92,10 @@ protected:
     detail::RowStore& store();
     const detail::RowStore& store() const;
     static const detail::RowStore& storeOf(const DataSet& dataSet) { return dataSet.store(); }
+    // Takes a fetch that runs on; the rows arrive in the stores it begins.
+    void setFetch(std::unique_ptr<detail::BackgroundFetch> fetch);
+    // Runs on the data set's thread when a fetch ended, before its rows are settled.
+    virtual void fetchEnded() {}
     // text, preceded by the data set's object name when it has one.
     QString named(const QString& text) const;
 
@@ -83,8 +103,17 @@ private:
     friend class Field;
     void requireActive() const;
     void checkColumn(int index) const;
+    // The rows being read: the data set's own, or those of the fetch still running.
+    detail::RowStore* rows() const;
+    // rows(), which must be there; throws db::Error while the columns are not known yet.
+    detail::RowStore* requireRows() const;
+    // Once the fetch has ended, and only on the data set's thread: see isFetching().
+    void settleIfEnded() const;
+    void settle();
 
     std::unique_ptr<detail::RowStore> m_store;
+    // Declared after the store: destroyed first, it stops the thread that writes the rows.
+    std::unique_ptr<detail::BackgroundFetch> m_fetch;
     std::uint64_t m_result = 0;
     int m_row = -1;
     bool m_eof = true;

@@ -111,7 +111,7 @@ Field::Field(const DataSet* dataSet, int index)
 
 const detail::Column& Field::column() const
 {
-    const detail::RowStore* store = m_dataSet->m_store.get();
+    const detail::RowStore* store = m_dataSet->rows();
     if (store == nullptr || m_index >= store->columnCount())
         m_dataSet->checkColumn(m_index);
     return store->column(m_index);
@@ -141,8 +141,7 @@ DataType Field::dataType() const
 
 bool Field::holdsOnlyItsType() const
 {
-    const detail::Column::Storage storage = column().storage();
-    return storage == detail::Column::Storage::Words || storage == detail::Column::Storage::Texts;
+    return column().holdsOnlyItsType();
 }
 
 bool Field::isNull() const

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/detail/backgroundfetch.h"
 #include "platform/db/detail/link.h"
 #include "platform/db/detail/runner.h"
 #include "platform/db/detail/sqlparams.h"
@@ -15,7 +16,30 @@ Query::Query(QObject* parent)
     : DataSet(parent)
 {}
 
-Query::~Query() = default;
+Query::~Query()
+{
+    close();
+}
+
+void Query::close()
+{
+    DataSet::close();
+    if (m_fetchLink) {
+        m_fetchLink->fetching = false;
+        m_fetchLink.reset();
+    }
+}
+
+void Query::fetchEnded()
+{
+    const std::shared_ptr<detail::Link> link = std::move(m_fetchLink);
+    if (!link)
+        return;
+    link->fetching = false;
+    Connection* target = Session::defaultSession().findConnection(m_databaseName);
+    if (target != nullptr && link->runner && !link->runner->isAlive())
+        target->dropLostLink();
+}
 
 void Query::setDatabaseName(const QString& name)
 {
@@ -138,12 +162,13 @@ void Query::execute(const exec::CancelToken& cancel)
     run(false, cancel);
 }
 
-void Query::run(bool keepRows, const exec::CancelToken& cancel)
+std::shared_ptr<detail::Link> Query::linkToRun(Connection& target)
 {
-    close();
-    cancel.throwIfCancelled();
-    Connection& target = connection();
-    const std::shared_ptr<detail::Link> link = target.activeLink();
+    std::shared_ptr<detail::Link> link = target.activeLink();
+    if (link->fetching) {
+        throw Error(named(QStringLiteral("the connection '%1' is still fetching the rows of another query")
+                              .arg(target.name())));
+    }
     if (FaultInjector* faults = FaultInjector::current()) {
         if (const std::optional<FaultInjector::Fault> fault = faults->before(target.name(), text())) {
             if (fault->dropsConnection)
@@ -151,10 +176,24 @@ void Query::run(bool keepRows, const exec::CancelToken& cancel)
             target.fail(fault->message);
         }
     }
-    const bool decimals = target.parameter(QStringLiteral("ENABLE BCD"))
-                              .trimmed()
-                              .compare(QLatin1String("TRUE"), Qt::CaseInsensitive)
-                          == 0;
+    return link;
+}
+
+bool Query::enablesDecimals(const Connection& target) const
+{
+    return target.parameter(QStringLiteral("ENABLE BCD"))
+               .trimmed()
+               .compare(QLatin1String("TRUE"), Qt::CaseInsensitive)
+           == 0;
+}
+
+void Query::run(bool keepRows, const exec::CancelToken& cancel)
+{
+    close();
+    cancel.throwIfCancelled();
+    Connection& target = connection();
+    const std::shared_ptr<detail::Link> link = linkToRun(target);
+    const bool decimals = enablesDecimals(target);
     detail::Outcome outcome;
     try {
         detail::Runner& runner = *link->runner;
@@ -175,6 +214,41 @@ void Query::run(bool keepRows, const exec::CancelToken& cancel)
     if (!outcome.rows)
         throw Error(named(QStringLiteral("the statement returns no rows")));
     setStore(std::move(outcome.rows));
+}
+
+void Query::openInBackground(const exec::CancelToken& cancel)
+{
+    close();
+    cancel.throwIfCancelled();
+    Connection& target = connection();
+    if (!target.activeLink()->runner->runsOnAnyThread()) {
+        run(true, cancel);
+        return;
+    }
+    const std::shared_ptr<detail::Link> link = linkToRun(target);
+    const Connection* owner = &target;
+    auto work = [link, owner, text = text(), params = m_params, decimals = enablesDecimals(target),
+                 cancel](detail::RowsReceiver& receiver, const exec::CancelToken& stop) {
+        detail::Runner& runner = *link->runner;
+        const auto interrupt = [&runner] { runner.interrupt(); };
+        const exec::CancelCallback byUser = cancel.whenCancelled(interrupt);
+        const exec::CancelCallback byClose = stop.whenCancelled(interrupt);
+        const auto stopped = [&] { return cancel.cancelled() || stop.cancelled(); };
+        try {
+            if (!stopped())
+                runner.runInto(text, params, decimals, receiver);
+        } catch (const Error& error) {
+            if (stopped())
+                throw exec::Cancelled();
+            // The connection's parameters stay as they are while it is open.
+            throw Error(owner->masked(error.message()));
+        }
+        if (stopped())
+            throw exec::Cancelled();
+    };
+    setFetch(std::make_unique<detail::BackgroundFetch>(std::move(work)));
+    link->fetching = true;
+    m_fetchLink = link;
 }
 
 } // namespace db

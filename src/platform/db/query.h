@@ -8,11 +8,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace db {
 
 class Connection;
+
+namespace detail {
+struct Link;
+}
 
 // A statement bound to a connection by name. Its text is a list of lines, sent joined
 // by line breaks; ":name" marks a parameter, one value standing at every occurrence.
@@ -60,20 +65,38 @@ public:
     // Cancelling `cancel` from any thread interrupts the statement on the server or in
     // SQLite, and open() throws exec::Cancelled; the connection stays usable.
     void open(const exec::CancelToken& cancel = {});
+    // Starts the statement as open() does and returns at once; its rows arrive on a thread of
+    // their own (readyRows(), waitForRows(), isFetching()), and close() stops it. A failure
+    // of the statement comes from waitForRows() or isFetching(); a failure to start it, from
+    // here. Until the data set has seen the fetch end, other statements on the connection fail. Qt's drivers
+    // serve only the thread that opened them: through them every row has arrived on return.
+    void openInBackground(const exec::CancelToken& cancel = {});
     // Runs a statement whose rows are not wanted (DML, DDL, blocks); stops as open() does.
     void execute(const exec::CancelToken& cancel = {});
     // Rows changed by the last execute().
     int rowsAffected() const { return m_rowsAffected; }
 
+    // Also stops a fetch in the background and frees its connection.
+    void close() override;
+
+protected:
+    void fetchEnded() override;
+
 private:
     void sqlChanged();
     Connection& connection() const;
     void run(bool keepRows, const exec::CancelToken& cancel);
+    // The connection's link for a statement about to run: refuses one while a fetch runs on
+    // it, and applies an injected fault.
+    std::shared_ptr<detail::Link> linkToRun(Connection& target);
+    bool enablesDecimals(const Connection& target) const;
 
     QString m_databaseName;
     QStringList m_lines;
     std::vector<Parameter> m_params;
     int m_rowsAffected = 0;
+    // The link a fetch in the background runs on.
+    std::shared_ptr<detail::Link> m_fetchLink;
 };
 
 } // namespace db

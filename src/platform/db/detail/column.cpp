@@ -86,6 +86,8 @@ QDateTime Column::dateTime(int row) const
     };
     constexpr std::size_t cacheBits = 10;
     thread_local std::vector<CachedDate> cache(std::size_t(1) << cacheBits);
+    if (const QVariant* odd = m_words.odd(row))
+        return odd->toDateTime();
     const std::int64_t count = m_words[row];
     const std::size_t slot = (static_cast<std::uint64_t>(count) * 0x9E3779B97F4A7C15ull) >> (64 - cacheBits);
     CachedDate& entry = cache[slot];
@@ -104,15 +106,19 @@ QVariant Column::value(int row) const
     case Storage::Undecided:
         return QVariant();
     case Storage::Words:
+        if (const QVariant* odd = m_words.odd(row))
+            return *odd;
         if (m_type == DataType::Integer)
             return QVariant(static_cast<qint64>(m_words[row]));
         if (m_type == DataType::Float)
             return QVariant(real(row));
         return QVariant(dateTime(row));
     case Storage::Texts:
+        if (const QVariant* odd = m_words.odd(row))
+            return *odd;
         return QVariant(text(row));
     case Storage::Variants:
-        return m_variants[row];
+        return m_variants[static_cast<std::size_t>(row)];
     }
     return QVariant();
 }
@@ -130,36 +136,67 @@ bool Column::decide(DataType type)
     return true;
 }
 
+std::size_t Column::bytes() const
+{
+    std::size_t total = m_words.bytes();
+    for (std::uint32_t id = 1; id <= m_pool.count(); ++id)
+        total += m_pool.view(id).size() + sizeof(std::uint64_t);
+    return total + m_variants.size() * sizeof(QVariant);
+}
+
+void Column::fix()
+{
+    if (m_fixed)
+        return;
+    decide(DataType::Other);
+    m_fixed = true;
+}
+
+void Column::appendOdd(const QVariant& value)
+{
+    if (m_storage == Storage::Variants)
+        return appendVariant(value);
+    if (m_fixed) {
+        m_words.pushOdd(value);
+        ++m_size;
+        return;
+    }
+    toVariants();
+    appendVariant(value);
+}
+
 void Column::toVariants()
 {
     if (m_storage == Storage::Variants)
         return;
-    std::vector<QVariant> values;
-    values.reserve(static_cast<std::size_t>(m_size));
+    Chunks<QVariant> values;
     for (int row = 0; row < m_size; ++row)
         values.push_back(value(row));
     m_words = Words();
-    m_nulls = {};
-    m_texts = Chunks<std::uint32_t>();
     m_pool = TextPool();
-    m_variants.swap(values);
+    m_variants = std::move(values);
     m_storage = Storage::Variants;
+}
+
+void Column::toFloats()
+{
+    Words floats;
+    for (int row = 0; row < m_size; ++row) {
+        if (const QVariant* odd = m_words.odd(row))
+            floats.pushOdd(*odd);
+        else if (m_words.isNull(row))
+            floats.pushNull();
+        else
+            floats.push_back(wordOf(static_cast<double>(m_words[row])));
+    }
+    m_words = std::move(floats);
+    m_type = DataType::Float;
 }
 
 void Column::appendVariant(const QVariant& value)
 {
     m_variants.push_back(value);
     ++m_size;
-}
-
-void Column::setNullBit(int row, bool null)
-{
-    if (m_nulls.empty()) {
-        if (!null)
-            return;
-        m_nulls.assign(static_cast<std::size_t>(m_size), false);
-    }
-    m_nulls[row] = null;
 }
 
 void Column::appendNull()
@@ -169,14 +206,8 @@ void Column::appendNull()
         ++m_size;
         return;
     case Storage::Words:
-        m_words.push_back(0);
-        if (m_nulls.empty())
-            m_nulls.assign(static_cast<std::size_t>(m_size), false);
-        m_nulls.push_back(true);
-        ++m_size;
-        return;
     case Storage::Texts:
-        m_texts.push_back(0);
+        m_words.pushNull();
         ++m_size;
         return;
     case Storage::Variants:
@@ -192,29 +223,24 @@ void Column::appendOddInteger(std::int64_t value)
         return appendWord(value);
     if (m_storage == Storage::Words && m_type == DataType::Float)
         return appendWord(wordOf(static_cast<double>(value)));
-    toVariants();
-    appendVariant(QVariant(static_cast<qint64>(value)));
+    appendOdd(QVariant(static_cast<qint64>(value)));
 }
 
 void Column::appendOddFloat(double value)
 {
     decide(DataType::Float);
-    if (m_storage == Storage::Words && m_type == DataType::Integer) {
-        for (int row = 0; row < m_size; ++row)
-            m_words.set(row, wordOf(static_cast<double>(m_words[row])));
-        m_type = DataType::Float;
-    }
+    if (m_storage == Storage::Words && m_type == DataType::Integer && !m_fixed)
+        toFloats();
     if (m_storage == Storage::Words && m_type == DataType::Float)
         return appendWord(wordOf(value));
-    toVariants();
-    appendVariant(QVariant(value));
+    appendOdd(QVariant(value));
 }
 
 void Column::appendOddText(std::string_view utf8)
 {
     decide(DataType::Text);
     if (m_storage == Storage::Texts) {
-        m_texts.push_back(m_pool.intern(utf8));
+        m_words.push_back(m_pool.intern(utf8));
         ++m_size;
         return;
     }
@@ -227,18 +253,16 @@ void Column::appendOddText(std::string_view utf8)
     }
     if (isDate && m_storage == Storage::Words)
         return appendWord(count);
-    toVariants();
     if (isDate)
-        appendVariant(QVariant(fromLocalCount(count)));
+        appendOdd(QVariant(fromLocalCount(count)));
     else
-        appendVariant(QVariant(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
+        appendOdd(QVariant(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
 }
 
 void Column::appendBlob(const QByteArray& value)
 {
     decide(DataType::Blob);
-    toVariants();
-    appendVariant(QVariant(value));
+    appendOdd(QVariant(value));
 }
 
 void Column::appendValue(const QVariant& value)
@@ -267,8 +291,7 @@ void Column::appendValue(const QVariant& value)
         decide(DataType::Other);
         break;
     }
-    toVariants();
-    appendVariant(value);
+    appendOdd(value);
 }
 
 void Column::setValue(int row, const QVariant& value)
@@ -279,28 +302,24 @@ void Column::setValue(int row, const QVariant& value)
     if (m_storage == Storage::Undecided)
         return;
     if (m_storage == Storage::Texts) {
-        if (null) {
-            m_texts[row] = 0;
-            return;
-        }
+        if (null)
+            return m_words.set(row, 0, true);
         if (value.canConvert<QString>() && typeOf(value) != DataType::Blob) {
             const QByteArray utf8 = value.toString().toUtf8();
-            m_texts[row] = m_pool.intern(
-                std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-            return;
+            return m_words.set(
+                row, m_pool.intern(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))),
+                false);
         }
     }
     if (m_storage == Storage::Words) {
         if (null)
-            return setNullBit(row, true);
+            return m_words.set(row, m_words[row], true);
         bool ok = false;
         std::int64_t word = 0;
         if (m_type == DataType::Integer && typeOf(value) != DataType::Float) {
             word = value.toLongLong(&ok);
         } else if (m_type == DataType::Integer && typeOf(value) == DataType::Float) {
-            for (int i = 0; i < m_size; ++i)
-                m_words.set(i, wordOf(static_cast<double>(m_words[i])));
-            m_type = DataType::Float;
+            toFloats();
             word = wordOf(value.toDouble(&ok));
         } else if (m_type == DataType::Float) {
             word = wordOf(value.toDouble(&ok));
@@ -312,13 +331,11 @@ void Column::setValue(int row, const QVariant& value)
             ok = parseIsoDateTime(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
                                   &word);
         }
-        if (ok) {
-            m_words.set(row, word);
-            return setNullBit(row, false);
-        }
+        if (ok)
+            return m_words.set(row, word, false);
     }
     toVariants();
-    m_variants[row] = null ? QVariant() : value;
+    m_variants[static_cast<std::size_t>(row)] = null ? QVariant() : value;
 }
 
 } // namespace db::detail

@@ -14,13 +14,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace db::detail {
 
 // Values of one result column, held by type: numbers and date-times as 64-bit words,
-// texts as numbers into a pool of distinct texts, and only what fits neither (blobs,
-// values of a type the column did not declare) as variants.
+// texts as numbers into a pool of distinct texts, each encoded compactly per chunk of rows,
+// and only what fits neither (blobs, values of a type the column did not declare) as
+// variants. One thread appends while others read the rows published to them.
 class Column
 {
 public:
@@ -45,36 +45,58 @@ public:
     Storage storage() const { return m_storage; }
     int size() const { return m_size; }
 
+    // Whether every value is of type() (or null): not once a value of another type came.
+    bool holdsOnlyItsType() const
+    {
+        return (m_storage == Storage::Words || m_storage == Storage::Texts) && !m_words.hasOdd();
+    }
+
+    // Reads from any thread of rows handed to it (see RowStore::publish).
     bool isNull(int row) const
     {
         switch (m_storage) {
         case Storage::Words:
-            return static_cast<std::size_t>(row) < m_nulls.size() && m_nulls[row];
         case Storage::Texts:
-            return m_texts[row] == 0;
+            return m_words.isNull(row);
         case Storage::Variants:
-            return m_variants[row].isNull();
+            return m_variants[static_cast<std::size_t>(row)].isNull();
         case Storage::Undecided:
             break;
         }
         return true;
     }
     QVariant value(int row) const;
-    // Typed reads for the column's own storage; the caller checks storage() first.
-    std::int64_t word(int row) const { return m_words[row]; }
+    // Typed reads for the column's own storage; the caller checks storage() first. A value
+    // of another type is read converted.
+    std::int64_t word(int row) const
+    {
+        if (const QVariant* odd = m_words.odd(row))
+            return odd->toLongLong();
+        return m_words[row];
+    }
     double real(int row) const
     {
+        if (const QVariant* odd = m_words.odd(row))
+            return odd->toDouble();
         const std::int64_t word = m_words[row];
         double value;
         std::memcpy(&value, &word, sizeof value);
         return value;
     }
     QDateTime dateTime(int row) const;
-    QString text(int row) const { return m_pool.text(m_texts[row]); }
-    // Readies the column for reads from several threads at once, which stay safe until a
-    // value is added or changed.
-    void shareReads() { m_pool.convertAll(); }
+    QString text(int row) const
+    {
+        if (const QVariant* odd = m_words.odd(row))
+            return odd->toString();
+        return m_pool.text(static_cast<std::uint32_t>(m_words[row]));
+    }
+    // Memory held by the values, in bytes.
+    std::size_t bytes() const;
 
+    // The appending thread's. Once fixed (by the first RowStore::publish), the storage and
+    // type no longer change: an undecided column holds variants, and a value that does not
+    // fit is kept apart in its chunk and read converted.
+    void fix();
     void appendNull();
     void appendInteger(std::int64_t value)
     {
@@ -96,7 +118,7 @@ public:
     void appendText(std::string_view utf8)
     {
         if (m_storage == Storage::Texts) {
-            m_texts.push_back(m_pool.intern(utf8));
+            m_words.push_back(m_pool.intern(utf8));
             ++m_size;
         } else {
             appendOddText(utf8);
@@ -104,6 +126,7 @@ public:
     }
     void appendBlob(const QByteArray& value);
     void appendValue(const QVariant& value);
+    // Only while no other thread reads.
     void setValue(int row, const QVariant& value);
 
 private:
@@ -116,17 +139,17 @@ private:
     void appendWord(std::int64_t word)
     {
         m_words.push_back(word);
-        if (!m_nulls.empty())
-            m_nulls.push_back(false);
         ++m_size;
     }
     void appendOddInteger(std::int64_t value);
     void appendOddFloat(double value);
     void appendOddText(std::string_view utf8);
     bool decide(DataType type);
+    // Holds the values as variants, or, once fixed, keeps this one apart.
+    void appendOdd(const QVariant& value);
     void toVariants();
+    void toFloats();
     void appendVariant(const QVariant& value);
-    void setNullBit(int row, bool null);
 
     QString m_name;
     QString m_displayName;
@@ -134,12 +157,12 @@ private:
     DataType m_declared;
     int m_scale = 0;
     Storage m_storage;
+    bool m_fixed = false;
     int m_size = 0;
+    // Numbers, date-times, or the numbers of texts in the pool.
     Words m_words;
-    std::vector<bool> m_nulls;
-    Chunks<std::uint32_t> m_texts;
     TextPool m_pool;
-    std::vector<QVariant> m_variants;
+    Chunks<QVariant> m_variants;
     // The last date text read and its count: dates repeat from row to row.
     std::string m_lastDateText;
     std::int64_t m_lastDateCount = 0;

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 struct sqlite3;
@@ -21,6 +22,8 @@ struct Link
     std::unique_ptr<Runner> runner;
     Handle handle = 0;
     bool open = false;
+    // True while a statement runs in the background; the runner serves one at a time.
+    std::atomic<bool> fetching{false};
 };
 
 } // namespace db::detail

@@ -1,5 +1,7 @@
 #include "platform/db/detail/pgrows.h"
 
+#include "platform/db/detail/rowsreceiver.h"
+
 #include <QByteArray>
 
 #include <libpq-fe.h>
@@ -28,6 +30,8 @@ enum : Oid {
     kNumeric = 1700,
 };
 
+constexpr int kRowsPerBatch = 1024;
+
 // The scale of a numeric column from its type modifier; 0 when it was declared without one.
 int numericScale(int modifier)
 {
@@ -46,8 +50,10 @@ bool parsesWhole(std::string_view text, Number* number)
 
 } // namespace
 
-PgRows::PgRows(const pg_result* description, bool decimals)
-    : m_rows(std::make_unique<RowStore>())
+PgRows::PgRows(const pg_result* description, bool decimals, RowsReceiver* receiver)
+    : m_owned(std::make_unique<RowStore>())
+    , m_rows(m_owned.get())
+    , m_receiver(receiver)
 {
     const int columns = PQnfields(description);
     for (int index = 0; index < columns; ++index) {
@@ -88,12 +94,28 @@ PgRows::PgRows(const pg_result* description, bool decimals)
             break;
         }
     }
+    if (m_receiver != nullptr)
+        m_receiver->begin(std::move(m_owned));
 }
 
 void PgRows::add(Column column, Kind kind)
 {
     m_rows->addColumn(std::move(column));
     m_kinds.push_back(kind);
+}
+
+std::unique_ptr<RowStore> PgRows::take()
+{
+    publish();
+    return std::move(m_owned);
+}
+
+void PgRows::publish()
+{
+    m_rows->publish();
+    m_unpublished = 0;
+    if (m_receiver != nullptr)
+        m_receiver->published();
 }
 
 void PgRows::read(const pg_result* result)
@@ -141,6 +163,9 @@ void PgRows::read(const pg_result* result)
             }
             }
         }
+        // A plain read publishes once, in take(): a column's type may still widen until then.
+        if (++m_unpublished == kRowsPerBatch && m_receiver != nullptr)
+            publish();
     }
 }
 

@@ -121,8 +121,16 @@ Outcome PgRunner::run(const QString& text, const std::vector<Parameter>& params,
 {
     Outcome outcome;
     for (const QString& statement : splitStatements(text))
-        runOne(statement, params, keepRows, decimals, outcome);
+        runOne(statement, params, keepRows, decimals, nullptr, outcome);
     return outcome;
+}
+
+void PgRunner::runInto(const QString& text, const std::vector<Parameter>& params, bool decimals,
+                       RowsReceiver& receiver)
+{
+    Outcome outcome;
+    for (const QString& statement : splitStatements(text))
+        runOne(statement, params, true, decimals, &receiver, outcome);
 }
 
 bool PgRunner::isAlive() const
@@ -166,7 +174,7 @@ void PgRunner::send(const QString& statement, const std::vector<Parameter>& para
 }
 
 void PgRunner::runOne(const QString& statement, const std::vector<Parameter>& params, bool keepRows,
-                      bool decimals, Outcome& outcome)
+                      bool decimals, RowsReceiver* receiver, Outcome& outcome)
 {
     send(statement, params);
     // One row at a time: the client never holds a whole result twice.
@@ -181,7 +189,7 @@ void PgRunner::runOne(const QString& statement, const std::vector<Parameter>& pa
         case PGRES_TUPLES_OK:
             if (keepRows && failure.isEmpty()) {
                 if (!reader)
-                    reader.emplace(result.get(), decimals);
+                    reader.emplace(result.get(), decimals, receiver);
                 reader->read(result.get());
             }
             // The end of a result: its rows are the statement's until a later one has rows.

@@ -19,6 +19,10 @@ public:
 
     Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
                 bool decimals) override;
+    void runInto(const QString& text, const std::vector<Parameter>& params, bool decimals,
+                 RowsReceiver& receiver) override;
+    // libpq takes a connection from any thread while one thread at a time uses it.
+    bool runsOnAnyThread() const override { return true; }
     bool isAlive() const override;
     // Asks the server to stop the statement running now, which then fails soon; from any
     // thread, and harmless when nothing runs.
@@ -26,7 +30,7 @@ public:
 
 private:
     void runOne(const QString& statement, const std::vector<Parameter>& params, bool keepRows, bool decimals,
-                Outcome& outcome);
+                RowsReceiver* receiver, Outcome& outcome);
     void send(const QString& statement, const std::vector<Parameter>& params);
 
     pg_conn* m_connection;

@@ -198,6 +198,7 @@ Outcome QtRunner::runOne(const QString& statement, const std::vector<Parameter>&
     }
     if (query.lastError().isValid())
         fail(query.lastError());
+    outcome.rows->publish();
     return outcome;
 }
 

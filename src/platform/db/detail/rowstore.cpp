@@ -2,6 +2,12 @@
 
 namespace db::detail {
 
+RowStore::RowStore(const RowStore& other)
+    : m_columns(other.m_columns)
+{
+    m_ready.store(rowCount(), std::memory_order_relaxed);
+}
+
 int RowStore::columnIndex(const QString& name) const
 {
     for (int i = 0; i < columnCount(); ++i) {
@@ -9,6 +15,13 @@ int RowStore::columnIndex(const QString& name) const
             return i;
     }
     return -1;
+}
+
+void RowStore::publish()
+{
+    for (Column& column : m_columns)
+        column.fix();
+    m_ready.store(rowCount(), std::memory_order_release);
 }
 
 } // namespace db::detail

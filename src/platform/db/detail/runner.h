@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/detail/rowstore.h"
+#include "platform/db/detail/rowsreceiver.h"
 #include "platform/db/parameter.h"
 
 #include <QString>
@@ -29,6 +30,12 @@ public:
 
     virtual Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
                         bool decimals) = 0;
+    // Runs as run() with keepRows, handing each result's rows to receiver as they arrive. The
+    // base hands them over once the text has run.
+    virtual void runInto(const QString& text, const std::vector<Parameter>& params, bool decimals,
+                         RowsReceiver& receiver);
+    // True when statements may run on another thread than the one that opened the connection.
+    virtual bool runsOnAnyThread() const { return false; }
     // False once the connection under the runner is lost; it never comes back.
     virtual bool isAlive() const = 0;
     // Makes the statement running now fail soon with a db::Error; a no-op when none runs.

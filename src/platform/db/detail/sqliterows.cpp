@@ -1,5 +1,6 @@
 #include "platform/db/detail/sqliterows.h"
 
+#include "platform/db/detail/rowsreceiver.h"
 #include "platform/db/detail/rowstore.h"
 
 #include <QByteArray>
@@ -21,8 +22,9 @@ constexpr std::size_t kBatchesInFlight = 4;
 
 } // namespace
 
-SqliteRows::SqliteRows(RowStore& rows)
+SqliteRows::SqliteRows(RowStore& rows, RowsReceiver* receiver)
     : m_rows(rows)
+    , m_receiver(receiver)
     , m_columns(rows.columnCount())
 {
     for (int index = 0; index < m_columns; ++index) {
@@ -125,6 +127,11 @@ void SqliteRows::add(const Batch& batch)
                 break;
             }
         }
+    }
+    // A plain open publishes once, at the end: a column's type may still widen until then.
+    if (m_receiver != nullptr) {
+        m_rows.publish();
+        m_receiver->published();
     }
 }
 

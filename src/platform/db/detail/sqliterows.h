@@ -12,15 +12,17 @@ struct sqlite3_stmt;
 namespace db::detail {
 
 class RowStore;
+class RowsReceiver;
 
 // Reads the rows of a stepped statement into a store. The values are copied out of the
 // statement a batch of rows at a time; once a result proves long, the batches are added to
 // the store on a thread of their own while the statement steps on, so a long fetch costs
-// little more than SQLite's own stepping. The store is the reader's until finish().
+// little more than SQLite's own stepping. With a receiver, each batch added is published and
+// told to it; the caller publishes otherwise.
 class SqliteRows
 {
 public:
-    explicit SqliteRows(RowStore& rows);
+    explicit SqliteRows(RowStore& rows, RowsReceiver* receiver = nullptr);
     // Stops the other thread, if any, without waiting for the rows it still holds.
     ~SqliteRows();
     SqliteRows(const SqliteRows&) = delete;
@@ -54,6 +56,7 @@ private:
     std::shared_ptr<Batch> freshBatch();
 
     RowStore& m_rows;
+    RowsReceiver* m_receiver;
     const int m_columns;
     // Per column: whether a value that is not a text or blob is still read as text, as the
     // column will hold it (a text column, or one whose first value was a text).

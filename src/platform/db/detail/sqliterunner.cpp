@@ -84,6 +84,18 @@ void bind(sqlite3* handle, sqlite3_stmt* statement, const std::vector<Parameter>
 Outcome SqliteRunner::run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
                           bool decimals)
 {
+    return runAll(text, params, keepRows, decimals, nullptr);
+}
+
+void SqliteRunner::runInto(const QString& text, const std::vector<Parameter>& params, bool decimals,
+                           RowsReceiver& receiver)
+{
+    runAll(text, params, true, decimals, &receiver);
+}
+
+Outcome SqliteRunner::runAll(const QString& text, const std::vector<Parameter>& params, bool keepRows,
+                             bool decimals, RowsReceiver* receiver)
+{
     sqlite3* handle = m_handle;
     Outcome outcome;
     const QByteArray utf8 = text.toUtf8();
@@ -104,7 +116,10 @@ Outcome SqliteRunner::run(const QString& text, const std::vector<Parameter>& par
             rows = std::make_unique<RowStore>();
             for (int index = 0; index < columns; ++index)
                 rows->addColumn(sqliteColumn(statement.get(), index, decimals));
-            reader = std::make_unique<SqliteRows>(*rows);
+            reader = std::make_unique<SqliteRows>(*rows, receiver);
+            // The receiver owns the store from here; the reader keeps appending to it.
+            if (receiver != nullptr)
+                receiver->begin(std::move(rows));
         }
         int rc;
         while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
@@ -116,8 +131,10 @@ Outcome SqliteRunner::run(const QString& text, const std::vector<Parameter>& par
         if (reader)
             reader->finish();
         outcome.rowsAffected = columns > 0 ? 0 : sqlite3_changes(handle);
-        if (rows)
+        if (rows) {
+            rows->publish();
             outcome.rows = std::move(rows);
+        }
     }
     return outcome;
 }

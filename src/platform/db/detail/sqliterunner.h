@@ -16,10 +16,17 @@ public:
 
     Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
                 bool decimals) override;
+    void runInto(const QString& text, const std::vector<Parameter>& params, bool decimals,
+                 RowsReceiver& receiver) override;
+    // SQLite takes a handle from any thread while one thread at a time uses it.
+    bool runsOnAnyThread() const override { return true; }
     bool isAlive() const override { return true; }
     void interrupt() override;
 
 private:
+    Outcome runAll(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals,
+                   RowsReceiver* receiver);
+
     sqlite3* m_handle;
 };
 

@@ -1,56 +1,129 @@
 #pragma once
 
 #include "platform/db/detail/chunks.h"
+#include "platform/db/detail/wordchunk.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace db::detail {
 
-// 64-bit words held in 32 bits for as long as every word fits, which halves the memory
-// of most integer columns (codes, counts).
+// The 64-bit words of one column with their null bits, in chunks of WordChunk::rows rows: a
+// full chunk is encoded once and never changes; the chunk being filled lies in a tail of
+// whole words that is reused for the next chunk. One thread appends while others read rows
+// already handed to them (see RowStore::publish): a reader that finds no chunk reads the
+// tail, and checks afterwards that the chunk was not sealed meanwhile, as the tail may then
+// hold the next chunk's rows. A value that is no word (an odd one) turns its chunk raw.
 class Words
 {
 public:
-    std::int64_t operator[](std::size_t index) const { return m_isWide ? m_wide[index] : m_narrow[index]; }
+    Words() = default;
+    ~Words();
+    Words(Words&& other) noexcept;
+    Words& operator=(Words&& other) noexcept;
+    Words(const Words& other);
+    Words& operator=(const Words&) = delete;
 
-    void push_back(std::int64_t word)
+    bool isNull(int row) const
     {
-        if (!m_isWide && fits(word)) {
-            m_narrow.push_back(static_cast<std::int32_t>(word));
-            return;
-        }
-        widen();
-        m_wide.push_back(word);
+        const Slot& slot = slotOf(row);
+        const int at = row & rowMask;
+        if (const WordChunk* chunk = slot.load(std::memory_order_acquire))
+            return chunk->isNull(at);
+        const std::uint64_t bits = piece(at).nulls[(at & pieceMask) >> 6].load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (const WordChunk* chunk = slot.load(std::memory_order_acquire))
+            return chunk->isNull(at);
+        return ((bits >> (at & 63)) & 1) != 0;
     }
-
-    void set(std::size_t index, std::int64_t word)
+    std::int64_t operator[](int row) const
     {
-        if (!m_isWide && fits(word)) {
-            m_narrow[index] = static_cast<std::int32_t>(word);
-            return;
-        }
-        widen();
-        m_wide[index] = word;
+        const Slot& slot = slotOf(row);
+        const int at = row & rowMask;
+        if (const WordChunk* chunk = slot.load(std::memory_order_acquire))
+            return chunk->word(at);
+        const std::int64_t word = piece(at).words[at & pieceMask].load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (const WordChunk* chunk = slot.load(std::memory_order_acquire))
+            return chunk->word(at);
+        return word;
     }
+    // The odd value of row; null when the row holds a word.
+    const QVariant* odd(int row) const
+    {
+        if (!m_hasOdd.load(std::memory_order_relaxed))
+            return nullptr;
+        const WordChunk* chunk = slotOf(row).load(std::memory_order_acquire);
+        return chunk == nullptr ? nullptr : chunk->variant(row & rowMask);
+    }
+    bool hasOdd() const { return m_hasOdd.load(std::memory_order_relaxed); }
 
-    std::size_t size() const { return m_isWide ? m_wide.size() : m_narrow.size(); }
+    // The appending thread's.
+    int size() const { return m_size; }
+    void push_back(std::int64_t word) { push(word, false); }
+    void pushNull() { push(0, true); }
+    void pushOdd(const QVariant& value);
+    // Only while no other thread reads.
+    void set(int row, std::int64_t word, bool null);
+    void setOdd(int row, const QVariant& value);
+    // Memory held, in bytes.
+    std::size_t bytes() const;
 
 private:
-    static bool fits(std::int64_t word) { return word == static_cast<std::int32_t>(word); }
+    static constexpr int rowMask = WordChunk::rows - 1;
+    static constexpr int pieceBits = 9;
+    static constexpr int pieceRows = 1 << pieceBits;
+    static constexpr int pieceMask = pieceRows - 1;
 
-    void widen()
+    // A part of the tail, made when first needed so that a short result stays small.
+    struct Piece
     {
-        if (m_isWide)
-            return;
-        for (std::size_t i = 0; i < m_narrow.size(); ++i)
-            m_wide.push_back(m_narrow[i]);
-        m_narrow = Chunks<std::int32_t>();
-        m_isWide = true;
-    }
+        std::atomic<std::int64_t> words[pieceRows];
+        std::atomic<std::uint64_t> nulls[pieceRows / 64];
+    };
+    using Slot = std::atomic<const WordChunk*>;
 
-    Chunks<std::int32_t> m_narrow;
-    Chunks<std::int64_t> m_wide;
-    bool m_isWide = false;
+    const Slot& slotOf(int row) const
+    {
+        return m_chunks[static_cast<std::size_t>(row) >> WordChunk::rowBits];
+    }
+    const Piece& piece(int at) const { return *m_tail[static_cast<std::size_t>(at) >> pieceBits]; }
+    void push(std::int64_t word, bool null)
+    {
+        const int at = m_size & rowMask;
+        if (at == 0)
+            m_chunks.append();
+        if (m_rawTail != nullptr)
+            m_rawTail->set(at, word, null);
+        else
+            pushToTail(at, word, null);
+        if ((++m_size & rowMask) == 0)
+            seal();
+    }
+    void pushToTail(int at, std::int64_t word, bool null)
+    {
+        std::unique_ptr<Piece>& part = m_tail[static_cast<std::size_t>(at) >> pieceBits];
+        if (!part)
+            part = std::make_unique<Piece>();
+        part->words[at & pieceMask].store(word, std::memory_order_relaxed);
+        std::atomic<std::uint64_t>& bits = part->nulls[(at & pieceMask) >> 6];
+        const std::uint64_t bit = std::uint64_t(null) << (at & 63);
+        bits.store((at & 63) == 0 ? bit : bits.load(std::memory_order_relaxed) | bit,
+                   std::memory_order_relaxed);
+    }
+    void seal();
+    // The raw chunk of row's chunk, made from the tail or from its encoded chunk.
+    WordChunk* writable(int row);
+    void release();
+
+    std::array<std::unique_ptr<Piece>, WordChunk::rows / pieceRows> m_tail;
+    Chunks<Slot> m_chunks;
+    // The chunk being filled once it turned raw; the tail is then not used until the next.
+    WordChunk* m_rawTail = nullptr;
+    int m_size = 0;
+    std::atomic<bool> m_hasOdd{false};
 };
 
 } // namespace db::detail
