@@ -89,19 +89,19 @@ BatchReport::Result BatchReport::write(const BatchOptions& options, BatchProgres
         layout.setDevice(report::Report::Device::PdfFile);
         report::Generator generator(layout);
         const report::DataSource& dados = *layout.dataSource();
-        const bool counted = generator.prepare([&](int pages) {
-            if (progress)
-                progress->countingPages(dados.row(), rows, pages);
-            return !cancel.cancelled();
-        });
-        if (!counted)
-            throw exec::Cancelled();
-        report::PdfExport::write(generator, target.absoluteFilePath(), 0, -1, options.threads,
-                                 [&](int written) {
-                                     cancel.throwIfCancelled();
-                                     if (progress)
-                                         progress->writingPages(rows, written, generator.pageCount());
-                                 });
+        // Counted while written: pages are built as soon as they are counted.
+        report::PdfExport::write(
+            generator, target.absoluteFilePath(), 0, -1, options.threads,
+            [&](int written) {
+                cancel.throwIfCancelled();
+                if (progress)
+                    progress->writingPages(rows, written, generator.pageCount());
+            },
+            [&](int pages) {
+                if (progress)
+                    progress->countingPages(dados.row(), rows, pages);
+                return !cancel.cancelled();
+            });
         return {target.absoluteFilePath(), generator.pageCount(), rows};
     } catch (const BatchFailure&) {
         throw;

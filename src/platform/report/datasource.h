@@ -6,13 +6,25 @@
 namespace report {
 
 // The rows a report walks: a row count, a position that can be set to any row, and field
-// values of the current row by index or by name. Failures are thrown as exceptions.
+// values of the current row by index or by name. Rows may still be arriving while they are
+// read: rowCount() counts the rows readable now, and waitForRows() waits for more. Failures
+// are thrown as exceptions.
 class DataSource
 {
 public:
     virtual ~DataSource() = default;
 
+    // The rows readable now.
     virtual int rowCount() const = 0;
+    // Waits until at least `count` rows can be read or every row has arrived, and returns the
+    // rows readable then; throws what stopped the rows from arriving.
+    virtual int waitForRows(int count)
+    {
+        Q_UNUSED(count);
+        return rowCount();
+    }
+    // False while rows may still arrive.
+    virtual bool isComplete() const { return true; }
     virtual void seek(int row) = 0;
     virtual int row() const = 0;
     // -1 for a name the source does not have.

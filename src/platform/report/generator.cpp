@@ -40,7 +40,7 @@ Generator::Generator(Report& copy, const Generator& counted)
     : m_report(copy)
     , m_counted(&counted)
 {
-    if (!counted.isPrepared())
+    if (counted.pageCount() == 0)
         throw std::logic_error("Cópia de relatório sem páginas contadas");
     m_report.runBeforePrint();
     bind();
@@ -49,13 +49,16 @@ Generator::Generator(Report& copy, const Generator& counted)
             mine.begin(), mine.end(), theirs.begin(), theirs.end(),
             [](const QObject* a, const QObject* b) { return a->objectName() == b->objectName(); });
     };
-    if (m_rowCount != counted.m_rowCount || m_groupFields != counted.m_groupFields
+    // Rows still arriving are compared by the pages built from them.
+    const bool rowsDiffer = m_data && counted.m_data && m_data->isComplete() && counted.m_data->isComplete()
+                            && m_data->rowCount() != counted.m_data->rowCount();
+    if (rowsDiffer || (!m_data) != (!counted.m_data) || m_groupFields != counted.m_groupFields
         || !sameNames(m_bands, counted.m_bands) || !sameNames(m_components, counted.m_components))
         throw std::logic_error("A cópia do relatório difere do relatório contado");
     m_context.settings = counted.m_context.settings;
     m_context.printTime = counted.m_context.printTime;
-    m_context.pageCount = counted.m_context.pageCount;
     m_textsChanged = counted.m_textsChanged;
+    m_pageCountWaits = counted.m_pageCountWaits;
 }
 
 Generator::~Generator() = default;
@@ -110,12 +113,14 @@ bool Generator::prepare(const Progress& progress)
     m_checkpoints.clear();
     m_report.runBeforePrint();
     bind();
-    const long long revision = textRevision(m_components);
+    m_textRevision = textRevision(m_components);
+    m_textsChanged = false;
     m_cursor = Cursor();
     m_cursor.sums.assign(m_sums.size(), FixedDecimal());
     m_cursor.groupStart.assign(m_groupFields.size(), 0);
-    m_cursor.step = m_rowCount == 0 ? Step::Done : (m_groupFields.empty() ? Step::Detail : Step::GroupHeader);
-    if (m_data && m_rowCount > 0)
+    const bool rows = hasRow(0);
+    m_cursor.step = !rows ? Step::Done : (m_groupFields.empty() ? Step::Detail : Step::GroupHeader);
+    if (rows)
         m_data->seek(0);
     m_counting = true;
     m_progress = progress;
@@ -124,6 +129,7 @@ bool Generator::prepare(const Progress& progress)
         startPage();
         walk();
         m_counting = false;
+        m_checkpoints.close();
     } catch (const Cancelled&) {
         m_counting = false;
         m_checkpoints.clear();
@@ -134,7 +140,6 @@ bool Generator::prepare(const Progress& progress)
         throw;
     }
     m_context.pageCount = pageCount();
-    m_textsChanged = textRevision(m_components) != revision;
     return true;
 }
 
@@ -147,9 +152,15 @@ Page Generator::page(int index)
 
 void Generator::forEachPage(int first, int last, const PageSink& sink)
 {
-    if (first < 0 || last >= pageCount() || first > last)
+    if (first < 0 || first > last || !canBuild(last))
         throw std::out_of_range("Página fora do relatório");
-    restore(checkpoints()[size_t(first)]);
+    if (m_pageCountWaits)
+        m_context.pageCount = -1;
+    else if (!isPrepared())
+        throw std::logic_error("Páginas que imprimem o número de páginas antes do fim da contagem");
+    else
+        m_context.pageCount = pageCount();
+    restore(*checkpoints().at(first));
     m_pageIndex = first;
     m_lastPage = last;
     m_sink = sink;
@@ -168,13 +179,7 @@ void Generator::forEachPage(int first, int last, const PageSink& sink)
 
 size_t Generator::checkpointBytes() const
 {
-    size_t total = m_checkpoints.capacity() * sizeof(Checkpoint);
-    for (const Checkpoint& checkpoint : m_checkpoints) {
-        total += checkpoint.cursor.sums.capacity() * sizeof(FixedDecimal);
-        total += checkpoint.cursor.groupStart.capacity() * sizeof(int);
-        total += (checkpoint.visibility.capacity() + 7) / 8;
-    }
-    return total;
+    return m_checkpoints.bytes();
 }
 
 void Generator::walk()
@@ -238,7 +243,7 @@ void Generator::stepDetail()
     }
     const int groups = int(m_groupFields.size());
     const int next = m_cursor.row + 1;
-    if (next >= m_rowCount) {
+    if (!hasRow(next)) {
         m_cursor.lastRow = true;
         m_cursor.breakLevel = 0;
         m_cursor.level = groups - 1;
@@ -287,6 +292,16 @@ int Generator::breakLevel(int nextRow)
         }
     }
     return groups;
+}
+
+bool Generator::hasRow(int row)
+{
+    if (row < m_rowCount)
+        return true;
+    if (!m_data)
+        return false;
+    m_rowCount = std::max(m_rowCount, m_data->waitForRows(row + 1));
+    return row < m_rowCount;
 }
 
 void Generator::seekRow(int row)
@@ -449,7 +464,7 @@ int Generator::continuingGroups() const
 void Generator::startPage()
 {
     if (m_counting)
-        m_checkpoints.push_back(snapshot());
+        m_checkpoints.append(snapshot());
     const PageSetup& setup = m_report.pageSetup();
     if (!m_counting)
         m_page = std::make_unique<Page>(pageSizeMm(), m_styles);
@@ -457,7 +472,7 @@ void Generator::startPage()
     m_y = setup.marginsMm.top();
     m_bodyTop = m_y;
     m_bodyBottom = pageSizeMm().height() - setup.marginsMm.bottom() - m_report.pageFooter()->height();
-    if (m_rowCount == 0)
+    if (!hasRow(0))
         return;
     Band* header = m_report.pageHeader();
     header->runBeforePrint();
@@ -480,13 +495,15 @@ void Generator::startPage()
 
 void Generator::finishPage()
 {
-    if (m_rowCount > 0) {
+    if (hasRow(0)) {
         Band* footer = m_report.pageFooter();
         footer->runBeforePrint();
         if (footer->isVisible())
             footer->place(m_context, m_page.get(), at(m_bodyBottom));
     }
     if (m_counting) {
+        // Known page by page, so pages can be built on copies only while it holds.
+        m_textsChanged = m_textsChanged || textRevision(m_components) != m_textRevision;
         ++m_pageIndex;
         if (m_progress && !m_progress(m_pageIndex))
             throw Cancelled();
@@ -494,8 +511,11 @@ void Generator::finishPage()
     }
     // A built page must end where the count said the next one starts.
     const bool last = m_cursor.step == Step::Done;
-    if (last != (m_pageIndex + 1 == pageCount())
-        || (!last && !(checkpoints()[size_t(m_pageIndex) + 1].cursor == m_cursor)))
+    const detail::CheckpointList& counted = checkpoints();
+    const bool asCounted = last ? counted.isClosed() && m_pageIndex + 1 == counted.size()
+                                : m_pageIndex + 1 < counted.size()
+                                      && counted.at(m_pageIndex + 1)->cursor == m_cursor;
+    if (!asCounted)
         throw std::logic_error("As páginas geradas divergiram da contagem de páginas");
     m_sink(*m_page);
     m_page.reset();
@@ -541,7 +561,7 @@ void Generator::restore(const Checkpoint& checkpoint)
     for (Component* component : m_components)
         component->setVisible(checkpoint.visibility[i++]);
     m_report.restoreOwnerState(checkpoint.owner);
-    if (m_data && m_cursor.row < m_rowCount)
+    if (hasRow(m_cursor.row))
         m_data->seek(m_cursor.row);
 }
 

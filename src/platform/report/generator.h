@@ -1,6 +1,6 @@
 #pragma once
 
-#include "detail/checkpoint.h"
+#include "detail/checkpointlist.h"
 #include "page.h"
 #include "rendercontext.h"
 
@@ -18,7 +18,9 @@ class SumText;
 
 // Generates a report in two passes: prepare() walks all rows once, only measuring, and keeps
 // a checkpoint at the top of every page, so the page count is known; page() then builds any
-// page from its checkpoint with the same walk.
+// page from its checkpoint with the same walk. Rows may still be arriving while they are
+// counted, and generators of copies may build counted pages on other threads while the count
+// goes on.
 class Generator
 {
 public:
@@ -30,16 +32,24 @@ public:
     explicit Generator(Report& report);
     // Builds the pages `counted` counted, on `copy`, a layout equal to its report (see
     // Report::setCopyMaker), from its checkpoints: generators of copies build pages on several
-    // threads at once, each on its own. Runs the copy's before-print handler; `counted` must be
-    // prepared and outlive this. Throws std::logic_error when the copy's bands, components or
-    // rows differ.
+    // threads at once, each on its own, also while `counted` still counts on another. Runs the
+    // copy's before-print handler; `counted` must have counted a page and must outlive this.
+    // Throws std::logic_error when the copy's bands, components or rows differ.
     Generator(Report& copy, const Generator& counted);
     ~Generator();
 
-    // Runs the report's before-print handler and counts the pages; false when cancelled.
+    // Runs the report's before-print handler and counts the pages, waiting for rows still
+    // arriving; false when cancelled.
     bool prepare(const Progress& progress = {});
-    bool isPrepared() const { return !checkpoints().empty(); }
-    int pageCount() const { return int(checkpoints().size()); }
+    // The count has ended.
+    bool isPrepared() const { return checkpoints().isClosed(); }
+    // The pages counted so far.
+    int pageCount() const { return checkpoints().size(); }
+    // Page `index` can be built now: the page after it is counted, or the count ended with it.
+    bool canBuild(int index) const { return checkpoints().canBuild(index); }
+    // Whether pages print the page count as PageCountText primitives, for a device that writes
+    // them once the count is known, so pages can be built before the count ends.
+    void setPageCountWaits(bool waits) { m_pageCountWaits = waits; }
     QSizeF pageSizeMm() const;
     Report& report() const { return m_report; }
     // The time the pages print as theirs, fixed when they are counted.
@@ -47,17 +57,20 @@ public:
     // The separators and date patterns the pages print with, fixed when they are counted.
     const FormatSettings& formatSettings() const { return m_context.settings; }
 
-    // One page, 0-based; throws std::out_of_range outside the document.
+    // One page, 0-based; throws std::out_of_range outside the pages that can be built.
     Page page(int index);
-    // Pages first..last (0-based, inclusive) in one walk, each handed to sink when complete.
+    // Pages first..last (0-based, inclusive) in one walk, each handed to sink when complete;
+    // throws std::out_of_range unless last can be built, and std::logic_error when pages
+    // print a page count not known yet.
     void forEachPage(int first, int last, const PageSink& sink);
     // Bytes held by the checkpoints.
     size_t checkpointBytes() const;
     // Where the walk stood at the top of a counted page: its row, step and running sums.
-    const detail::Cursor& pageStart(int index) const { return checkpoints().at(size_t(index)).cursor; }
+    detail::Cursor pageStart(int index) const { return checkpoints().at(index)->cursor; }
     int rowCount() const { return m_rowCount; }
     // True when a handler changed what a text component prints (caption, format, wording)
-    // while the pages were counted: a page's texts then depend on the pages built before it.
+    // while the pages were counted, so far: a page's texts then depend on the pages built
+    // before it.
     bool textsChangedWhileCounting() const { return m_textsChanged; }
 
 private:
@@ -66,10 +79,12 @@ private:
     struct Cancelled
     {};
 
-    const std::vector<detail::Checkpoint>& checkpoints() const
+    const detail::CheckpointList& checkpoints() const
     {
         return m_counted ? m_counted->m_checkpoints : m_checkpoints;
     }
+    // Whether `row` exists, waiting for it while rows arrive.
+    bool hasRow(int row);
     void bind();
     void walk();
     void step();
@@ -109,11 +124,13 @@ private:
     std::vector<int> m_groupFields;
     std::vector<QVariant> m_groupValues; // the current row's, while looking for a break
     std::shared_ptr<StyleTable> m_styles;
-    std::vector<detail::Checkpoint> m_checkpoints;
+    detail::CheckpointList m_checkpoints;
     const Generator* m_counted = nullptr;
     RenderContext m_context;
     int m_rowCount = 0;
     bool m_textsChanged = false;
+    long long m_textRevision = 0;
+    bool m_pageCountWaits = false;
 
     detail::Cursor m_cursor;
     bool m_counting = false;

@@ -6,18 +6,59 @@ namespace report {
 
 MemoryDataSource::MemoryDataSource(const QStringList& fields)
     : m_fields(fields)
+    , m_rows(std::make_shared<Rows>())
 {}
 
 void MemoryDataSource::addRow(const QVariantList& values)
 {
     if (values.size() != m_fields.size())
         throw std::invalid_argument("Linha com número de valores diferente do número de campos");
-    m_values.insert(m_values.end(), values.begin(), values.end());
+    {
+        const std::lock_guard<std::mutex> lock(m_rows->mutex);
+        m_rows->values.insert(m_rows->values.end(), values.begin(), values.end());
+        if (!m_fields.isEmpty())
+            ++m_rows->count;
+    }
+    m_rows->arrived.notify_all();
+}
+
+void MemoryDataSource::setComplete(bool complete)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_rows->mutex);
+        m_rows->complete = complete;
+    }
+    m_rows->arrived.notify_all();
+}
+
+void MemoryDataSource::fail(std::exception_ptr error)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_rows->mutex);
+        m_rows->error = std::move(error);
+    }
+    m_rows->arrived.notify_all();
 }
 
 int MemoryDataSource::rowCount() const
 {
-    return m_fields.isEmpty() ? 0 : int(m_values.size() / size_t(m_fields.size()));
+    const std::lock_guard<std::mutex> lock(m_rows->mutex);
+    return m_rows->count;
+}
+
+int MemoryDataSource::waitForRows(int count)
+{
+    std::unique_lock<std::mutex> lock(m_rows->mutex);
+    m_rows->arrived.wait(lock, [&] { return m_rows->count >= count || m_rows->complete || m_rows->error; });
+    if (m_rows->count < count && m_rows->error)
+        std::rethrow_exception(m_rows->error);
+    return m_rows->count;
+}
+
+bool MemoryDataSource::isComplete() const
+{
+    const std::lock_guard<std::mutex> lock(m_rows->mutex);
+    return m_rows->complete;
 }
 
 void MemoryDataSource::seek(int row)
@@ -36,9 +77,10 @@ int MemoryDataSource::fieldIndex(const QString& name) const
 
 QVariant MemoryDataSource::value(int field) const
 {
-    if (field < 0 || field >= m_fields.size() || m_row >= rowCount())
+    const std::lock_guard<std::mutex> lock(m_rows->mutex);
+    if (field < 0 || field >= m_fields.size() || m_row >= m_rows->count)
         return {};
-    return m_values[size_t(m_row) * size_t(m_fields.size()) + size_t(field)];
+    return m_rows->values[size_t(m_row) * size_t(m_fields.size()) + size_t(field)];
 }
 
 } // namespace report

@@ -4,12 +4,27 @@
 
 namespace report {
 
+namespace {
+
+template <typename Payload>
+bool samePayload(const Payload& a, const Payload& b)
+{
+    using Waiting = std::shared_ptr<const PageCountText>;
+    const auto* waitingA = std::get_if<Waiting>(&a);
+    const auto* waitingB = std::get_if<Waiting>(&b);
+    if (waitingA && waitingB)
+        return **waitingA == **waitingB;
+    return a == b;
+}
+
+} // namespace
+
 Page::Page(QSizeF sizeMm, std::shared_ptr<const StyleTable> styles)
     : m_sizeMm(sizeMm)
     , m_styles(std::move(styles))
 {}
 
-int Page::addPayload(std::variant<QString, QImage> payload)
+int Page::addPayload(Payload payload)
 {
     m_payloads.push_back(std::move(payload));
     return int(m_payloads.size()) - 1;
@@ -18,6 +33,12 @@ int Page::addPayload(std::variant<QString, QImage> payload)
 void Page::addText(const QRectF& rect, int style, const QString& text)
 {
     m_primitives.push_back({Primitive::Kind::Text, style, rect, addPayload(text), m_source});
+}
+
+void Page::addPageCountText(const QRectF& rect, int style, const PageCountText& text)
+{
+    m_primitives.push_back({Primitive::Kind::Text, style, rect,
+                            addPayload(std::make_shared<const PageCountText>(text)), m_source});
 }
 
 void Page::addLine(const QPointF& from, const QPointF& to, int style)
@@ -52,8 +73,10 @@ QStringList Page::texts() const
 {
     QStringList list;
     for (const Primitive& primitive : m_primitives) {
-        if (primitive.kind == Primitive::Kind::Text)
-            list << text(primitive);
+        if (primitive.kind != Primitive::Kind::Text)
+            continue;
+        const PageCountText* waiting = pageCountText(primitive);
+        list << (waiting ? waiting->text(0) : text(primitive));
     }
     return list;
 }
@@ -61,12 +84,14 @@ QStringList Page::texts() const
 size_t Page::bytes() const
 {
     size_t total = sizeof(Page) + m_primitives.capacity() * sizeof(Primitive)
-                   + m_payloads.capacity() * sizeof(std::variant<QString, QImage>);
+                   + m_payloads.capacity() * sizeof(Payload);
     for (const auto& payload : m_payloads) {
         if (const QString* text = std::get_if<QString>(&payload))
             total += size_t(text->capacity()) * sizeof(QChar);
+        else if (const QImage* image = std::get_if<QImage>(&payload))
+            total += size_t(image->sizeInBytes());
         else
-            total += size_t(std::get<QImage>(payload).sizeInBytes());
+            total += sizeof(PageCountText);
     }
     return total;
 }
@@ -81,7 +106,7 @@ int Page::firstDifference(const Page& other) const
             || (mine.kind != Primitive::Kind::Image && !(style(mine) == other.style(theirs)))
             || (mine.payload < 0) != (theirs.payload < 0)
             || (mine.payload >= 0
-                && m_payloads[size_t(mine.payload)] != other.m_payloads[size_t(theirs.payload)]))
+                && !samePayload(m_payloads[size_t(mine.payload)], other.m_payloads[size_t(theirs.payload)])))
             return int(i);
     }
     return m_primitives.size() == other.m_primitives.size() && m_sizeMm == other.m_sizeMm ? -1 : int(common);
@@ -89,7 +114,10 @@ int Page::firstDifference(const Page& other) const
 
 bool Page::operator==(const Page& other) const
 {
-    return m_sizeMm == other.m_sizeMm && m_primitives == other.m_primitives && m_payloads == other.m_payloads;
+    return m_sizeMm == other.m_sizeMm && m_primitives == other.m_primitives
+           && std::equal(m_payloads.begin(), m_payloads.end(), other.m_payloads.begin(),
+                         other.m_payloads.end(),
+                         [](const Payload& a, const Payload& b) { return samePayload(a, b); });
 }
 
 } // namespace report

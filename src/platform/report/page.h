@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagecounttext.h"
 #include "primitive.h"
 #include "styletable.h"
 
@@ -24,6 +25,8 @@ public:
     // The component whose primitives are added next; none until set.
     void setSource(const Component* component) { m_source = component; }
     void addText(const QRectF& rect, int style, const QString& text);
+    // A text printing the page count, written once the count is known.
+    void addPageCountText(const QRectF& rect, int style, const PageCountText& text);
     void addLine(const QPointF& from, const QPointF& to, int style);
     void addRect(const QRectF& rect, int style);
     void addImage(const QRectF& rect, const QImage& image);
@@ -32,9 +35,21 @@ public:
 
     QSizeF sizeMm() const { return m_sizeMm; }
     const std::vector<Primitive>& primitives() const { return m_primitives; }
+    // Throws std::bad_variant_access for a text that waits for the page count.
     const QString& text(const Primitive& primitive) const
     {
         return std::get<QString>(m_payloads.at(size_t(primitive.payload)));
+    }
+    // The text a text primitive prints once the page count is known; null for a text known now.
+    const PageCountText* pageCountText(const Primitive& primitive) const
+    {
+        return sharedPageCountText(primitive).get();
+    }
+    std::shared_ptr<const PageCountText> sharedPageCountText(const Primitive& primitive) const
+    {
+        const auto* waiting = std::get_if<std::shared_ptr<const PageCountText>>(
+            &m_payloads.at(size_t(primitive.payload)));
+        return waiting ? *waiting : nullptr;
     }
     const QImage& image(const Primitive& primitive) const
     {
@@ -42,7 +57,7 @@ public:
     }
     const Style& style(const Primitive& primitive) const { return m_styles->at(primitive.style); }
     const StyleTable& styles() const { return *m_styles; }
-    // Every text in drawing order.
+    // Every text in drawing order; a text waiting for the page count as it prints page 0 of 0.
     QStringList texts() const;
     // Approximate bytes the page holds.
     size_t bytes() const;
@@ -57,13 +72,16 @@ public:
     bool operator!=(const Page& other) const { return !(*this == other); }
 
 private:
-    int addPayload(std::variant<QString, QImage> payload);
+    // A text waiting for the page count is shared, so the common payloads stay small.
+    using Payload = std::variant<QString, QImage, std::shared_ptr<const PageCountText>>;
+
+    int addPayload(Payload payload);
 
     QSizeF m_sizeMm;
     std::shared_ptr<const StyleTable> m_styles;
     std::vector<Primitive> m_primitives;
     // Texts and images, indexed by their primitives.
-    std::vector<std::variant<QString, QImage>> m_payloads;
+    std::vector<Payload> m_payloads;
     const Component* m_source = nullptr;
 };
 

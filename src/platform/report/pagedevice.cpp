@@ -3,7 +3,14 @@
 #include "detail/textplacement.h"
 #include "page.h"
 
+#include <stdexcept>
+
 namespace report {
+
+void PageDevice::drawPageCountText(const QRectF&, int, const std::shared_ptr<const PageCountText>&)
+{
+    throw std::logic_error("Página desenhada antes de se saber o número de páginas");
+}
 
 void renderPage(const Page& page, PageDevice& device)
 {
@@ -13,6 +20,10 @@ void renderPage(const Page& page, PageDevice& device)
     for (const Primitive& primitive : page.primitives()) {
         switch (primitive.kind) {
         case Primitive::Kind::Text: {
+            if (const auto waiting = page.sharedPageCountText(primitive)) {
+                device.drawPageCountText(primitive.rect, primitive.style, waiting);
+                break;
+            }
             if (primitive.style != textStyle) {
                 font = device.setTextStyle(primitive.style);
                 textStyle = primitive.style;

@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <memory>
+
 class QImage;
 class QString;
 
@@ -14,6 +16,7 @@ struct TextPlacement;
 }
 
 class Page;
+class PageCountText;
 class StyleTable;
 
 // What a page is drawn on: the screen, a printer, a PDF file. A device receives the page's
@@ -44,6 +47,10 @@ public:
     virtual void drawLine(const QPointF& from, const QPointF& to, int style) = 0;
     virtual void drawRect(const QRectF& rect, int style) = 0;
     virtual void drawImage(const QRectF& rect, const QImage& image) = 0;
+    // A text that prints the page count, which is not known yet: only a device that can write
+    // it later takes one; the others throw std::logic_error.
+    virtual void drawPageCountText(const QRectF& rect, int style,
+                                   const std::shared_ptr<const PageCountText>& text);
 };
 
 // Draws `page` on `device`: the one place that goes through the kinds of primitives and that

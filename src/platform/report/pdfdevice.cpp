@@ -25,6 +25,11 @@ void PdfDevice::setCreationTime(const QDateTime& time)
     m_document->setCreationTime(time);
 }
 
+void PdfDevice::setPageCount(int pageCount)
+{
+    m_document->setPageCount(pageCount);
+}
+
 void PdfDevice::finish()
 {
     m_document->finish();
@@ -69,6 +74,12 @@ void PdfDevice::drawRect(const QRectF& rect, int style)
 void PdfDevice::drawImage(const QRectF& rect, const QImage& image)
 {
     m_content->drawImage(rect, image);
+}
+
+void PdfDevice::drawPageCountText(const QRectF& rect, int style,
+                                  const std::shared_ptr<const PageCountText>& text)
+{
+    m_content->drawPageCountText(rect, style, text);
 }
 
 } // namespace report

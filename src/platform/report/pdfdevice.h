@@ -34,6 +34,8 @@ public:
     void addPage(const Page& page);
     // The creation date the file records; the time of finish() when not set.
     void setCreationTime(const QDateTime& time);
+    // The page count texts waiting for it print; needed before finish() when pages have them.
+    void setPageCount(int pageCount);
     // Fonts, page tree and cross-reference table; then the file is renamed into place.
     void finish();
 
@@ -45,6 +47,8 @@ public:
     void drawLine(const QPointF& from, const QPointF& to, int style) override;
     void drawRect(const QRectF& rect, int style) override;
     void drawImage(const QRectF& rect, const QImage& image) override;
+    void drawPageCountText(const QRectF& rect, int style,
+                           const std::shared_ptr<const PageCountText>& text) override;
 
 private:
     std::unique_ptr<detail::PdfDocument> m_document;

@@ -1,5 +1,7 @@
 #include "systemtext.h"
 
+#include "page.h"
+
 namespace report {
 
 SystemText::SystemText(Band* band, const QString& name, Kind kind, const QRectF& rectMm)
@@ -15,15 +17,25 @@ QString SystemText::text(const RenderContext& context) const
     case Kind::PageNumber:
         return displayFormat().format(QVariant(context.pageNumber), context.settings);
     case Kind::PageCount:
-        return displayFormat().format(QVariant(context.pageCount), context.settings);
-    case Kind::PageDescription: {
-        // Grouped in thousands, as the viewer's page box and status line write page numbers.
-        static const DisplayFormat grouped(QStringLiteral("#,0"));
-        return m_pageDescription.arg(grouped.format(QVariant(context.pageNumber), context.settings),
-                                     grouped.format(QVariant(context.pageCount), context.settings));
-    }
+    case Kind::PageDescription:
+        return pageCountText(context).text(context.pageCount);
     }
     return {};
+}
+
+double SystemText::place(const RenderContext& context, Page* page, const QPointF& origin) const
+{
+    if (!page || context.pageCount >= 0 || !printsPageCount())
+        return TextComponent::place(context, page, origin);
+    page->addPageCountText(rect().translated(origin), styleIndex(), pageCountText(context));
+    return rect().bottom();
+}
+
+PageCountText SystemText::pageCountText(const RenderContext& context) const
+{
+    if (m_kind == Kind::PageCount)
+        return PageCountText(displayFormat(), context.settings);
+    return PageCountText(m_pageDescription, context.pageNumber, context.settings);
 }
 
 } // namespace report

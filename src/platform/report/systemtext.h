@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagecounttext.h"
 #include "textcomponent.h"
 
 namespace report {
@@ -23,8 +24,14 @@ public:
         changeText();
     }
     QString text(const RenderContext& context) const override;
+    // While the page count is not known (a negative count in the context), a text printing it
+    // is placed as a PageCountText, to be written once it is.
+    double place(const RenderContext& context, Page* page, const QPointF& origin) const override;
 
 private:
+    bool printsPageCount() const { return m_kind == Kind::PageCount || m_kind == Kind::PageDescription; }
+    PageCountText pageCountText(const RenderContext& context) const;
+
     Kind m_kind;
     QString m_pageDescription = QStringLiteral("Página %1 de %2");
 };

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -421,6 +422,45 @@ TEST_F(PdfExportRangeTest, WritesOnlyThePagesAsked)
     EXPECT_TRUE(text.contains(QString("Página 2 de %1").arg(generator.pageCount())));
     EXPECT_TRUE(text.contains(QString("Página 3 de %1").arg(generator.pageCount())));
     EXPECT_FALSE(text.contains(QString("Página 4 de")));
+}
+
+// Texts printing the page count are written once the count is known, over the rest of their
+// page: the pages still read and look as when they are drawn with the count at hand, whatever
+// the texts' alignment (their width depends on the count).
+TEST_F(PdfExportRangeTest, PageCountTextsWrittenAtTheEndLookAsDrawnInPlace)
+{
+    report.pageFooter()
+        ->addSystemText("count", report::SystemText::Kind::PageCount, QRectF(60, 0, 30, 4))
+        ->setAlignment(Qt::AlignRight);
+    report.pageFooter()->addLine("rule", QRectF(0, 4.5, 190, 0.5));
+    for (int i = 0; i < 12; ++i)
+        addRows(QString("G%1").arg(i), "x", 50);
+    report::Generator generator(report);
+    ASSERT_TRUE(generator.prepare());
+    ASSERT_GE(generator.pageCount(), 10);
+    const QString inPlace = m_dir.filePath("inplace.pdf");
+    {
+        PdfDevice device(inPlace);
+        device.setCreationTime(generator.printTime());
+        for (int i = 0; i < generator.pageCount(); ++i)
+            device.addPage(generator.page(i));
+        device.finish();
+    }
+    const QString atTheEnd = m_dir.filePath("attheend.pdf");
+    report::PdfExport::write(generator, atTheEnd, 0, -1, 2);
+    if (!installed("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils not installed";
+    const QString text = run("pdftotext", {"-layout", atTheEnd, "-"});
+    EXPECT_EQ(text, run("pdftotext", {"-layout", inPlace, "-"}));
+    EXPECT_TRUE(text.contains(QString("Página 10 de %1").arg(generator.pageCount())));
+    for (const QString& file : {inPlace, atTheEnd})
+        run("pdftoppm", {"-r", "100", "-gray", file, m_dir.filePath(QFileInfo(file).baseName())});
+    for (int page = 1; page <= generator.pageCount(); ++page) {
+        const QString number = QString("-%1.pgm").arg(page, 2, 10, QLatin1Char('0'));
+        const QImage expected(m_dir.filePath("inplace" + number));
+        ASSERT_FALSE(expected.isNull()) << "page " << page;
+        EXPECT_TRUE(QImage(m_dir.filePath("attheend" + number)) == expected) << "page " << page;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "reportfixture.h"
 
+#include "platform/exec/cancelled.h"
 #include "platform/report/pdfexport.h"
 #include "platform/report/picture.h"
 
@@ -38,10 +39,14 @@ struct ThreadsLayout : ReportFixture
 
     void addRows(int count)
     {
-        const QStringList notes = {"Conferência", "Ωμέγα", "Дмитрий", "ქართული", "Հայաստան", "𝐀𝐁𝐂"};
         for (int i = 0; i < count; ++i)
-            data.addRow(
-                {QString("G%1").arg(i / 70), QString("S%1").arg(i / 9), i % 13, notes[(i * 7 / 50) % 6]});
+            data.addRow(row(i));
+    }
+
+    static QVariantList row(int i)
+    {
+        static const QStringList notes = {"Conferência", "Ωμέγα", "Дмитрий", "ქართული", "Հայաստան", "𝐀𝐁𝐂"};
+        return {QString("G%1").arg(i / 70), QString("S%1").arg(i / 9), i % 13, notes[(i * 7 / 50) % 6]};
     }
 };
 
@@ -62,9 +67,12 @@ protected:
         });
     }
 
-    QString write(const QString& name, int threads)
+    // From a generator counted first or, unless `prepared`, counting while it writes.
+    QString write(const QString& name, int threads, bool prepared = false)
     {
         report::Generator generator(report);
+        if (prepared)
+            EXPECT_TRUE(generator.prepare());
         const QString file = m_dir.filePath(name);
         report::PdfExport::write(generator, file, 0, -1, threads);
         return file;
@@ -74,8 +82,52 @@ protected:
     int m_copies = 0;
 };
 
+// The layout's rows arriving on a thread of their own in bursts of a few hundred, as a query
+// fetched in the background hands them over, while the report reads them: all of `rows`, or up
+// to `failAt` and then a failure.
+class Arrival
+{
+public:
+    Arrival(ThreadsLayout& layout, int rows, int failAt = -1)
+    {
+        layout.data = report::MemoryDataSource(QStringList{"GRP", "SUB", "QTY", "NOTE"});
+        layout.data.setComplete(false);
+        m_thread = std::thread([feed = layout.data, rows, failAt]() mutable {
+            const int end = failAt >= 0 ? failAt : rows;
+            for (int i = 0; i < end; ++i) {
+                feed.addRow(ThreadsLayout::row(i));
+                if (i % 370 == 369)
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+            if (failAt >= 0)
+                feed.fail(std::make_exception_ptr(std::runtime_error("conexão perdida")));
+            else
+                feed.setComplete(true);
+        });
+    }
+    ~Arrival() { m_thread.join(); }
+    Arrival(const Arrival&) = delete;
+    Arrival& operator=(const Arrival&) = delete;
+
+private:
+    std::thread m_thread;
+};
+
+bool onlyFile(const QTemporaryDir& dir, const QString& name)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot) == QStringList{name};
+}
+
+void writeOlder(const QString& path)
+{
+    QFile older(path);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older");
+}
+
 // The same bytes whatever the number of threads, at a few lengths of report, whether pages
-// are built on the calling thread only or on copies of the layout, one a thread.
+// are built on the calling thread only or on copies of the layout, one a thread: beside the
+// calling thread's generator when it counted first, on every thread while it counts.
 TEST_F(PdfExportThreadsTest, EveryThreadCountWritesTheSameFile)
 {
     const int counts[] = {0, 30, 400, 3000};
@@ -93,11 +145,73 @@ TEST_F(PdfExportThreadsTest, EveryThreadCountWritesTheSameFile)
             if (copies)
                 allowCopies();
             for (const int threads : {2, 3, 8}) {
-                SCOPED_TRACE(std::to_string(threads) + " threads" + (copies ? " on copies" : ""));
-                m_copies = 0;
-                EXPECT_TRUE(contents(write("many.pdf", threads)) == single);
-                EXPECT_EQ(m_copies, copies ? threads - 1 : 0);
+                for (const bool prepared : {false, true}) {
+                    SCOPED_TRACE(std::to_string(threads) + " threads" + (copies ? " on copies" : "")
+                                 + (prepared ? ", counted first" : ""));
+                    m_copies = 0;
+                    EXPECT_TRUE(contents(write("many.pdf", threads, prepared)) == single);
+                    EXPECT_EQ(m_copies, !copies ? 0 : prepared ? threads - 1 : threads);
+                }
             }
+        }
+    }
+}
+
+// Pages built while the rows still arrive, on 1, 2 or 3 threads, make the file a complete
+// source makes: short and long reports, and one without rows.
+TEST_F(PdfExportThreadsTest, RowsArrivingWhileWritingMakeTheFileOfCompleteRows)
+{
+    allowCopies();
+    for (const int rows : {0, 30, 3000}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        data = report::MemoryDataSource(QStringList{"GRP", "SUB", "QTY", "NOTE"});
+        addRows(rows);
+        const QByteArray complete = contents(write("complete.pdf", 1, true));
+        ASSERT_TRUE(complete.startsWith("%PDF-1.4"));
+        for (const int threads : {1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            QByteArray written;
+            m_copies = 0;
+            {
+                const Arrival arrival(*this, rows);
+                written = contents(write("arriving.pdf", threads));
+            }
+            EXPECT_TRUE(written == complete);
+            EXPECT_EQ(m_copies, threads > 1 ? threads : 0);
+        }
+    }
+}
+
+// Rows that stop arriving half way, or a run cancelled half way while rows arrive, end the
+// export on the caller's thread with the older file as it was and no temporary beside it,
+// whether the pages are built on the calling thread or on copies of the layout meanwhile.
+TEST_F(PdfExportThreadsTest, AFailedOrCancelledArrivalKeepsTheOlderFile)
+{
+    allowCopies();
+    const QString file = m_dir.filePath("report.pdf");
+    enum class Stop { RowsFail, CountCancelled, WritingCancelled };
+    for (const Stop stop : {Stop::RowsFail, Stop::CountCancelled, Stop::WritingCancelled}) {
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(std::to_string(int(stop)) + " on " + std::to_string(threads) + " threads");
+            writeOlder(file);
+            const Arrival arrival(*this, 3000, stop == Stop::RowsFail ? 2000 : -1);
+            report::Generator generator(report);
+            const auto counting = [stop](int pages) { return stop != Stop::CountCancelled || pages < 20; };
+            const auto written = [stop](int pages) {
+                if (stop == Stop::WritingCancelled && pages == 5)
+                    throw exec::Cancelled();
+            };
+            try {
+                report::PdfExport::write(generator, file, 0, -1, threads, written, counting);
+                ADD_FAILURE() << "the export ended as if whole";
+            } catch (const exec::Cancelled&) {
+                EXPECT_NE(stop, Stop::RowsFail);
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(stop, Stop::RowsFail);
+                EXPECT_STREQ(error.what(), "conexão perdida");
+            }
+            EXPECT_EQ(contents(file), QByteArray("older"));
+            EXPECT_TRUE(onlyFile(m_dir, "report.pdf"));
         }
     }
 }
@@ -136,20 +250,30 @@ TEST_F(PdfExportThreadsTest, AFailureHalfWayKeepsTheOlderFile)
 }
 
 // A page whose texts a handler changed while the pages were counted depends on the pages
-// before it: no copy is asked for, and the file is still the one a single thread writes.
+// before it: the file is still the one a single thread writes, whether the texts change from
+// the first page (no copy is asked for) or half way, after copies began building pages.
 TEST_F(PdfExportThreadsTest, TextsChangedWhileCountingAreBuiltInOrder)
 {
-    addRows(400);
+    addRows(3000);
     auto* title = qobject_cast<report::Label*>(report.pageHeader()->components().front());
     ASSERT_NE(title, nullptr);
     int headers = 0;
-    report.pageHeader()->setBeforePrint([&] { title->setCaption(QString("Título %1").arg(++headers)); });
-    allowCopies();
-    const QByteArray single = contents(write("one.pdf", 1));
-    headers = 0;
-    m_copies = 0;
-    EXPECT_TRUE(contents(write("many.pdf", 3)) == single);
-    EXPECT_EQ(m_copies, 0);
+    for (const int from : {1, 30}) {
+        SCOPED_TRACE("texts change from page " + std::to_string(from));
+        report.pageHeader()->setBeforePrint([&headers, title, from] {
+            if (++headers >= from)
+                title->setCaption(QString("Título %1").arg(headers));
+        });
+        allowCopies();
+        headers = 0;
+        const QByteArray single = contents(write("one.pdf", 1));
+        headers = 0;
+        m_copies = 0;
+        EXPECT_TRUE(contents(write("many.pdf", 3)) == single);
+        if (from == 1)
+            EXPECT_EQ(m_copies, 0);
+        title->setCaption("Título");
+    }
 }
 
 // A copy is checked, not trusted: one that draws its first page unlike the layout it copies

@@ -88,6 +88,7 @@ void PdfContentDevice::beginPage(const QSizeF& sizeMm, const StyleTable& styles)
     m_page.fonts.clear();
     m_page.images.clear();
     m_page.glyphs.clear();
+    m_page.waitingTexts.clear();
     // Whole points, as paper sizes are given in PDF files (A4 is 595 x 842).
     m_page.widthPt = std::round(sizeMm.width() * kPointsPerMm);
     m_page.heightPt = std::round(sizeMm.height() * kPointsPerMm);
@@ -308,6 +309,12 @@ void PdfContentDevice::drawImage(const QRectF& rect, const QImage& image)
     out.append(" cm /I");
     out.appendInt(int(found - m_page.images.begin()) + 1);
     out.append(" Do Q\n");
+}
+
+void PdfContentDevice::drawPageCountText(const QRectF& rect, int style,
+                                         const std::shared_ptr<const PageCountText>& text)
+{
+    m_page.waitingTexts.push_back({rect, m_styleTable->at(style), text});
 }
 
 void PdfContentDevice::beginText()

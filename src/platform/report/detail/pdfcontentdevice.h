@@ -39,6 +39,9 @@ public:
     void drawLine(const QPointF& from, const QPointF& to, int style) override;
     void drawRect(const QRectF& rect, int style) override;
     void drawImage(const QRectF& rect, const QImage& image) override;
+    // Kept in the page's content for the document to draw once the count is known.
+    void drawPageCountText(const QRectF& rect, int style,
+                           const std::shared_ptr<const PageCountText>& text) override;
 
 private:
     // A style's font as the PDF draws it.

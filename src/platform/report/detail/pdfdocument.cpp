@@ -1,7 +1,10 @@
 #include "pdfdocument.h"
 
 #include "deflater.h"
+#include "../page.h"
+#include "../styletable.h"
 #include "pdfbuffer.h"
+#include "pdfcontentdevice.h"
 #include "pdffontset.h"
 #include "pdfoutput.h"
 #include "pdfpagecontent.h"
@@ -10,6 +13,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace report::detail {
 
@@ -97,6 +101,12 @@ void PdfDocument::addPage(const PdfPageContent& page)
 
     const int contents = m_output->reserve();
     m_output->writeStream(contents, "", page.stream);
+    int form = 0;
+    if (!page.waitingTexts.empty()) {
+        writeBrackets();
+        form = m_output->reserve();
+        m_waiting.push_back({form, page.widthPt, page.heightPt, page.waitingTexts});
+    }
     const int object = m_output->reserve();
     m_pages.push_back(object);
     PdfBuffer& out = m_output->out();
@@ -109,10 +119,7 @@ void PdfDocument::addPage(const PdfPageContent& page)
     out.appendNumber(page.heightPt);
     out.append("]\n/Resources <<");
     // Named /F1, /F2, ... and /I1, /I2, ... as the page's content stream names them.
-    const auto appendNames = [&out](const char* dictionary, char prefix, const std::vector<int>& objects) {
-        if (objects.empty())
-            return;
-        out.append(dictionary);
+    const auto appendNames = [&out](char prefix, const std::vector<int>& objects) {
         for (size_t i = 0; i < objects.size(); ++i) {
             out.append(' ');
             out.append('/');
@@ -121,18 +128,88 @@ void PdfDocument::addPage(const PdfPageContent& page)
             out.append(' ');
             out.appendRef(objects[i]);
         }
-        out.append(" >>");
     };
-    appendNames(" /Font <<", 'F', fonts);
-    appendNames(" /XObject <<", 'I', images);
+    if (!fonts.empty()) {
+        out.append(" /Font <<");
+        appendNames('F', fonts);
+        out.append(" >>");
+    }
+    if (!images.empty() || form) {
+        out.append(" /XObject <<");
+        appendNames('I', images);
+        // Out of the /I names, so the page's own stream names its images as it would alone.
+        if (form) {
+            out.append(" /P ");
+            out.appendRef(form);
+        }
+        out.append(" >>");
+    }
     out.append(" >>\n/Contents ");
-    out.appendRef(contents);
+    if (form) {
+        out.append('[');
+        out.appendRef(m_opening);
+        out.append(' ');
+        out.appendRef(contents);
+        out.append(' ');
+        out.appendRef(m_closing);
+        out.append(']');
+    } else {
+        out.appendRef(contents);
+    }
     out.append(" >>\n");
     m_output->endObject();
 }
 
+// The page's own stream runs between "q" and "Q", so the form of its page count texts starts
+// from the page's initial graphics state whatever the page left set.
+void PdfDocument::writeBrackets()
+{
+    if (m_opening)
+        return;
+    m_opening = m_output->reserve();
+    m_resourceDeflater->compress("q\n", 2, m_compressed);
+    m_output->writeStream(m_opening, "", m_compressed);
+    m_closing = m_output->reserve();
+    static const char closing[] = "Q\n/P Do\n";
+    m_resourceDeflater->compress(closing, sizeof(closing) - 1, m_compressed);
+    m_output->writeStream(m_closing, "", m_compressed);
+}
+
+void PdfDocument::writePageCountTexts()
+{
+    if (m_waiting.empty())
+        return;
+    if (m_pageCount < 0)
+        throw std::logic_error("Documento sem o número de páginas que as páginas imprimem");
+    PdfContentDevice device(*m_fonts, 6);
+    for (const WaitingPage& waiting : m_waiting) {
+        constexpr double kMmPerPoint = 25.4 / 72.0;
+        auto styles = std::make_shared<StyleTable>();
+        Page page(QSizeF(waiting.widthPt * kMmPerPoint, waiting.heightPt * kMmPerPoint), styles);
+        for (const PdfPageContent::WaitingText& text : waiting.texts)
+            page.addText(text.rect, styles->add(text.style), text.text->text(m_pageCount));
+        renderPage(page, device);
+        const PdfPageContent& content = device.content();
+        for (const PdfPageContent::Glyph& used : content.glyphs)
+            used.font->markUsed(used.glyph, used.character);
+        std::string dictionary = "/Type /XObject\n/Subtype /Form\n/BBox [0 0 ";
+        PdfBuffer numbers;
+        numbers.appendNumber(waiting.widthPt);
+        numbers.append(' ');
+        numbers.appendNumber(waiting.heightPt);
+        dictionary += numbers.bytes() + "]\n/Resources << /Font <<";
+        for (size_t i = 0; i < content.fonts.size(); ++i)
+            dictionary += " /F" + std::to_string(i + 1) + " " + std::to_string(fontObject(content.fonts[i]))
+                          + " 0 R";
+        dictionary += " >> >>\n";
+        m_output->writeStream(waiting.form, dictionary, content.stream);
+    }
+    m_waiting.clear();
+}
+
 void PdfDocument::finish()
 {
+    writePageCountTexts();
     for (size_t i = 0; i < m_fontObjects.size(); ++i)
         m_fontObjects[i].first->write(*m_output, *m_resourceDeflater, m_fontObjects[i].second, int(i) + 1);
     PdfBuffer& out = m_output->out();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pdfpagecontent.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -17,7 +19,6 @@ class Deflater;
 class PdfFont;
 class PdfFontSet;
 class PdfOutput;
-struct PdfPageContent;
 
 // The document side of a PDF: takes drawn pages in order and writes them with the objects they
 // refer to, each font and each distinct image once, keeping only object offsets and small
@@ -36,14 +37,29 @@ public:
     PdfFontSet& fonts() { return *m_fonts; }
     // The creation date the file records; the time of finish() when not set.
     void setCreationTime(const QDateTime& time) { m_created = time; }
+    // What the pages' page count texts print; needed before finish() when pages have them.
+    void setPageCount(int pageCount) { m_pageCount = pageCount; }
     void addPage(const PdfPageContent& page);
-    // Fonts, page tree and cross-reference table; then the file is renamed into place.
+    // The page count texts, fonts, page tree and cross-reference table; then the file is
+    // renamed into place. Throws std::logic_error when pages wait for a count not given.
     void finish();
 
 private:
     int fontObject(PdfFont* font);
     int imageObject(const QImage& image);
     int writeImage(const QImage& image);
+    // The shared streams a page's own content stands between when it has page count texts.
+    void writeBrackets();
+    void writePageCountTexts();
+
+    // A page's texts waiting for the page count, drawn at the end as a form the page shows.
+    struct WaitingPage
+    {
+        int form = 0;
+        double widthPt = 0.0;
+        double heightPt = 0.0;
+        std::vector<PdfPageContent::WaitingText> texts;
+    };
 
     std::unique_ptr<PdfOutput> m_output;
     std::unique_ptr<Deflater> m_resourceDeflater;
@@ -54,6 +70,10 @@ private:
     int m_catalog = 0;
     int m_pageTree = 0;
     int m_info = 0;
+    int m_pageCount = -1;
+    int m_opening = 0;
+    int m_closing = 0;
+    std::vector<WaitingPage> m_waiting;
     std::vector<int> m_pages;
     // Fonts in the order pages first use them, with their objects.
     std::vector<std::pair<PdfFont*, int>> m_fontObjects;

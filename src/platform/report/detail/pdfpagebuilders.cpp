@@ -29,9 +29,10 @@ struct Built
 
 } // namespace
 
-PdfPageBuilders::PdfPageBuilders(std::vector<Generator*> generators, PdfFontSet& fonts, int compression,
-                                 Sink sink, exec::CancelToken token)
+PdfPageBuilders::PdfPageBuilders(std::vector<Generator*> generators, Generator& reference, PdfFontSet& fonts,
+                                 int compression, Sink sink, exec::CancelToken token)
     : m_generators(std::move(generators))
+    , m_reference(reference)
     , m_fonts(fonts)
     , m_compression(compression)
     , m_sink(std::move(sink))
@@ -56,35 +57,67 @@ PdfPageBuilders::~PdfPageBuilders() = default;
 
 void PdfPageBuilders::run(int first, int last)
 {
-    for (int batch = first; batch <= last; batch += kPagesPerBatch) {
-        const int batchLast = std::min(last, batch + kPagesPerBatch - 1);
-        auto built = std::make_shared<Built>();
-        m_executor.submit(
-            [this, built, batch, batchLast](int thread) {
-                PdfContentDevice& device = *m_devices[size_t(thread)];
-                m_generators[size_t(thread)]->forEachPage(batch, batchLast, [&](const Page& page) {
-                    if (thread > 0 && !m_copyBuilt[size_t(thread)]) {
-                        m_copyBuilt[size_t(thread)] = 1;
-                        built->firstOnCopy = page;
-                        built->firstOnCopyIndex = batch + int(built->pages.size());
-                    }
-                    renderPage(page, device);
-                    built->pages.push_back(std::move(device.content()));
-                });
-            },
-            [this, built] {
-                if (built->firstOnCopy)
-                    checkCopy(*built->firstOnCopy, built->firstOnCopyIndex);
-                for (const PdfPageContent& page : built->pages)
-                    m_sink(page);
-            });
-    }
+    start(first, last);
+    finish();
+}
+
+void PdfPageBuilders::start(int first, int last)
+{
+    m_next = first;
+    m_last = last;
+}
+
+void PdfPageBuilders::addCounted()
+{
+    while (addBatch(false)) {}
+}
+
+void PdfPageBuilders::finish()
+{
+    if (m_last < 0)
+        m_last = m_reference.pageCount() - 1;
+    while (addBatch(true)) {}
     m_executor.finish();
+    for (const auto& [index, page] : m_toCheck)
+        checkCopy(page, index);
+}
+
+bool PdfPageBuilders::addBatch(bool all)
+{
+    const int first = m_next;
+    int last = first + kPagesPerBatch - 1;
+    if (m_last >= 0)
+        last = std::min(last, m_last);
+    if (first > last || (!all && !m_reference.canBuild(last)))
+        return false;
+    m_next = last + 1;
+    auto built = std::make_shared<Built>();
+    m_executor.submit(
+        [this, built, first, last](int thread) {
+            Generator& generator = *m_generators[size_t(thread)];
+            PdfContentDevice& device = *m_devices[size_t(thread)];
+            generator.forEachPage(first, last, [&](const Page& page) {
+                if (&generator != &m_reference && !m_copyBuilt[size_t(thread)]) {
+                    m_copyBuilt[size_t(thread)] = 1;
+                    built->firstOnCopy = page;
+                    built->firstOnCopyIndex = first + int(built->pages.size());
+                }
+                renderPage(page, device);
+                built->pages.push_back(std::move(device.content()));
+            });
+        },
+        [this, built] {
+            if (built->firstOnCopy)
+                m_toCheck.emplace_back(built->firstOnCopyIndex, std::move(*built->firstOnCopy));
+            for (const PdfPageContent& page : built->pages)
+                m_sink(page);
+        });
+    return true;
 }
 
 void PdfPageBuilders::checkCopy(const Page& built, int index) const
 {
-    const Page original = m_generators.front()->page(index);
+    const Page original = m_reference.page(index);
     const int difference = original.firstDifference(built);
     if (difference < 0)
         return;

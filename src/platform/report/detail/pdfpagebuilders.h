@@ -3,6 +3,7 @@
 #include "platform/exec/canceltoken.h"
 #include "platform/exec/orderedexecutor.h"
 
+#include "../page.h"
 #include "pdfpagecontent.h"
 
 #include <functional>
@@ -11,7 +12,6 @@
 
 namespace report {
 class Generator;
-class Page;
 } // namespace report
 
 namespace report::detail {
@@ -22,34 +22,50 @@ class PdfFontSet;
 // Builds pages on several threads at once, each with a generator of its own over its own copy
 // of the layout, draws and compresses them on the thread that built them, and hands them back
 // in page order on the caller's thread: only compressed pages cross between threads. The
-// caller's thread builds too, with the first generator, whenever it would otherwise wait. A
+// caller's thread builds too, with the first generator, whenever it would otherwise wait. Pages
+// can be given while the reference generator still counts them on the caller's thread. A
 // fixed window of pages is in flight, so memory does not grow with the report. A copy is
-// checked, not trusted: the first page each copy builds is built again on the caller's
-// generator, and a page that differs fails the run, naming the component.
+// checked, not trusted: the first page each copy builds is built again on the reference
+// generator once the count has ended, and a page that differs fails the run, naming the
+// component.
 class PdfPageBuilders
 {
 public:
     using Sink = std::function<void(const PdfPageContent&)>;
 
-    // One generator a thread, the caller's first; they must outlive this.
-    PdfPageBuilders(std::vector<Generator*> generators, PdfFontSet& fonts, int compression, Sink sink,
-                    exec::CancelToken token = {});
+    // One generator a thread, the caller's first; those other than `reference` build on
+    // copies of its layout. They must outlive this.
+    PdfPageBuilders(std::vector<Generator*> generators, Generator& reference, PdfFontSet& fonts,
+                    int compression, Sink sink, exec::CancelToken token = {});
     // Stops the other threads once they finish the pages in hand.
     ~PdfPageBuilders();
     PdfPageBuilders(const PdfPageBuilders&) = delete;
     PdfPageBuilders& operator=(const PdfPageBuilders&) = delete;
 
-    // Builds pages first..last (0-based, inclusive) and hands each back; rethrows, in page
-    // order, what building or drawing a page threw; throws std::runtime_error when a copy
-    // builds a page unlike the caller's; throws exec::Cancelled once the token is.
+    // Builds pages first..last (0-based, inclusive; -1 for the last page counted) and hands
+    // each back: start(), then finish(). Throws as finish() does.
     void run(int first, int last);
+    // The pages to build, the reference's count still going on or not.
+    void start(int first, int last);
+    // Gives the threads the batches of pages the count has reached, handing back what is
+    // done; throws as finish() does.
+    void addCounted();
+    // Once the count has ended: gives the rest of the pages and hands every one back, then
+    // checks the copies. Rethrows, in page order, what building or drawing a page threw;
+    // throws std::runtime_error when a copy built a page unlike the reference's; throws
+    // exec::Cancelled once the token is.
+    void finish();
 
 private:
+    // Gives the batch from m_next when the count has reached its end, or, with `all`, the
+    // count having ended, whatever is left of it; false when there is none to give.
+    bool addBatch(bool all);
     exec::OrderedExecutor::Options executorOptions();
     // Throws when `built`, page `index` as a copy built it, differs from the caller's.
     void checkCopy(const Page& built, int index) const;
 
     std::vector<Generator*> m_generators;
+    Generator& m_reference;
     PdfFontSet& m_fonts;
     const int m_compression;
     Sink m_sink;
@@ -57,6 +73,10 @@ private:
     std::vector<std::unique_ptr<PdfContentDevice>> m_devices;
     // Whether the thread's copy has built a page yet, each touched by its own thread only.
     std::vector<char> m_copyBuilt;
+    // The first page each copy built, with its index, to check once the count has ended.
+    std::vector<std::pair<int, Page>> m_toCheck;
+    int m_next = 0;
+    int m_last = -1;
     // Last, so its threads are joined before the devices they draw on go.
     exec::OrderedExecutor m_executor;
 };

@@ -1,7 +1,12 @@
 #pragma once
 
-#include <QImage>
+#include "../pagecounttext.h"
+#include "../style.h"
 
+#include <QImage>
+#include <QRectF>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,12 +27,21 @@ struct PdfPageContent
         char32_t character = 0;
     };
 
+    // A text the page prints once the page count is known, drawn over the rest of the page.
+    struct WaitingText
+    {
+        QRectF rect;
+        Style style;
+        std::shared_ptr<const PageCountText> text;
+    };
+
     double widthPt = 0.0;
     double heightPt = 0.0;
     std::string stream;
     std::vector<PdfFont*> fonts; // /F1, /F2, ... in the stream
     std::vector<QImage> images; // /I1, /I2, ...
     std::vector<Glyph> glyphs;
+    std::vector<WaitingText> waitingTexts;
 };
 
 } // namespace report::detail

@@ -1,0 +1,68 @@
+#include "checkpointlist.h"
+
+#include <stdexcept>
+
+namespace report::detail {
+
+void CheckpointList::clear()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_checkpoints.clear();
+    m_closed = false;
+}
+
+void CheckpointList::append(Checkpoint checkpoint)
+{
+    auto shared = std::make_shared<const Checkpoint>(std::move(checkpoint));
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_checkpoints.push_back(std::move(shared));
+}
+
+void CheckpointList::close()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_closed = true;
+}
+
+bool CheckpointList::isClosed() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_closed;
+}
+
+int CheckpointList::size() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return int(m_checkpoints.size());
+}
+
+std::shared_ptr<const Checkpoint> CheckpointList::at(int index) const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (index < 0 || size_t(index) >= m_checkpoints.size())
+        throw std::out_of_range("Página ainda não contada");
+    return m_checkpoints[size_t(index)];
+}
+
+bool CheckpointList::canBuild(int index) const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const int count = int(m_checkpoints.size());
+    return index >= 0 && (index + 1 < count || (m_closed && index < count));
+}
+
+size_t CheckpointList::bytes() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    size_t total = m_checkpoints.capacity() * sizeof(m_checkpoints.front())
+                   + sizeof(Checkpoint) * m_checkpoints.size();
+    for (const auto& shared : m_checkpoints) {
+        const Checkpoint& checkpoint = *shared;
+        total += checkpoint.cursor.sums.capacity() * sizeof(FixedDecimal);
+        total += checkpoint.cursor.groupStart.capacity() * sizeof(int);
+        total += (checkpoint.visibility.capacity() + 7) / 8;
+    }
+    return total;
+}
+
+} // namespace report::detail
