@@ -71,8 +71,9 @@ protected:
     QString write(const QString& name, int threads, bool prepared = false)
     {
         report::Generator generator(report);
-        if (prepared)
+        if (prepared) {
             EXPECT_TRUE(generator.prepare());
+        }
         const QString file = m_dir.filePath(name);
         report::PdfExport::write(generator, file, 0, -1, threads);
         return file;
@@ -270,8 +271,9 @@ TEST_F(PdfExportThreadsTest, TextsChangedWhileCountingAreBuiltInOrder)
         headers = 0;
         m_copies = 0;
         EXPECT_TRUE(contents(write("many.pdf", 3)) == single);
-        if (from == 1)
+        if (from == 1) {
             EXPECT_EQ(m_copies, 0);
+        }
         title->setCaption("Título");
     }
 }
