@@ -139,12 +139,15 @@ std::unique_ptr<WordChunk> WordChunk::encode(const std::int64_t* words, const st
     return chunk;
 }
 
-std::unique_ptr<WordChunk> WordChunk::raw(const std::int64_t* words, const std::uint64_t* nulls, int count)
+std::unique_ptr<WordChunk> WordChunk::raw(const std::int64_t* words, const std::uint64_t* nulls, int count,
+                                          bool variants)
 {
     std::unique_ptr<WordChunk> chunk(new WordChunk(Kind::Raw));
     chunk->m_values.assign(rows, 0);
     std::copy(words, words + count, chunk->m_values.begin());
     chunk->setNulls(nulls);
+    if (variants)
+        chunk->m_variants = std::make_unique<QVariant[]>(rows);
     return chunk;
 }
 

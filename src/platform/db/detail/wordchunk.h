@@ -36,7 +36,10 @@ public:
     // or is null when no row is null.
     static std::unique_ptr<WordChunk> encode(const std::int64_t* words, const std::uint64_t* nulls,
                                              int count);
-    static std::unique_ptr<WordChunk> raw(const std::int64_t* words, const std::uint64_t* nulls, int count);
+    // A raw chunk; one that other threads read while it is written holds its room for
+    // variants from the start.
+    static std::unique_ptr<WordChunk> raw(const std::int64_t* words, const std::uint64_t* nulls, int count,
+                                          bool variants);
     WordChunk(const WordChunk&) = delete;
     WordChunk& operator=(const WordChunk&) = delete;
 

@@ -104,7 +104,8 @@ WordChunk* Words::writable(int row)
         if (isNull(static_cast<int>(first + at)))
             nulls[at >> 6] |= std::uint64_t(1) << (at & 63);
     }
-    std::unique_ptr<WordChunk> raw = WordChunk::raw(words.data(), nulls, count);
+    // Only the tail's chunk may be read meanwhile (by pushOdd).
+    std::unique_ptr<WordChunk> raw = WordChunk::raw(words.data(), nulls, count, chunk == nullptr);
     WordChunk* writable = raw.get();
     slot.store(raw.release(), std::memory_order_release);
     // An encoded chunk is replaced only while no other thread reads; the tail stays unused
