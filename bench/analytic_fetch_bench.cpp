@@ -3,7 +3,7 @@
 //   analytic_fetch_bench SETTINGS FROM TO     dates as yyyy-MM-dd; company 1, no other filter
 //   analytic_fetch_bench --sql SETTINGS       prints the statement for the settings' dialect
 // It prints the rows, wall and CPU time of the open (query and every row fetched) and the
-// process's peak memory, then the time to read every value once, and the bytes a row that
+// process's peak memory, then the time to read every value, twice, and the bytes a row that
 // the row store holds, column by column.
 #include "batchdatabase.h"
 #include "reports/ParametrosExpedicao.h"
@@ -63,13 +63,17 @@ int main(int argc, char** argv)
                     wall.nsecsElapsed() / 1e9, benchfigures::cpuSeconds() - cpu,
                     benchfigures::peakKilobytes() / 1024.0);
 
-        wall.restart();
-        std::size_t nulls = 0;
-        for (int row = 0; row < query.recordCount(); ++row) {
-            for (int column = 0; column < query.fieldCount(); ++column)
-                nulls += query.value(row, column).isNull() ? 1 : 0;
+        // The second reading finds the texts converted by the first.
+        for (const char* reading : {"first", "second"}) {
+            const double readStart = benchfigures::cpuSeconds();
+            std::size_t nulls = 0;
+            for (int row = 0; row < query.recordCount(); ++row) {
+                for (int column = 0; column < query.fieldCount(); ++column)
+                    nulls += query.value(row, column).isNull() ? 1 : 0;
+            }
+            std::printf("every value read, %s time: %.2f s CPU (%zu nulls)\n", reading,
+                        benchfigures::cpuSeconds() - readStart, nulls);
         }
-        std::printf("every value read once: %.2f s (%zu nulls)\n", wall.nsecsElapsed() / 1e9, nulls);
 
         const db::detail::RowStore& store = StoreFigures::of(query);
         const double rows = std::max(1, store.rowCount());
