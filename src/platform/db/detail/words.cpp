@@ -63,12 +63,6 @@ void Words::set(int row, std::int64_t word, bool null)
     writable(row)->set(row & rowMask, word, null);
 }
 
-void Words::setOdd(int row, const QVariant& value)
-{
-    writable(row)->setVariant(row & rowMask, value);
-    m_hasOdd.store(true, std::memory_order_relaxed);
-}
-
 void Words::seal()
 {
     Slot& slot = m_chunks[m_chunks.size() - 1];

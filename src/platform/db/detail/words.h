@@ -87,7 +87,6 @@ public:
     void pushOdd(const QVariant& value);
     // Only while no other thread reads.
     void set(int row, std::int64_t word, bool null);
-    void setOdd(int row, const QVariant& value);
     // Memory held, in bytes.
     std::size_t bytes() const;
 
