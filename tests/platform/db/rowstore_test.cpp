@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -49,7 +50,9 @@ TEST(WordChunkTest, EveryShapeReadsBackFromItsCheapestForm)
         {"negatives", [](int row) { return -3 * row; }, Kind::Frame16},
         {"wide", [](int row) { return std::int64_t(row) * 100000 - 5; }, Kind::Frame32},
         {"int64 extremes", [](int row) { return row % 2 != 0 ? int64Max - row : int64Min + row; }, Kind::Raw},
-        {"floats", [](int row) { return bitsOf(row * 0.37 - 100); }, Kind::Raw},
+        {"floats", [](int row) { return bitsOf(std::sqrt(row + 2.0)); }, Kind::Raw},
+        {"weights", [](int row) { return bitsOf((row % 3000 + 1) / 1000.0); }, Kind::Decimal},
+        {"negative prices", [](int row) { return bitsOf(-0.25 * row - 1e9); }, Kind::Decimal},
     };
     for (const ShapeCase& c : cases) {
         for (const int nullEvery : {0, 97}) {
@@ -112,6 +115,7 @@ std::vector<ColumnCase> columnCases()
              return QVariant(qint64(row % 3 == 0 ? int64Min + row : row % 3 == 1 ? int64Max - row : 0));
          }},
         {"floats", DataType::Float, [](int row) { return QVariant(row % 40 * 0.5); }},
+        {"weights", DataType::Float, [](int row) { return QVariant(row % 7000 / 1000.0 - 1); }},
         {"dates", DataType::DateTime, [day](int row) { return QVariant(day.addDays(row / 500)); }},
         {"times", DataType::DateTime, [day](int row) { return QVariant(day.addSecs(row * 61)); }},
         {"repeating texts", DataType::Text,

@@ -100,23 +100,29 @@ QDateTime Column::dateTime(int row) const
 
 QVariant Column::value(int row) const
 {
-    if (isNull(row))
-        return QVariant();
+    std::int64_t word = 0;
     switch (m_storage) {
     case Storage::Undecided:
         return QVariant();
     case Storage::Words:
         if (const QVariant* odd = m_words.odd(row))
             return *odd;
+        if (!m_words.read(row, &word))
+            return QVariant();
         if (m_type == DataType::Integer)
-            return QVariant(static_cast<qint64>(m_words[row]));
-        if (m_type == DataType::Float)
-            return QVariant(real(row));
+            return QVariant(static_cast<qint64>(word));
+        if (m_type == DataType::Float) {
+            double real;
+            std::memcpy(&real, &word, sizeof real);
+            return QVariant(real);
+        }
         return QVariant(dateTime(row));
     case Storage::Texts:
         if (const QVariant* odd = m_words.odd(row))
             return *odd;
-        return QVariant(text(row));
+        if (!m_words.read(row, &word))
+            return QVariant();
+        return QVariant(m_pool.text(static_cast<std::uint32_t>(word)));
     case Storage::Variants:
         return m_variants[static_cast<std::size_t>(row)];
     }

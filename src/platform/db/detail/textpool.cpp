@@ -112,12 +112,14 @@ std::uint32_t TextPool::intern(std::string_view utf8)
 
 QString TextPool::text(std::uint32_t id) const
 {
-    const std::string_view bytes = view(id);
-    if (!sharesRepeats() || bytes.empty())
+    if (!sharesRepeats()) {
+        const std::string_view bytes = view(id);
         return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
     std::atomic<QString*>& slot = m_converted[id - 1];
     QString* converted = slot.load(std::memory_order_acquire);
     if (converted == nullptr) {
+        const std::string_view bytes = view(id);
         auto fresh = std::make_unique<QString>(
             QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
         if (slot.compare_exchange_strong(converted, fresh.get(), std::memory_order_acq_rel))

@@ -1,6 +1,7 @@
 #include "platform/db/detail/wordchunk.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace db::detail {
 
@@ -59,6 +60,12 @@ void pack(std::vector<std::uint8_t>* bytes, std::size_t index, T value)
 
 std::unique_ptr<WordChunk> WordChunk::encode(const std::int64_t* words, const std::uint64_t* nulls, int count)
 {
+    return encode(words, nulls, count, true);
+}
+
+std::unique_ptr<WordChunk> WordChunk::encode(const std::int64_t* words, const std::uint64_t* nulls, int count,
+                                             bool tryDecimals)
+{
     // A null row takes the word before it (the first word for leading nulls), so that nulls
     // neither break runs nor widen the range.
     std::vector<std::int64_t> filled(words, words + count);
@@ -89,6 +96,17 @@ std::unique_ptr<WordChunk> WordChunk::encode(const std::int64_t* words, const st
     if (width > 1 && runCost > rowCount && collectEntries(filled, &entries, &codes))
         dictionaryCost = rowCount * (entries.size() <= 256 ? 1 : 2) + entries.size() * sizeof(std::int64_t);
 
+    const auto withNulls = [nulls](std::unique_ptr<WordChunk> chunk) {
+        if (nulls != nullptr
+            && std::any_of(nulls, nulls + nullWords, [](std::uint64_t bits) { return bits != 0; }))
+            chunk->setNulls(nulls);
+        return chunk;
+    };
+    if (runs > 1 && width == 8 && tryDecimals) {
+        std::unique_ptr<WordChunk> decimals = encodeDecimals(filled);
+        if (decimals && decimals->bytes() < std::min(runCost, dictionaryCost))
+            return withNulls(std::move(decimals));
+    }
     std::unique_ptr<WordChunk> chunk;
     if (runs <= 1) {
         chunk.reset(new WordChunk(Kind::Constant));
@@ -139,18 +157,55 @@ std::unique_ptr<WordChunk> WordChunk::encode(const std::int64_t* words, const st
     return chunk;
 }
 
-std::unique_ptr<WordChunk> WordChunk::raw(const std::int64_t* words, const std::uint64_t* nulls, int count)
+std::unique_ptr<WordChunk> WordChunk::encodeDecimals(const std::vector<std::int64_t>& words)
+{
+    // Whole numbers this far from zero are exact in a double; the words are read as
+    // floating numbers, and only an exact round trip of every word counts.
+    constexpr double largest = 4503599627370496.0;
+    for (const double divisor : {1.0, 10.0, 100.0, 1000.0, 10000.0}) {
+        std::vector<std::int64_t> wholes;
+        wholes.reserve(words.size());
+        for (const std::int64_t word : words) {
+            double value;
+            std::memcpy(&value, &word, sizeof value);
+            const double scaled = value * divisor;
+            if (!(std::fabs(scaled) < largest))
+                break;
+            const std::int64_t whole = std::llround(scaled);
+            if (decimalWord(whole, divisor) != word)
+                break;
+            wholes.push_back(whole);
+        }
+        if (wholes.size() != words.size())
+            continue;
+        std::unique_ptr<WordChunk> scaled = encode(wholes.data(), nullptr, static_cast<int>(wholes.size()),
+                                                   false);
+        if (scaled->kind() == Kind::Raw)
+            return nullptr;
+        std::unique_ptr<WordChunk> chunk(new WordChunk(Kind::Decimal));
+        chunk->m_scaled = std::move(scaled);
+        chunk->m_divisor = divisor;
+        return chunk;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<WordChunk> WordChunk::raw(const std::int64_t* words, const std::uint64_t* nulls, int count,
+                                          bool variants)
 {
     std::unique_ptr<WordChunk> chunk(new WordChunk(Kind::Raw));
     chunk->m_values.assign(rows, 0);
     std::copy(words, words + count, chunk->m_values.begin());
     chunk->setNulls(nulls);
+    if (variants)
+        chunk->m_variants = std::make_unique<QVariant[]>(rows);
     return chunk;
 }
 
 std::size_t WordChunk::bytes() const
 {
-    return sizeof *this + m_bytes.capacity() + m_values.capacity() * sizeof(std::int64_t)
+    return sizeof *this + (m_scaled ? m_scaled->bytes() : 0) + m_bytes.capacity()
+           + m_values.capacity() * sizeof(std::int64_t)
            + (m_runStarts.capacity() + m_runIndex.capacity()) * sizeof(std::uint16_t)
            + (m_nulls ? nullWords * sizeof(std::uint64_t) : 0) + (m_variants ? rows * sizeof(QVariant) : 0);
 }

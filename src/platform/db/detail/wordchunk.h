@@ -11,9 +11,10 @@
 namespace db::detail {
 
 // The 64-bit words of one chunk of a column's rows, with their null bits, encoded as the data
-// allows: one value, runs, a small dictionary, or offsets from the smallest word in 1, 2 or 4
-// bytes. A raw chunk keeps whole words instead, is written in place, and also holds the
-// values that did not fit the column's type, as variants.
+// allows: one value, runs, a small dictionary, offsets from the smallest word in 1, 2 or 4
+// bytes, or, for floating numbers with few decimals (weights, prices), whole numbers of
+// hundredths or so encoded in turn. A raw chunk keeps whole words instead, is written in place, and also
+// holds the values that did not fit the column's type, as variants.
 class WordChunk
 {
 public:
@@ -29,6 +30,7 @@ public:
         Frame8,
         Frame16,
         Frame32,
+        Decimal,
         Raw
     };
 
@@ -36,7 +38,10 @@ public:
     // or is null when no row is null.
     static std::unique_ptr<WordChunk> encode(const std::int64_t* words, const std::uint64_t* nulls,
                                              int count);
-    static std::unique_ptr<WordChunk> raw(const std::int64_t* words, const std::uint64_t* nulls, int count);
+    // A raw chunk; one that other threads read while it is written holds its room for
+    // variants from the start.
+    static std::unique_ptr<WordChunk> raw(const std::int64_t* words, const std::uint64_t* nulls, int count,
+                                          bool variants);
     WordChunk(const WordChunk&) = delete;
     WordChunk& operator=(const WordChunk&) = delete;
 
@@ -62,6 +67,8 @@ public:
             return offset(packed<std::uint16_t>(row));
         case Kind::Frame32:
             return offset(packed<std::uint32_t>(row));
+        case Kind::Decimal:
+            return decimalWord(m_scaled->word(row), m_divisor);
         case Kind::Raw:
             break;
         }
@@ -83,6 +90,17 @@ private:
     explicit WordChunk(Kind kind)
         : m_kind(kind)
     {}
+    static std::unique_ptr<WordChunk> encode(const std::int64_t* words, const std::uint64_t* nulls, int count,
+                                             bool tryDecimals);
+    // The floating number whole / divisor, as a word; encoding checks that it is the word given.
+    static std::int64_t decimalWord(std::int64_t whole, double divisor)
+    {
+        const double value = static_cast<double>(whole) / divisor;
+        std::int64_t word;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    }
+    static std::unique_ptr<WordChunk> encodeDecimals(const std::vector<std::int64_t>& words);
 
     template <typename T>
     T packed(int row) const
@@ -114,6 +132,9 @@ private:
     // that start within 64 rows.
     std::vector<std::uint16_t> m_runStarts;
     std::vector<std::uint16_t> m_runIndex;
+    // Decimal: the whole numbers, read divided by the divisor.
+    std::unique_ptr<WordChunk> m_scaled;
+    double m_divisor = 1.0;
     std::unique_ptr<std::atomic<std::uint64_t>[]> m_nulls;
     std::unique_ptr<QVariant[]> m_variants;
 };

@@ -63,12 +63,6 @@ void Words::set(int row, std::int64_t word, bool null)
     writable(row)->set(row & rowMask, word, null);
 }
 
-void Words::setOdd(int row, const QVariant& value)
-{
-    writable(row)->setVariant(row & rowMask, value);
-    m_hasOdd.store(true, std::memory_order_relaxed);
-}
-
 void Words::seal()
 {
     Slot& slot = m_chunks[m_chunks.size() - 1];
@@ -104,7 +98,8 @@ WordChunk* Words::writable(int row)
         if (isNull(static_cast<int>(first + at)))
             nulls[at >> 6] |= std::uint64_t(1) << (at & 63);
     }
-    std::unique_ptr<WordChunk> raw = WordChunk::raw(words.data(), nulls, count);
+    // Only the tail's chunk may be read meanwhile (by pushOdd).
+    std::unique_ptr<WordChunk> raw = WordChunk::raw(words.data(), nulls, count, chunk == nullptr);
     WordChunk* writable = raw.get();
     slot.store(raw.release(), std::memory_order_release);
     // An encoded chunk is replaced only while no other thread reads; the tail stays unused

@@ -50,6 +50,26 @@ public:
             return chunk->word(at);
         return word;
     }
+    // Whether row holds a word, and the word if so: isNull() and the word in one look.
+    bool read(int row, std::int64_t* word) const
+    {
+        const Slot& slot = slotOf(row);
+        const int at = row & rowMask;
+        if (const WordChunk* chunk = slot.load(std::memory_order_acquire)) {
+            *word = chunk->word(at);
+            return !chunk->isNull(at);
+        }
+        const Piece& part = piece(at);
+        const std::int64_t tail = part.words[at & pieceMask].load(std::memory_order_relaxed);
+        const std::uint64_t bits = part.nulls[(at & pieceMask) >> 6].load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (const WordChunk* chunk = slot.load(std::memory_order_acquire)) {
+            *word = chunk->word(at);
+            return !chunk->isNull(at);
+        }
+        *word = tail;
+        return ((bits >> (at & 63)) & 1) == 0;
+    }
     // The odd value of row; null when the row holds a word.
     const QVariant* odd(int row) const
     {
@@ -67,7 +87,6 @@ public:
     void pushOdd(const QVariant& value);
     // Only while no other thread reads.
     void set(int row, std::int64_t word, bool null);
-    void setOdd(int row, const QVariant& value);
     // Memory held, in bytes.
     std::size_t bytes() const;
 
