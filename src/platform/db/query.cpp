@@ -159,7 +159,7 @@ void Query::run(bool keepRows, const exec::CancelToken& cancel)
     try {
         detail::Runner& runner = *link->runner;
         const exec::CancelCallback interrupting = cancel.whenCancelled([&runner] { runner.interrupt(); });
-        outcome = runner.run(text(), m_params, keepRows, decimals);
+        outcome = runner.run(text(), m_params, keepRows, decimals, cancel);
     } catch (const Error& error) {
         if (cancel.cancelled())
             throw exec::Cancelled();
@@ -167,7 +167,7 @@ void Query::run(bool keepRows, const exec::CancelToken& cancel)
             target.dropLostLink();
         target.fail(error.message());
     }
-    // A cancel that came as the statement started may have found nothing to interrupt.
+    // A cancel that came as the statement ended: the caller asked to stop all the same.
     cancel.throwIfCancelled();
     m_rowsAffected = outcome.rowsAffected;
     if (!keepRows)

@@ -17,8 +17,8 @@ public:
     PgRunner(const PgRunner&) = delete;
     PgRunner& operator=(const PgRunner&) = delete;
 
-    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
-                bool decimals) override;
+    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals,
+                const exec::CancelToken& cancel) override;
     bool isAlive() const override;
     // Asks the server to stop the statement running now, which then fails soon; from any
     // thread, and harmless when nothing runs.
@@ -26,7 +26,7 @@ public:
 
 private:
     void runOne(const QString& statement, const std::vector<Parameter>& params, bool keepRows, bool decimals,
-                Outcome& outcome);
+                const exec::CancelToken& cancel, Outcome& outcome);
     void send(const QString& statement, const std::vector<Parameter>& params);
 
     pg_conn* m_connection;

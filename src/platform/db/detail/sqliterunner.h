@@ -14,8 +14,8 @@ public:
         : m_handle(handle)
     {}
 
-    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
-                bool decimals) override;
+    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals,
+                const exec::CancelToken& cancel) override;
     bool isAlive() const override { return true; }
     void interrupt() override;
 
