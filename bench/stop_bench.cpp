@@ -41,7 +41,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <functional>
+#include <stdexcept>
 #include <mutex>
 #include <optional>
 #include <thread>
