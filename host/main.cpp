@@ -1,16 +1,11 @@
+#include "erpsession.h"
 #include "hostoptions.h"
 #include "plugin.h"
 #include "snapshot.h"
 
-#include "erpdb/install.h"
-#include "platform/db/connection.h"
-#include "platform/db/dialect.h"
-#include "platform/db/query.h"
-#include "platform/db/sqlitehook.h"
 #include "platform/io/settingserror.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,28 +15,6 @@
 #include <exception>
 
 namespace {
-
-// The ERP writes its connection parameters into its own database session for the plug-in.
-void writeSessionParameters(const HostOptions& options)
-{
-    const std::pair<QString, QString> rows[] = {
-        {QStringLiteral("SERVER NAME"), options.database},
-        {QStringLiteral("USER NAME"), options.user},
-        {QStringLiteral("LANGUAGE"), QString::number(options.language)},
-        {QStringLiteral("DEFAULT COMPANY"), QString::number(options.company)},
-    };
-    db::Query insert;
-    insert.setDatabaseName(QStringLiteral("ERP"));
-    insert.setSql(QStringLiteral(
-        "insert into norva.norva_session (name, c_value, n_value) values (:name, :value, :ordem)"));
-    int order = 0;
-    for (const auto& [name, value] : rows) {
-        insert.param(QStringLiteral("name")).setText(QStringLiteral("*BDE*") + name);
-        insert.param(QStringLiteral("value")).setText(value);
-        insert.param(QStringLiteral("ordem")).setInteger(++order);
-        insert.execute();
-    }
-}
 
 // Runs the event loop until no window of the process is visible any more.
 void waitForWindows(QApplication& application)
@@ -74,36 +47,9 @@ void snapshot(const QString& path)
 
 int run(const HostOptions& options, QApplication& application)
 {
-    // SQLite would create an empty database for a mistyped name, and the report would then
-    // fail on its first table with nobody told why. A server names its database itself.
-    if (db::opensAFile(db::dialectForDriver(options.driver)) && !QFileInfo(options.database).isFile())
-        throw std::runtime_error("no database file " + options.database.toStdString()
-                                 + " (erp-demo-db DIR creates one)");
-    db::Connection connection;
-    connection.setName(QStringLiteral("ERP"));
-    connection.setDriver(options.driver);
-    connection.setParameters(
-        {QStringLiteral("DATABASE NAME=") + options.database, QStringLiteral("USER NAME=") + options.user,
-         QStringLiteral("HOST NAME=") + options.hostName, QStringLiteral("PORT=") + options.port,
-         QStringLiteral("PASSWORD=") + options.password});
-    {
-        // The plug-in prepares the connections it opens itself; this one is the host's.
-        const db::SqliteHook erpDatabase(erpdb::install);
-        connection.open();
-    }
-    db::Query logOn;
-    logOn.setDatabaseName(QStringLiteral("ERP"));
-    logOn.setSql(QStringLiteral("select norva_logon(:usuario)"));
-    logOn.param(QStringLiteral("usuario")).setText(options.user);
-    logOn.execute();
-    // The ERP works in its session's current company; the plug-in inherits it.
-    logOn.setSql(QStringLiteral("select norva_pkg_norva_set_empresa(:empresa)"));
-    logOn.param(QStringLiteral("empresa")).setFloat(options.company);
-    logOn.execute();
-    writeSessionParameters(options);
-
+    const ErpSession session(options);
     Plugin plugin(options.plugin);
-    plugin.DBSync(0, connection.handle(), 0);
+    plugin.DBSync(0, session.handle(), 0);
     plugin.Ex_F_RConferenciaExpedicaoRastreio(0, options.modeless ? 0 : 1);
     if (!options.snapshot.isEmpty())
         snapshot(options.snapshot);
@@ -111,7 +57,6 @@ int run(const HostOptions& options, QApplication& application)
         waitForWindows(application);
     plugin.LibExit();
     plugin.unload();
-    connection.close();
     return 0;
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # run-tsan.sh BUILD_DIR: builds the tests that run threads with clang's ThreadSanitizer, only
-# their targets (the platform layers they need, not the module, so the build stays within a
-# few minutes on two cores), and runs the cases that start threads. Fails on any report the
-# suppressions in tests/tsan.supp do not name.
+# their targets (the platform layers they need, and the module behind the batch bytes test),
+# and runs the cases that start threads. Fails on any report the suppressions in
+# tests/tsan.supp do not name.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?build folder}
@@ -21,6 +21,7 @@ cases=(
   "platform/db/db_querybackground_test" "*"
   "platform/db/db_rowstore_test" "RowStoreTest.ReadersSeePublishedRowsWhileTheStoreGrows"
   "platform/db/db_query_test" "QueryTest.SeveralThreadsReadOneResultAtOnce:QueryTest.LongResultsReadBackValueForValue:QueryTest.ALongResultFailingHalfWayFailsTheOpen"
+  "batch/batch_report_test" "Backends/BatchPagesTest.EveryThreadCountWritesTheSameFile/NativeSqlite"
 )
 targets=()
 for ((i = 0; i < ${#cases[@]}; i += 2)); do

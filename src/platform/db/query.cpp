@@ -198,7 +198,7 @@ void Query::run(bool keepRows, const exec::CancelToken& cancel)
     try {
         detail::Runner& runner = *link->runner;
         const exec::CancelCallback interrupting = cancel.whenCancelled([&runner] { runner.interrupt(); });
-        outcome = runner.run(text(), m_params, keepRows, decimals);
+        outcome = runner.run(text(), m_params, keepRows, decimals, cancel);
     } catch (const Error& error) {
         if (cancel.cancelled())
             throw exec::Cancelled();
@@ -206,7 +206,7 @@ void Query::run(bool keepRows, const exec::CancelToken& cancel)
             target.dropLostLink();
         target.fail(error.message());
     }
-    // A cancel that came as the statement started may have found nothing to interrupt.
+    // A cancel that came as the statement ended: the caller asked to stop all the same.
     cancel.throwIfCancelled();
     m_rowsAffected = outcome.rowsAffected;
     if (!keepRows)
@@ -230,20 +230,24 @@ void Query::openInBackground(const exec::CancelToken& cancel)
     auto work = [link, owner, text = text(), params = m_params, decimals = enablesDecimals(target),
                  cancel](detail::RowsReceiver& receiver, const exec::CancelToken& stop) {
         detail::Runner& runner = *link->runner;
-        const auto interrupt = [&runner] { runner.interrupt(); };
+        // Stopped by the user or by the data set's close, whichever comes first.
+        exec::CancelToken stopped;
+        const auto interrupt = [&runner, &stopped] {
+            stopped.cancel();
+            runner.interrupt();
+        };
         const exec::CancelCallback byUser = cancel.whenCancelled(interrupt);
         const exec::CancelCallback byClose = stop.whenCancelled(interrupt);
-        const auto stopped = [&] { return cancel.cancelled() || stop.cancelled(); };
         try {
-            if (!stopped())
-                runner.runInto(text, params, decimals, receiver);
+            if (!stopped.cancelled())
+                runner.runInto(text, params, decimals, stopped, receiver);
         } catch (const Error& error) {
-            if (stopped())
+            if (stopped.cancelled())
                 throw exec::Cancelled();
             // The connection's parameters stay as they are while it is open.
             throw Error(owner->masked(error.message()));
         }
-        if (stopped())
+        if (stopped.cancelled())
             throw exec::Cancelled();
     };
     setFetch(std::make_unique<detail::BackgroundFetch>(std::move(work)));

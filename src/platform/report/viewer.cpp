@@ -6,6 +6,7 @@
 #include "report.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
@@ -17,6 +18,9 @@ namespace report {
 namespace {
 
 constexpr int kDeadSpace = 30;
+// How long the count runs between two turns of the event loop: Esc and closing are seen at
+// once, and the turns cost the count nothing, however long its pages take.
+constexpr qint64 kEventsEveryMs = 40;
 // A marker pen's yellow.
 const QColor kFoundMark(255, 232, 64);
 
@@ -56,10 +60,12 @@ bool Viewer::generate()
     m_cancelled = false;
     const bool shownAtStart = window()->isVisible();
     const QLocale locale;
+    QElapsedTimer sinceEvents;
     const bool done = m_generator->prepare([&](int pages) {
-        if (pages % 50 == 0) {
+        if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kEventsEveryMs) {
             setStatus(tr("Calculando página %1 ...").arg(locale.toString(pages)));
             QCoreApplication::processEvents();
+            sinceEvents.start();
         }
         return !m_cancelled && !(shownAtStart && !window()->isVisible());
     });

@@ -46,7 +46,7 @@ protected:
 
     Outcome run(const QString& text, const std::vector<Parameter>& params = {}, bool decimals = false)
     {
-        return m_native->run(text, params, true, decimals);
+        return m_native->run(text, params, true, decimals, {});
     }
 
     QString errorOf(const QString& text)
@@ -94,8 +94,8 @@ TEST_F(PgRunnerTest, EveryTypeReadsAsQtsDriverReadsIt)
         for (const char* expression : expressions) {
             SCOPED_TRACE(std::string(expression) + (decimals ? " with decimals" : ""));
             const QString text = QStringLiteral("select %1 as v").arg(QString::fromUtf8(expression));
-            const Outcome native = m_native->run(text, {}, true, decimals);
-            const Outcome qt = m_qt->run(text, {}, true, decimals);
+            const Outcome native = m_native->run(text, {}, true, decimals, {});
+            const Outcome qt = m_qt->run(text, {}, true, decimals, {});
             ASSERT_TRUE(native.rows);
             ASSERT_EQ(native.rows->rowCount(), 1);
             const db::detail::Column& ours = native.rows->column(0);
@@ -152,7 +152,7 @@ TEST_F(PgRunnerTest, AFailureAfterRowsArrivedLeavesTheConnectionReady)
 TEST_F(PgRunnerTest, RowsNotAskedForAreReadAndDropped)
 {
     const Outcome outcome = m_native->run(QStringLiteral("select g from generate_series(1, 20000) g"), {},
-                                          false, false);
+                                          false, false, {});
     EXPECT_FALSE(outcome.rows);
     EXPECT_EQ(outcome.rowsAffected, 0);
     EXPECT_EQ(run(QStringLiteral("select 42")).rows->column(0).value(0), QVariant(qint64(42)));

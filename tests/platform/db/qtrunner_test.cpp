@@ -35,7 +35,7 @@ TEST_F(QtRunnerTest, BindsOneValueAtEveryOccurrence)
     params[0].setInteger(4);
     params[1].setText(QStringLiteral("x' or 1=1 --"));
     const db::detail::Outcome outcome = db::detail::QtRunner(name()).run(
-        QStringLiteral("select :x * :X as product, :t as typed, ':x' as literal"), params, true, false);
+        QStringLiteral("select :x * :X as product, :t as typed, ':x' as literal"), params, true, false, {});
     ASSERT_TRUE(outcome.rows);
     EXPECT_EQ(outcome.rows->rowCount(), 1);
     EXPECT_EQ(outcome.rows->column(0).value(0), QVariant(qint64(16)));
@@ -48,10 +48,10 @@ TEST_F(QtRunnerTest, EmptyTextIsNullAndErrorsCarryTheDatabaseText)
     std::vector<Parameter> params{Parameter(QStringLiteral("t"))};
     params[0].setText(QString());
     const db::detail::Outcome outcome = db::detail::QtRunner(name()).run(QStringLiteral("select :t is null"),
-                                                                         params, true, false);
+                                                                         params, true, false, {});
     EXPECT_EQ(outcome.rows->column(0).value(0), QVariant(qint64(1)));
     try {
-        db::detail::QtRunner(name()).run(QStringLiteral("select * from nowhere"), {}, true, false);
+        db::detail::QtRunner(name()).run(QStringLiteral("select * from nowhere"), {}, true, false, {});
         FAIL() << "no error";
     } catch (const db::Error& error) {
         EXPECT_EQ(error.message(), QStringLiteral("no such table: nowhere"));

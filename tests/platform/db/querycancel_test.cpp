@@ -1,10 +1,12 @@
 #include "platform/db/connection.h"
+#include "platform/db/faultinjector.h"
 #include "platform/db/query.h"
 #include "platform/exec/cancelled.h"
 #include "support/erpbackend.h"
 #include "support/postgresserver.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,30 @@ using testsupport::Backend;
 const char* const kEndless =
     "with recursive c(n) as (select 1 union all select n + 1 from c where n < 1000000000000)"
     " select count(*) from c";
+
+// Cancels a token when a statement is about to start: after the query's own look at the token,
+// before the database has a statement to interrupt.
+class CancelAtTheStart final : public db::FaultInjector
+{
+public:
+    explicit CancelAtTheStart(exec::CancelToken cancel)
+        : m_cancel(std::move(cancel))
+        , m_previous(replace(this))
+    {}
+    ~CancelAtTheStart() override { replace(m_previous); }
+    CancelAtTheStart(const CancelAtTheStart&) = delete;
+    CancelAtTheStart& operator=(const CancelAtTheStart&) = delete;
+
+    std::optional<Fault> before(const QString&, const QString&) override
+    {
+        m_cancel.cancel();
+        return std::nullopt;
+    }
+
+private:
+    exec::CancelToken m_cancel;
+    FaultInjector* m_previous;
+};
 
 class QueryCancelTest : public ::testing::TestWithParam<Backend>
 {
@@ -82,6 +108,24 @@ TEST_P(QueryCancelTest, StatementOfACancelledTokenNeverRuns)
     cancel.cancel();
     EXPECT_THROW(insert.execute(cancel), exec::Cancelled);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1").arg(probeTable())), 0);
+}
+
+// The insertion takes seconds when left to run; stopped, it leaves the table as it was.
+TEST_P(QueryCancelTest, CancelJustBeforeTheStatementStartsStopsItAsItRuns)
+{
+    db::Query insert;
+    insert.setDatabaseName(QStringLiteral("Data_Base"));
+    insert.setSql(
+        QStringLiteral("insert into %1 with recursive c(n) as (select 1 union all select n + 1 from c"
+                       " where n < 3000000) select n from c")
+            .arg(probeTable()));
+    const exec::CancelToken cancel;
+    {
+        const CancelAtTheStart late(cancel);
+        EXPECT_THROW(insert.execute(cancel), exec::Cancelled);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1").arg(probeTable())), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select 40 + 2")), 42);
 }
 
 TEST_P(QueryCancelTest, CancelAfterTheQueryEndedTouchesNeitherItNorTheClosedConnection)

@@ -83,7 +83,7 @@ protected:
 
     Outcome run(const QString& text, const std::vector<Parameter>& params = {}, bool decimals = false)
     {
-        return m_runner->run(text, params, true, decimals);
+        return m_runner->run(text, params, true, decimals, {});
     }
 
     QString errorOf(const QString& text)
@@ -201,7 +201,7 @@ TEST_P(RunnerContract, EveryStatementOfATextRunsAndTheLastRowsAreKept)
     EXPECT_EQ(outcome.rows->column(1).value(0), QVariant(QStringLiteral("a;b")));
     EXPECT_EQ(m_runner
                   ->run(QStringLiteral("delete from sample where i = 9; delete from sample where i = 7"), {},
-                        false, false)
+                        false, false, {})
                   .rowsAffected,
               1);
 }
@@ -295,7 +295,7 @@ TEST(LostConnection, AClosedQtConnectionIsNotAlive)
     EXPECT_TRUE(runner.isAlive());
     QSqlDatabase::database(name, false).close();
     EXPECT_FALSE(runner.isAlive());
-    EXPECT_THROW(runner.run(QStringLiteral("select 1"), {}, true, false), db::Error);
+    EXPECT_THROW(runner.run(QStringLiteral("select 1"), {}, true, false, {}), db::Error);
     QSqlDatabase::removeDatabase(name);
 }
 

@@ -10,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class ViewerTest : public testing::Test, public ReportFixture
@@ -102,6 +105,22 @@ TEST_F(ViewerTest, ClosingOrCancellingStopsTheCount)
     EXPECT_FALSE(viewer.generate());
     EXPECT_EQ(viewer.pageCount(), 0);
     EXPECT_EQ(viewer.statusText(), "Geração cancelada");
+}
+
+// The count lets events through by time, not by pages: a few slow pages are enough for a
+// cancel to be heard between them.
+TEST_F(ViewerTest, SlowPagesLetEventsThroughBetweenThemAndACancelStopsTheCount)
+{
+    report.detail()->setBeforePrint([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    QStringList statuses;
+    QObject::connect(&viewer, &report::Viewer::statusChanged, &viewer, [&](const QString& text) {
+        statuses << text;
+        if (statuses.size() == 2)
+            viewer.cancel();
+    });
+    EXPECT_FALSE(viewer.generate());
+    EXPECT_EQ(statuses,
+              QStringList({"Calculando página 1 ...", "Calculando página 2 ...", "Geração cancelada"}));
 }
 
 TEST_F(ViewerTest, PrintsTheReportShown)

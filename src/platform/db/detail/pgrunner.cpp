@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <exception>
 #include <optional>
@@ -24,6 +25,9 @@ struct ResultDeleter
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
+// How long a statement runs between two looks at its cancel token.
+constexpr int kLookEveryMs = 100;
+
 QString messageOf(const char* text)
 {
     return QString::fromUtf8(text).trimmed();
@@ -36,9 +40,10 @@ QString messageOf(const char* text)
 class Pending
 {
 public:
-    Pending(PGconn* connection, PGcancel* cancel)
+    Pending(PGconn* connection, PGcancel* cancel, const exec::CancelToken& token)
         : m_connection(connection)
         , m_cancel(cancel)
+        , m_token(token)
         , m_exceptions(std::uncaught_exceptions())
     {}
     ~Pending()
@@ -57,9 +62,23 @@ public:
     Pending(const Pending&) = delete;
     Pending& operator=(const Pending&) = delete;
 
-    // The next result, nullptr once every one is taken.
+    // The next result, nullptr once every one is taken. A server drops a cancel request that
+    // comes before it has read the statement, so while the token is cancelled and the
+    // statement still runs, the request goes again every slice.
     PGresult* next()
     {
+        while (PQisBusy(m_connection) != 0) {
+            if (!readable(kLookEveryMs)) {
+                if (m_token.cancelled() && m_cancel != nullptr) {
+                    char error[256];
+                    PQcancel(m_cancel, error, sizeof error);
+                }
+                continue;
+            }
+            // A failure to read leaves its error result to PQgetResult.
+            if (PQconsumeInput(m_connection) == 0)
+                break;
+        }
         PGresult* result = PQgetResult(m_connection);
         m_taken = result == nullptr;
         return result;
@@ -78,8 +97,16 @@ public:
     }
 
 private:
+    // True when the connection has something to read (or has failed) within `ms`.
+    bool readable(int ms) const
+    {
+        pollfd socket{PQsocket(m_connection), POLLIN, 0};
+        return socket.fd < 0 || poll(&socket, 1, ms) != 0;
+    }
+
     PGconn* m_connection;
     PGcancel* m_cancel;
+    const exec::CancelToken& m_token;
     int m_exceptions;
     bool m_taken = false;
 };
@@ -117,20 +144,21 @@ PgRunner::~PgRunner()
     PQfreeCancel(m_cancel);
 }
 
-Outcome PgRunner::run(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals)
+Outcome PgRunner::run(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals,
+                      const exec::CancelToken& cancel)
 {
     Outcome outcome;
     for (const QString& statement : splitStatements(text))
-        runOne(statement, params, keepRows, decimals, nullptr, outcome);
+        runOne(statement, params, keepRows, decimals, cancel, nullptr, outcome);
     return outcome;
 }
 
 void PgRunner::runInto(const QString& text, const std::vector<Parameter>& params, bool decimals,
-                       RowsReceiver& receiver)
+                       const exec::CancelToken& cancel, RowsReceiver& receiver)
 {
     Outcome outcome;
     for (const QString& statement : splitStatements(text))
-        runOne(statement, params, true, decimals, &receiver, outcome);
+        runOne(statement, params, true, decimals, cancel, &receiver, outcome);
 }
 
 bool PgRunner::isAlive() const
@@ -174,12 +202,13 @@ void PgRunner::send(const QString& statement, const std::vector<Parameter>& para
 }
 
 void PgRunner::runOne(const QString& statement, const std::vector<Parameter>& params, bool keepRows,
-                      bool decimals, RowsReceiver* receiver, Outcome& outcome)
+                      bool decimals, const exec::CancelToken& cancel, RowsReceiver* receiver,
+                      Outcome& outcome)
 {
     send(statement, params);
     // One row at a time: the client never holds a whole result twice.
     PQsetSingleRowMode(m_connection);
-    Pending pending(m_connection, m_cancel);
+    Pending pending(m_connection, m_cancel, cancel);
     std::optional<PgRows> reader;
     QString failure;
     while (Result result{pending.next()}) {

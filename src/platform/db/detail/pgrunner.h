@@ -17,10 +17,10 @@ public:
     PgRunner(const PgRunner&) = delete;
     PgRunner& operator=(const PgRunner&) = delete;
 
-    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
-                bool decimals) override;
+    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals,
+                const exec::CancelToken& cancel) override;
     void runInto(const QString& text, const std::vector<Parameter>& params, bool decimals,
-                 RowsReceiver& receiver) override;
+                 const exec::CancelToken& cancel, RowsReceiver& receiver) override;
     // libpq takes a connection from any thread while one thread at a time uses it.
     bool runsOnAnyThread() const override { return true; }
     bool isAlive() const override;
@@ -30,7 +30,7 @@ public:
 
 private:
     void runOne(const QString& statement, const std::vector<Parameter>& params, bool keepRows, bool decimals,
-                RowsReceiver* receiver, Outcome& outcome);
+                const exec::CancelToken& cancel, RowsReceiver* receiver, Outcome& outcome);
     void send(const QString& statement, const std::vector<Parameter>& params);
 
     pg_conn* m_connection;

@@ -1,5 +1,6 @@
 #include "platform/db/detail/qtrunner.h"
 
+#include "platform/db/detail/sqlitecancelcheck.h"
 #include "platform/db/detail/sqlitecolumn.h"
 #include "platform/db/detail/sqlparams.h"
 #include "platform/db/error.h"
@@ -14,6 +15,8 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace db::detail {
 
@@ -117,11 +120,12 @@ Column makeColumn(const QSqlQuery& query, const QSqlRecord& record, int index, b
 
 } // namespace
 
-// Publishes the native handles of the runner's connection for the length of a run.
+// Publishes the native handles of the runner's connection for the length of a run; SQLite's
+// statements also poll the run's cancel token.
 class QtRunner::Interruptible
 {
 public:
-    explicit Interruptible(QtRunner& runner)
+    Interruptible(QtRunner& runner, const exec::CancelToken& token)
         : m_runner(runner)
     {
         const QVariant handle = QSqlDatabase::database(runner.m_qtConnection, false).driver()->handle();
@@ -131,6 +135,8 @@ public:
         std::lock_guard lock(runner.m_interruptMutex);
         runner.m_sqlite = sqlite;
         runner.m_cancel = cancel;
+        if (sqlite != nullptr)
+            m_check.emplace(sqlite, token);
     }
     ~Interruptible()
     {
@@ -145,11 +151,13 @@ public:
 
 private:
     QtRunner& m_runner;
+    std::optional<SqliteCancelCheck> m_check;
 };
 
-Outcome QtRunner::run(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals)
+Outcome QtRunner::run(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals,
+                      const exec::CancelToken& cancel)
 {
-    const Interruptible interruptible(*this);
+    const Interruptible interruptible(*this, cancel);
     Outcome outcome;
     for (const QString& statement : splitStatements(text)) {
         Outcome one = runOne(statement, params, keepRows, decimals);

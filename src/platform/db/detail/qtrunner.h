@@ -18,8 +18,8 @@ public:
         : m_qtConnection(qtConnection)
     {}
 
-    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
-                bool decimals) override;
+    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals,
+                const exec::CancelToken& cancel) override;
     bool isAlive() const override;
     void interrupt() override;
 

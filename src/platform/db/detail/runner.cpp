@@ -3,9 +3,9 @@
 namespace db::detail {
 
 void Runner::runInto(const QString& text, const std::vector<Parameter>& params, bool decimals,
-                     RowsReceiver& receiver)
+                     const exec::CancelToken& cancel, RowsReceiver& receiver)
 {
-    Outcome outcome = run(text, params, true, decimals);
+    Outcome outcome = run(text, params, true, decimals, cancel);
     if (!outcome.rows)
         return;
     outcome.rows->publish();

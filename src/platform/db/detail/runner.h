@@ -3,6 +3,7 @@
 #include "platform/db/detail/rowstore.h"
 #include "platform/db/detail/rowsreceiver.h"
 #include "platform/db/parameter.h"
+#include "platform/exec/canceltoken.h"
 
 #include <QString>
 
@@ -22,18 +23,20 @@ struct Outcome
 // Runs statement texts on one open physical connection. A text may hold several
 // statements separated by ";"; each runs in turn. Failures are thrown as db::Error
 // carrying the database's own message whole. With decimals, columns declared with a
-// scale are typed Decimal (the connection's "ENABLE BCD"); otherwise they are Float.
+// scale are typed Decimal (the connection's "ENABLE BCD"); otherwise they are Float. Once
+// `cancel` is cancelled, also before the statement has started, the statement fails soon with
+// a db::Error.
 class Runner
 {
 public:
     virtual ~Runner() = default;
 
     virtual Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
-                        bool decimals) = 0;
+                        bool decimals, const exec::CancelToken& cancel) = 0;
     // Runs as run() with keepRows, handing each result's rows to receiver as they arrive. The
     // base hands them over once the text has run.
     virtual void runInto(const QString& text, const std::vector<Parameter>& params, bool decimals,
-                         RowsReceiver& receiver);
+                         const exec::CancelToken& cancel, RowsReceiver& receiver);
     // True when statements may run on another thread than the one that opened the connection.
     virtual bool runsOnAnyThread() const { return false; }
     // False once the connection under the runner is lost; it never comes back.

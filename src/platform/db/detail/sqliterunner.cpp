@@ -1,5 +1,6 @@
 #include "platform/db/detail/sqliterunner.h"
 
+#include "platform/db/detail/sqlitecancelcheck.h"
 #include "platform/db/detail/sqlitecolumn.h"
 #include "platform/db/detail/sqliterows.h"
 
@@ -82,21 +83,22 @@ void bind(sqlite3* handle, sqlite3_stmt* statement, const std::vector<Parameter>
 } // namespace
 
 Outcome SqliteRunner::run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
-                          bool decimals)
+                          bool decimals, const exec::CancelToken& cancel)
 {
-    return runAll(text, params, keepRows, decimals, nullptr);
+    return runAll(text, params, keepRows, decimals, cancel, nullptr);
 }
 
 void SqliteRunner::runInto(const QString& text, const std::vector<Parameter>& params, bool decimals,
-                           RowsReceiver& receiver)
+                           const exec::CancelToken& cancel, RowsReceiver& receiver)
 {
-    runAll(text, params, true, decimals, &receiver);
+    runAll(text, params, true, decimals, cancel, &receiver);
 }
 
 Outcome SqliteRunner::runAll(const QString& text, const std::vector<Parameter>& params, bool keepRows,
-                             bool decimals, RowsReceiver* receiver)
+                             bool decimals, const exec::CancelToken& cancel, RowsReceiver* receiver)
 {
     sqlite3* handle = m_handle;
+    const SqliteCancelCheck check(handle, cancel);
     Outcome outcome;
     const QByteArray utf8 = text.toUtf8();
     const char* tail = utf8.constData();

@@ -14,10 +14,10 @@ public:
         : m_handle(handle)
     {}
 
-    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows,
-                bool decimals) override;
+    Outcome run(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals,
+                const exec::CancelToken& cancel) override;
     void runInto(const QString& text, const std::vector<Parameter>& params, bool decimals,
-                 RowsReceiver& receiver) override;
+                 const exec::CancelToken& cancel, RowsReceiver& receiver) override;
     // SQLite takes a handle from any thread while one thread at a time uses it.
     bool runsOnAnyThread() const override { return true; }
     bool isAlive() const override { return true; }
@@ -25,7 +25,7 @@ public:
 
 private:
     Outcome runAll(const QString& text, const std::vector<Parameter>& params, bool keepRows, bool decimals,
-                   RowsReceiver* receiver);
+                   const exec::CancelToken& cancel, RowsReceiver* receiver);
 
     sqlite3* m_handle;
 };
