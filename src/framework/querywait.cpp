@@ -22,11 +22,28 @@ namespace {
 // the fetch nothing.
 constexpr int kLookEveryMs = 40;
 
+bool isUserInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-QueryWait::QueryWait(QWidget* window, QLabel* status)
+QueryWait::QueryWait(QWidget* window, QLabel* status, QWidget* exitButton)
     : m_window(window)
     , m_status(status)
+    , m_exitButton(exitButton)
 {}
 
 QueryWait::~QueryWait() = default;
@@ -76,20 +93,23 @@ bool QueryWait::inWindow(QObject* object) const
 
 bool QueryWait::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && inWindow(watched)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            m_cancel.cancel();
-            return true;
-        }
-    } else if (event->type() == QEvent::Close && watched == m_window && !m_closeAfter) {
+    if (event->type() == QEvent::Close && watched == m_window && !m_closeAfter) {
         // The window closes once the query has stopped, not while its rows still arrive.
         event->ignore();
         m_closeAfter = true;
         m_cancel.cancel();
         return true;
     }
-    return QObject::eventFilter(watched, event);
+    if (!isUserInput(event) || !inWindow(watched))
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            m_cancel.cancel();
+            return true;
+        }
+    }
+    return watched != m_exitButton;
 }
 
 void QueryWait::showCount(int rows)

@@ -15,14 +15,15 @@ namespace framework {
 
 // Waits on the GUI thread for a data set whose rows arrive in the background: the window goes
 // on repainting under the busy cursor, a status label shows the rows read so far, and Esc in
-// the window or closing it stops the query. A window closed meanwhile closes once the query
-// has stopped.
+// the window, closing it or its exit button stops the query. Other keys and clicks in the
+// window are held back meanwhile: the connection serves no other statement until the rows are
+// in. A window closed meanwhile closes once the query has stopped.
 class QueryWait : public QObject
 {
     Q_OBJECT
 
 public:
-    QueryWait(QWidget* window, QLabel* status);
+    QueryWait(QWidget* window, QLabel* status, QWidget* exitButton);
     ~QueryWait() override;
 
     // The token to open the query with; Esc and closing the window cancel it.
@@ -40,6 +41,7 @@ private:
 
     QWidget* m_window;
     QLabel* m_status;
+    QWidget* m_exitButton;
     exec::CancelToken m_cancel;
     bool m_closeAfter = false;
 };

@@ -51,8 +51,9 @@ void TF_RConferenciaExpedicaoRastreio::B_VisualizaClick(QObject* sender)
     TF_Print_Form5::B_VisualizaClick(sender);
     const FiltrosExpedicao filtros = LeFiltros();
     db::Query& dados = Relatorio->dados(filtros.opcao);
-    // The rows arrive in the background: the window repaints, counts them and stops on Esc.
-    framework::QueryWait espera(this, L_Status);
+    // The rows arrive in the background: the window repaints, counts them and stops on Esc
+    // or Sair.
+    framework::QueryWait espera(this, L_Status, B_Sair);
     RecusaPeriodo([&] { RelatorioExpedicao::abreEmFundo(dados, filtros, espera.token()); });
     try {
         espera.wait(dados);

@@ -50,8 +50,9 @@ protected:
         QTimer olhador;
         olhador.setInterval(10);
         QObject::connect(&olhador, &QTimer::timeout, [&] {
+            // The preview lets events through while it counts its pages: look once it has.
             auto* janela = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
-            if (!janela)
+            if (!janela || janela->ppViewer1->pageCount() == 0)
                 return;
             olhador.stop();
             QApplication::setActiveWindow(janela);
@@ -447,9 +448,11 @@ TEST_P(ReportRunTest, EscOrClosingStopsALongQueryWhoseRowsTheStatusLineCounts)
             const QRegularExpressionMatch lido = contagem.match(texto);
             if (!lido.hasMatch() || QString(lido.captured(1)).remove('.').toInt() == 0)
                 return;
+            // Held back while the rows arrive: a second run would find the connection busy.
+            QTest::mouseClick(j.B_Visualiza, Qt::LeftButton);
             parou = true;
             if (fecha)
-                j.B_Sair->click();
+                QTest::mouseClick(j.B_Sair, Qt::LeftButton);
             else
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &j,
                                 Qt::Key_Escape);

@@ -5,6 +5,18 @@
 
 namespace report {
 
+namespace {
+
+// Qt's type registry outlives a library the host unloads and loads again, and would then keep
+// pointing at this type's unloaded code: the registration goes when the library does.
+struct Registration
+{
+    ~Registration() { QMetaType::unregisterMetaType(QMetaType::fromType<FixedDecimal>()); }
+};
+const Registration registration;
+
+} // namespace
+
 FixedDecimal FixedDecimal::fromUnits(std::int64_t units)
 {
     FixedDecimal d;
