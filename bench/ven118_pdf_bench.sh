@@ -85,7 +85,9 @@ if [ -n "$bare" ]; then
   bare=$best_wall
   printf '  (%s rows)\n' "$rows"
 fi
-show shell "query, ${server:+psql}${server:-sqlite3 shell}"
+reference_name="sqlite3 shell"
+[ -z "$server" ] || reference_name=psql
+show shell "query, $reference_name"
 query=$best_wall
 printf '  (%s to %s)\n' "$first" "$last"
 for threads in $counts; do
