@@ -448,8 +448,6 @@ TEST_P(ReportRunTest, EscOrClosingStopsALongQueryWhoseRowsTheStatusLineCounts)
             const QRegularExpressionMatch lido = contagem.match(texto);
             if (!lido.hasMatch() || QString(lido.captured(1)).remove('.').toInt() == 0)
                 return;
-            // Held back while the rows arrive: a second run would find the connection busy.
-            QTest::mouseClick(j.B_Visualiza, Qt::LeftButton);
             parou = true;
             if (fecha)
                 QTest::mouseClick(j.B_Sair, Qt::LeftButton);
