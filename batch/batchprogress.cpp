@@ -29,16 +29,14 @@ void BatchProgress::readingRows()
     show(QStringLiteral("reading rows ..."), true);
 }
 
-void BatchProgress::countingPages(int rows, int totalRows, int pages)
+void BatchProgress::writingPages(int rows, int pages, bool counted, int written)
 {
-    show(QStringLiteral("%1 of %2 rows read, %3 pages").arg(rows).arg(totalRows).arg(pages),
-         rows == totalRows);
-}
-
-void BatchProgress::writingPages(int rows, int pages, int totalPages)
-{
-    show(QStringLiteral("%1 rows read, %2 of %3 pages written").arg(rows).arg(pages).arg(totalPages),
-         pages == totalPages);
+    if (!counted) {
+        show(QStringLiteral("%1 rows read, %2 pages counted, %3 written").arg(rows).arg(pages).arg(written));
+        return;
+    }
+    show(QStringLiteral("%1 rows read, %2 of %3 pages written").arg(rows).arg(written).arg(pages),
+         written == pages);
 }
 
 void BatchProgress::writingRows(int rows, int totalRows)

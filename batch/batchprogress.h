@@ -22,9 +22,9 @@ public:
 
     bool isShown() const { return m_shown; }
     void readingRows();
-    // While the pages are counted: rows gone through of all, pages so far.
-    void countingPages(int rows, int totalRows, int pages);
-    void writingPages(int rows, int pages, int totalPages);
+    // While rows arrive and pages are counted and written, all at once: the rows read so far,
+    // the pages counted (all of them once `counted`) and the pages written.
+    void writingPages(int rows, int pages, bool counted, int written);
     void writingRows(int rows, int totalRows);
     // Clears the line, so the program's own last words start at its beginning.
     void finish();

@@ -7,8 +7,8 @@
 #include "data/U_Rotinas_Library.h"
 #include "platform/db/query.h"
 #include "platform/exec/cancelled.h"
+#include "platform/exec/orderedexecutor.h"
 #include "platform/report/generator.h"
-#include "platform/report/datasource.h"
 #include "platform/report/pdfexport.h"
 #include "reports/DescricaoFiltro.h"
 #include "reports/LayoutConferencia.h"
@@ -16,6 +16,8 @@
 #include "reports/RelatorioExpedicao.h"
 
 #include <QFileInfo>
+
+#include <limits>
 
 namespace {
 
@@ -43,6 +45,43 @@ FiltroOpcional row(const std::optional<qint64>& code, const std::optional<CampoF
     if (campo)
         filtro.descricao = DescricaoFiltro::busca(*campo, filtro.valor);
     return filtro;
+}
+
+// Writes the layout's pages over `rows`, which may still be arriving; gives the page count.
+int writePdf(LayoutConferencia& layout, const db::DataSet& rows, const QString& path, int threads,
+             BatchProgress* progress, const exec::CancelToken& cancel)
+{
+    layout.setDevice(report::Report::Device::PdfFile);
+    report::Generator generator(layout);
+    int written = 0;
+    const auto show = [&] {
+        if (progress)
+            progress->writingPages(rows.recordCount(), generator.pageCount(), generator.isPrepared(),
+                                   written);
+    };
+    // Pages are counted and built while the rows arrive, on a thread other than the data set's
+    // own: that one would settle the rows under the readers' feet.
+    exec::OrderedExecutor::Options one;
+    one.threads = 1;
+    one.callerWorks = false;
+    exec::OrderedExecutor thread(std::move(one), cancel);
+    if (thread.threadCount() == 0)
+        rows.waitForRows(std::numeric_limits<int>::max());
+    thread.submit([&](int) {
+        report::PdfExport::write(
+            generator, path, 0, -1, threads,
+            [&](int pages) {
+                cancel.throwIfCancelled();
+                written = pages;
+                show();
+            },
+            [&](int) {
+                show();
+                return !cancel.cancelled();
+            });
+    });
+    thread.finish();
+    return generator.pageCount();
 }
 
 } // namespace
@@ -73,12 +112,12 @@ BatchReport::Result BatchReport::write(const BatchOptions& options, BatchProgres
         RelatorioExpedicao relatorio;
         if (progress)
             progress->readingRows();
-        LayoutConferencia& layout = relatorio.prepara(f, cancel);
-        const int rows = relatorio.dados(f.opcao).recordCount();
         // Both files go to a temporary file renamed when complete, so a failed run leaves no
         // half file.
         const QFileInfo target(options.output);
         if (options.format == BatchOptions::Format::Xlsx) {
+            LayoutConferencia& layout = relatorio.prepara(f, cancel);
+            const int rows = relatorio.dados(f.opcao).recordCount();
             PlanilhaExpedicao::grava(layout, target.absoluteFilePath(), [&](int written) {
                 cancel.throwIfCancelled();
                 if (progress)
@@ -86,23 +125,10 @@ BatchReport::Result BatchReport::write(const BatchOptions& options, BatchProgres
             });
             return {target.absoluteFilePath(), 0, rows};
         }
-        layout.setDevice(report::Report::Device::PdfFile);
-        report::Generator generator(layout);
-        const report::DataSource& dados = *layout.dataSource();
-        // Counted while written: pages are built as soon as they are counted.
-        report::PdfExport::write(
-            generator, target.absoluteFilePath(), 0, -1, options.threads,
-            [&](int written) {
-                cancel.throwIfCancelled();
-                if (progress)
-                    progress->writingPages(rows, written, generator.pageCount());
-            },
-            [&](int pages) {
-                if (progress)
-                    progress->countingPages(dados.row(), rows, pages);
-                return !cancel.cancelled();
-            });
-        return {target.absoluteFilePath(), generator.pageCount(), rows};
+        LayoutConferencia& layout = relatorio.preparaEmFundo(f, cancel);
+        const int pages = writePdf(layout, relatorio.dados(f.opcao), target.absoluteFilePath(),
+                                   options.threads, progress, cancel);
+        return {target.absoluteFilePath(), pages, relatorio.dados(f.opcao).recordCount()};
     } catch (const BatchFailure&) {
         throw;
     } catch (const exec::Cancelled&) {

@@ -18,6 +18,8 @@ struct Run
 {
     long long rows = 0;
     double seconds = 0;
+    // Until the first row: what a reader of the rows as they come waits for in any case.
+    double firstRow = 0;
 };
 
 // Company 1, the days from..to of the data, with an optional client filter.
@@ -28,10 +30,15 @@ Run runReport(sqlite3* db, const std::string& sql, const std::string& from, cons
     erpdb::Statement query(db, sql);
     query.bind(1, 1.0).bind(2, from).bind(3, to).bind(4, client).bind(5, 0LL).bind(6, 0LL);
     query.bind(7, std::string("0")).bind(8, std::string("0"));
+    const auto since = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     Run run;
-    while (query.step())
-        ++run.rows;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    while (query.step()) {
+        if (++run.rows == 1)
+            run.firstRow = since();
+    }
+    run.seconds = since();
     return run;
 }
 
@@ -63,8 +70,8 @@ int main(int argc, char** argv)
             const auto ddmmyyyy = [](const std::string& iso) {
                 return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
             };
-            std::printf("analytic, company 1, all days %lld rows %.3f s %s %s\n", run.rows, run.seconds,
-                        ddmmyyyy(first).c_str(), ddmmyyyy(last).c_str());
+            std::printf("analytic, company 1, all days %lld rows %.3f s %s %s first row %.3f s\n", run.rows,
+                        run.seconds, ddmmyyyy(first).c_str(), ddmmyyyy(last).c_str(), run.firstRow);
             sqlite3_close(db);
             return 0;
         }

@@ -21,6 +21,7 @@ cases=(
   "platform/db/db_querybackground_test" "*"
   "platform/db/db_rowstore_test" "RowStoreTest.ReadersSeePublishedRowsWhileTheStoreGrows"
   "platform/db/db_query_test" "QueryTest.SeveralThreadsReadOneResultAtOnce:QueryTest.LongResultsReadBackValueForValue:QueryTest.ALongResultFailingHalfWayFailsTheOpen"
+  "reports/LayoutDataSource_test" "LayoutDataSourceTest.PagesOverRowsStillArriving*:LayoutDataSourceTest.AFailureWhileRowsArrive*"
   "batch/batch_report_test" "Backends/BatchPagesTest.EveryThreadCountWritesTheSameFile/NativeSqlite"
 )
 targets=()

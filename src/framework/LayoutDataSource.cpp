@@ -17,6 +17,17 @@ int LayoutDataSource::rowCount() const
     return m_dataSet.recordCount();
 }
 
+int LayoutDataSource::waitForRows(int count)
+{
+    m_dataSet.waitForRows(count);
+    return rowCount();
+}
+
+bool LayoutDataSource::isComplete() const
+{
+    return !m_dataSet.isFetching();
+}
+
 void LayoutDataSource::seek(int row)
 {
     m_row = std::clamp(row, 0, rowCount());
@@ -24,6 +35,9 @@ void LayoutDataSource::seek(int row)
 
 int LayoutDataSource::fieldIndex(const QString& name) const
 {
+    // The columns are known with the first row, or with the end of an empty result.
+    if (m_dataSet.isActive() && m_dataSet.fieldCount() == 0)
+        m_dataSet.waitForRows(1);
     return m_dataSet.fieldIndex(name);
 }
 
@@ -34,6 +48,9 @@ QVariant LayoutDataSource::value(int field) const
 
 report::DataSource::FieldKind LayoutDataSource::fieldKind(int field) const
 {
+    // A column still filling may yet take a value of another type.
+    if (!isComplete())
+        return FieldKind::Unknown;
     const db::Field column = m_dataSet.field(field);
     if (!column.holdsOnlyItsType())
         return FieldKind::Unknown;

@@ -315,18 +315,23 @@ void LayoutConferencia::montaRodape()
     pagina->setAlignment(Qt::AlignRight);
 }
 
+void LayoutConferencia::carregaLogo()
+{
+    if (!m_logo->isVisible() || m_logoCarregado)
+        return;
+    m_logoCarregado = true;
+    try {
+        const std::unique_ptr<QImage> imagem = m_carregadorLogo ? m_carregadorLogo() : nullptr;
+        if (imagem)
+            m_logo->setImage(*imagem);
+    } catch (const std::exception&) {
+        // Without its logo the report is still worth printing.
+    }
+}
+
 void LayoutConferencia::iniciaRelatorio()
 {
-    if (m_logo->isVisible() && !m_logoCarregado) {
-        m_logoCarregado = true;
-        try {
-            const std::unique_ptr<QImage> imagem = m_carregadorLogo ? m_carregadorLogo() : nullptr;
-            if (imagem)
-                m_logo->setImage(*imagem);
-        } catch (const std::exception&) {
-            // Without its logo the report is still worth printing.
-        }
-    }
+    carregaLogo();
     const report::DataSource* dados = dataSource();
     m_campoRomaneio = dados ? dados->requireField(QStringLiteral("SEQUENCIAL_ROMANEIO")) : -1;
     m_campoProduto = dados ? dados->requireField(QStringLiteral("CODIGO_PRODUTO")) : -1;

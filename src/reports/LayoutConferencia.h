@@ -78,13 +78,16 @@ public:
     // GetLogotipoEmpresa unless replaced (tests).
     void setCarregadorLogo(CarregadorLogo carregador) { m_carregadorLogo = std::move(carregador); }
     bool logoCarregado() const { return m_logoCarregado; }
+    // Fetches the logo once for the life of the layout, when it shows one; a failure leaves it
+    // blank. A run whose rows arrive in the background fetches it first: the connection takes
+    // no other statement while they arrive.
+    void carregaLogo();
 
     report::Group* grupoNota() const { return m_grupoNota; }
     report::Group* grupoProduto() const { return m_grupoProduto; }
 
 protected:
-    // Fetches the logo once for the life of the layout (a failure leaves it blank) and
-    // finds the fields the band logic reads.
+    // Fetches the logo (carregaLogo) and finds the fields the band logic reads.
     void iniciaRelatorio();
     void iniciaNota();
     void iniciaProduto();

@@ -134,3 +134,13 @@ LayoutConferencia& RelatorioExpedicao::prepara(const FiltrosExpedicao& filtros,
     escreveCabecalhos(filtros);
     return layout(filtros.opcao);
 }
+
+LayoutConferencia& RelatorioExpedicao::preparaEmFundo(const FiltrosExpedicao& filtros,
+                                                      const exec::CancelToken& cancel)
+{
+    escreveCabecalhos(filtros);
+    LayoutConferencia& escolhido = layout(filtros.opcao);
+    escolhido.carregaLogo();
+    abreEmFundo(dados(filtros.opcao), filtros, cancel);
+    return escolhido;
+}

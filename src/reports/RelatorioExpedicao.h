@@ -51,6 +51,9 @@ public:
     // A whole run up to the pages, for the window and ven118-pdf alike: opens the chosen
     // data set as abre does, writes the headers and gives the chosen layout.
     LayoutConferencia& prepara(const FiltrosExpedicao& filtros, const exec::CancelToken& cancel = {});
+    // As prepara, the rows then arriving in the background (abreEmFundo) once the layout has
+    // what it needs of the connection. They are read on other threads while they arrive.
+    LayoutConferencia& preparaEmFundo(const FiltrosExpedicao& filtros, const exec::CancelToken& cancel);
     // A layout like the chosen one as it stands, over the same rows, with band state and a
     // data source of its own: the PDF export builds pages on one such copy a thread.
     std::shared_ptr<LayoutConferencia> copia(OpcaoVisualizacao opcao) const;

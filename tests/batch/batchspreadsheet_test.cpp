@@ -297,8 +297,7 @@ TEST(BatchProgressTest, RewritesOneLineAndClearsIt)
         {
             BatchProgress progresso(arquivo, terminal);
             progresso.readingRows();
-            progresso.countingPages(10, 10, 1);
-            progresso.writingPages(10, 1, 1);
+            progresso.writingPages(10, 1, true, 1);
         }
         std::rewind(arquivo);
         char buffer[512] = {};
@@ -310,10 +309,8 @@ TEST(BatchProgressTest, RewritesOneLineAndClearsIt)
             continue;
         }
         const QString ultima = QStringLiteral("ven118-pdf: 10 rows read, 1 of 1 pages written");
-        EXPECT_EQ(escrito, QStringLiteral("\rven118-pdf: reading rows ..."
-                                          "\rven118-pdf: 10 of 10 rows read, 1 pages\r")
-                               + ultima + QLatin1Char('\r') + QString(ultima.size(), QLatin1Char(' '))
-                               + QLatin1Char('\r'));
+        EXPECT_EQ(escrito, QStringLiteral("\rven118-pdf: reading rows ...\r") + ultima + QLatin1Char('\r')
+                               + QString(ultima.size(), QLatin1Char(' ')) + QLatin1Char('\r'));
     }
 }
 

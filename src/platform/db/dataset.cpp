@@ -112,7 +112,7 @@ int DataSet::readyRows() const
 bool DataSet::isFetching() const
 {
     settleIfEnded();
-    return m_fetch != nullptr;
+    return m_fetch != nullptr && m_fetch->isRunning();
 }
 
 int DataSet::waitForRows(int count) const

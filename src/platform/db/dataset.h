@@ -54,7 +54,8 @@ public:
     // True while rows arrive in the background. On the data set's own thread, the first look
     // after the fetch has ended settles it: the rows become the data set's, positioned on the
     // first one when it stood on none, and a failure of the fetch is thrown once, as open()
-    // throws it, leaving the data set closed.
+    // throws it, leaving the data set closed. On another thread it only tells whether the fetch
+    // has ended; the rows stay readable there as long as the data set's thread leaves them be.
     bool isFetching() const;
     // Blocks until readyRows() >= count or the fetch has ended; returns readyRows(). Rethrows
     // the fetch's failure (db::Error, exec::Cancelled); settles as isFetching() does.

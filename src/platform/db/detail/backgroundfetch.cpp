@@ -43,6 +43,7 @@ void BackgroundFetch::runWork() noexcept
 void BackgroundFetch::begin(std::unique_ptr<RowStore> rows)
 {
     const std::lock_guard lock(m_mutex);
+    m_latest.store(rows.get(), std::memory_order_release);
     m_stores.push_back(std::move(rows));
     m_changed.notify_all();
 }
@@ -53,21 +54,10 @@ void BackgroundFetch::published()
     m_changed.notify_all();
 }
 
-RowStore* BackgroundFetch::store() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_stores.empty() ? nullptr : m_stores.back().get();
-}
-
-int BackgroundFetch::readyLocked() const
-{
-    return m_stores.empty() ? 0 : m_stores.back()->readyRows();
-}
-
 int BackgroundFetch::readyRows() const
 {
-    const std::lock_guard lock(m_mutex);
-    return readyLocked();
+    const RowStore* latest = store();
+    return latest == nullptr ? 0 : latest->readyRows();
 }
 
 bool BackgroundFetch::isRunning() const
@@ -79,10 +69,10 @@ bool BackgroundFetch::isRunning() const
 int BackgroundFetch::waitForRows(int count) const
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return !m_running || readyLocked() >= count; });
+    m_changed.wait(lock, [&] { return !m_running || readyRows() >= count; });
     if (!m_running && m_failure)
         std::rethrow_exception(m_failure);
-    return readyLocked();
+    return readyRows();
 }
 
 std::unique_ptr<RowStore> BackgroundFetch::takeResult()
@@ -94,6 +84,7 @@ std::unique_ptr<RowStore> BackgroundFetch::takeResult()
         return nullptr;
     std::unique_ptr<RowStore> result = std::move(m_stores.back());
     m_stores.pop_back();
+    m_latest.store(nullptr, std::memory_order_release);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/detail/rowsreceiver.h"
 #include "platform/exec/canceltoken.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -32,9 +33,9 @@ public:
     BackgroundFetch& operator=(const BackgroundFetch&) = delete;
 
     // The store of the latest result; nullptr until its columns are known. It lives as long
-    // as the fetch.
-    RowStore* store() const;
-    // Rows of store() published so far; from any thread.
+    // as the fetch. From any thread, without a lock: readers ask for every value.
+    RowStore* store() const { return m_latest.load(std::memory_order_acquire); }
+    // Rows of store() published so far; from any thread, without a lock.
     int readyRows() const;
     bool isRunning() const;
     // Blocks until readyRows() >= count or the work has ended, then rethrows its failure.
@@ -47,7 +48,6 @@ private:
     void begin(std::unique_ptr<RowStore> rows) override;
     void published() override;
     void runWork() noexcept;
-    int readyLocked() const;
 
     Work m_work;
     exec::CancelToken m_stop;
@@ -55,6 +55,7 @@ private:
     mutable std::condition_variable m_changed;
     // Every store begun: a reader may still hold one that a later result replaced.
     std::vector<std::unique_ptr<RowStore>> m_stores;
+    std::atomic<RowStore*> m_latest{nullptr};
     std::exception_ptr m_failure;
     bool m_running = true;
     std::unique_ptr<exec::OrderedExecutor> m_thread;
