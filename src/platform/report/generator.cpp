@@ -509,12 +509,14 @@ void Generator::finishPage()
             throw Cancelled();
         return;
     }
-    // A built page must end where the count said the next one starts.
+    // A built page must end where the count said the next one starts; a walk through pages
+    // forgotten (forgetPage) has only their number to go by.
     const bool last = m_cursor.step == Step::Done;
     const detail::CheckpointList& counted = checkpoints();
-    const bool asCounted = last ? counted.isClosed() && m_pageIndex + 1 == counted.size()
-                                : m_pageIndex + 1 < counted.size()
-                                      && counted.at(m_pageIndex + 1)->cursor == m_cursor;
+    const int next = m_pageIndex + 1;
+    const bool asCounted = last ? counted.isClosed() && next == counted.size()
+                                : next < counted.size()
+                                      && (counted.isForgotten(next) || counted.at(next)->cursor == m_cursor);
     if (!asCounted)
         throw std::logic_error("As páginas geradas divergiram da contagem de páginas");
     m_sink(*m_page);

@@ -65,6 +65,11 @@ public:
     void forEachPage(int first, int last, const PageSink& sink);
     // Bytes held by the checkpoints.
     size_t checkpointBytes() const;
+    // Frees what building counted page `index` on its own takes, for a run that builds each
+    // page once: a long report then holds only the pages in hand. The page still counts, and
+    // a walk from an earlier page still builds it, but it can no longer be the first page
+    // built (std::logic_error) until the pages are counted again.
+    void forgetPage(int index) { m_checkpoints.forget(index); }
     // Where the walk stood at the top of a counted page: its row, step and running sums.
     detail::Cursor pageStart(int index) const { return checkpoints().at(index)->cursor; }
     int rowCount() const { return m_rowCount; }

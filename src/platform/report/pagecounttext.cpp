@@ -37,6 +37,13 @@ QString PageCountText::text(int pageCount) const
                          grouped().format(QVariant(pageCount), m_settings));
 }
 
+PageCountText PageCountText::onPage(int pageNumber) const
+{
+    PageCountText moved(*this);
+    moved.m_pageNumber = pageNumber;
+    return moved;
+}
+
 bool PageCountText::operator==(const PageCountText& other) const
 {
     return m_description == other.m_description && m_format.pattern() == other.m_format.pattern()

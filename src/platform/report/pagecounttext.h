@@ -18,6 +18,9 @@ public:
     PageCountText(const QString& description, int pageNumber, const FormatSettings& settings);
 
     QString text(int pageCount) const;
+    // The same text on another page; a count alone prints no page number.
+    PageCountText onPage(int pageNumber) const;
+    int pageNumber() const { return m_pageNumber; }
 
     bool operator==(const PageCountText& other) const;
     bool operator!=(const PageCountText& other) const { return !(*this == other); }

@@ -23,11 +23,11 @@ public:
     // compressed on all. A generator not yet prepared counts its pages here; on several threads
     // with copies of the layout, pages are built, drawn and written while the count goes on
     // (and while rows still arrive), and texts printing the page count are written once it is
-    // known, alike on every number of threads. An older file of that name is replaced only once
-    // the new one is complete. Throws io::WriteError when the file cannot be written.
-    // written, when given, hears the count of pages written after each page; counting, the
-    // pages counted, as Generator::prepare() tells them: returning false cancels, and write
-    // throws exec::Cancelled.
+    // known, alike on every number of threads; each page is then forgotten once written, so
+    // memory does not grow with the pages (Generator::forgetPage). An older file of that name is replaced
+    // only once the new one is complete. Throws io::WriteError when the file cannot be written. written, when
+    // given, hears the count of pages written after each page; counting, the pages counted, as
+    // Generator::prepare() tells them: returning false cancels, and write throws exec::Cancelled.
     static void write(Generator& generator, const QString& path, int first = 0, int last = -1,
                       int threads = 0, const std::function<void(int written)>& written = {},
                       const Generator::Progress& counting = {});

@@ -183,6 +183,36 @@ TEST_F(PdfExportThreadsTest, RowsArrivingWhileWritingMakeTheFileOfCompleteRows)
     }
 }
 
+// Counted while it is written, a long report holds only the pages in hand: each written page
+// is forgotten but for the first, from which the pages can all be built again in order.
+TEST_F(PdfExportThreadsTest, PagesWrittenWhileCountedAreForgotten)
+{
+    allowCopies();
+    addRows(3000);
+    report::Generator counted(report);
+    ASSERT_TRUE(counted.prepare());
+    report::Generator writing(report);
+    report::PdfExport::write(writing, m_dir.filePath("many.pdf"), 0, -1, 3);
+    ASSERT_EQ(writing.pageCount(), counted.pageCount());
+    ASSERT_GT(counted.pageCount(), 60);
+    EXPECT_LT(writing.checkpointBytes() * 4, counted.checkpointBytes());
+    // The first page, and the first each copy built with the one after it, kept for the check
+    // of the copies.
+    int alone = 0;
+    for (int page = 0; page < counted.pageCount(); ++page) {
+        try {
+            writing.page(page);
+            ++alone;
+        } catch (const std::logic_error&) {}
+    }
+    EXPECT_LE(alone, 1 + 2 * 3);
+    EXPECT_TRUE(writing.page(0) == counted.page(0));
+    std::vector<report::Page> all;
+    writing.forEachPage(0, writing.pageCount() - 1,
+                        [&all](const report::Page& page) { all.push_back(page); });
+    EXPECT_TRUE(all.back() == counted.page(counted.pageCount() - 1));
+}
+
 // Rows that stop arriving half way, or a run cancelled half way while rows arrive, end the
 // export on the caller's thread with the older file as it was and no temporary beside it,
 // whether the pages are built on the calling thread or on copies of the layout meanwhile.

@@ -41,7 +41,23 @@ std::shared_ptr<const Checkpoint> CheckpointList::at(int index) const
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (index < 0 || size_t(index) >= m_checkpoints.size())
         throw std::out_of_range("Página ainda não contada");
+    if (!m_checkpoints[size_t(index)])
+        throw std::logic_error("Página já gravada e descartada");
     return m_checkpoints[size_t(index)];
+}
+
+void CheckpointList::forget(int index)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (index < 0 || size_t(index) >= m_checkpoints.size())
+        throw std::out_of_range("Página ainda não contada");
+    m_checkpoints[size_t(index)].reset();
+}
+
+bool CheckpointList::isForgotten(int index) const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return index >= 0 && size_t(index) < m_checkpoints.size() && !m_checkpoints[size_t(index)];
 }
 
 bool CheckpointList::canBuild(int index) const
@@ -54,10 +70,12 @@ bool CheckpointList::canBuild(int index) const
 size_t CheckpointList::bytes() const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    size_t total = m_checkpoints.capacity() * sizeof(m_checkpoints.front())
-                   + sizeof(Checkpoint) * m_checkpoints.size();
+    size_t total = m_checkpoints.capacity() * sizeof(m_checkpoints.front());
     for (const auto& shared : m_checkpoints) {
+        if (!shared)
+            continue;
         const Checkpoint& checkpoint = *shared;
+        total += sizeof(Checkpoint);
         total += checkpoint.cursor.sums.capacity() * sizeof(FixedDecimal);
         total += checkpoint.cursor.groupStart.capacity() * sizeof(int);
         total += (checkpoint.visibility.capacity() + 7) / 8;

@@ -22,8 +22,11 @@ public:
     bool isClosed() const;
     int size() const;
     // Shared, so a reader keeps it through a clear() on the counting thread. Throws
-    // std::out_of_range for a page not counted.
+    // std::out_of_range for a page not counted, std::logic_error for one forgotten.
     std::shared_ptr<const Checkpoint> at(int index) const;
+    // Drops the checkpoint of a page that will not be built again; it still counts.
+    void forget(int index);
+    bool isForgotten(int index) const;
     // The page at `index` can be built: the checkpoint after it exists, or the count has
     // ended with it.
     bool canBuild(int index) const;

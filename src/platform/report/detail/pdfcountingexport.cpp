@@ -39,6 +39,7 @@ std::unique_ptr<PdfCountingExport> PdfCountingExport::start(Generator& counting,
             if (self->m_written)
                 self->m_written(++self->m_pages);
         });
+    exporting->m_builders->forgetHandedBack();
     exporting->m_builders->start(first, last);
     return exporting;
 }

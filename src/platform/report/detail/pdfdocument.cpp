@@ -105,7 +105,10 @@ void PdfDocument::addPage(const PdfPageContent& page)
     if (!page.waitingTexts.empty()) {
         writeBrackets();
         form = m_output->reserve();
-        m_waiting.push_back({form, page.widthPt, page.heightPt, page.waitingTexts});
+        m_waiting.push_back(
+            {form, page.widthPt, page.heightPt, int(m_waitingTexts.size()), int(page.waitingTexts.size())});
+        for (const PdfPageContent::WaitingText& text : page.waitingTexts)
+            m_waitingTexts.push_back({waitingKind(text), text.text->pageNumber()});
     }
     const int object = m_output->reserve();
     m_pages.push_back(object);
@@ -175,6 +178,18 @@ void PdfDocument::writeBrackets()
     m_output->writeStream(m_closing, "", m_compressed);
 }
 
+int PdfDocument::waitingKind(const PdfPageContent::WaitingText& text)
+{
+    const PageCountText kind = text.text->onPage(0);
+    for (size_t i = 0; i < m_waitingKinds.size(); ++i) {
+        const PdfPageContent::WaitingText& known = m_waitingKinds[i];
+        if (known.rect == text.rect && known.style == text.style && *known.text == kind)
+            return int(i);
+    }
+    m_waitingKinds.push_back({text.rect, text.style, std::make_shared<const PageCountText>(kind)});
+    return int(m_waitingKinds.size()) - 1;
+}
+
 void PdfDocument::writePageCountTexts()
 {
     if (m_waiting.empty())
@@ -186,8 +201,12 @@ void PdfDocument::writePageCountTexts()
         constexpr double kMmPerPoint = 25.4 / 72.0;
         auto styles = std::make_shared<StyleTable>();
         Page page(QSizeF(waiting.widthPt * kMmPerPoint, waiting.heightPt * kMmPerPoint), styles);
-        for (const PdfPageContent::WaitingText& text : waiting.texts)
-            page.addText(text.rect, styles->add(text.style), text.text->text(m_pageCount));
+        for (int i = waiting.firstText; i < waiting.firstText + waiting.texts; ++i) {
+            const WaitingText& text = m_waitingTexts[size_t(i)];
+            const PdfPageContent::WaitingText& kind = m_waitingKinds[size_t(text.kind)];
+            page.addText(kind.rect, styles->add(kind.style),
+                         kind.text->onPage(text.pageNumber).text(m_pageCount));
+        }
         renderPage(page, device);
         const PdfPageContent& content = device.content();
         for (const PdfPageContent::Glyph& used : content.glyphs)
@@ -205,6 +224,8 @@ void PdfDocument::writePageCountTexts()
         m_output->writeStream(waiting.form, dictionary, content.stream);
     }
     m_waiting.clear();
+    m_waitingTexts.clear();
+    m_waitingKinds.clear();
 }
 
 void PdfDocument::finish()

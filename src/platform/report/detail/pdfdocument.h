@@ -52,14 +52,23 @@ private:
     void writeBrackets();
     void writePageCountTexts();
 
-    // A page's texts waiting for the page count, drawn at the end as a form the page shows.
+    // A page's texts waiting for the page count, drawn at the end as a form the page shows:
+    // m_waitingTexts[firstText, firstText + texts). Kept small, a long report has many.
     struct WaitingPage
     {
         int form = 0;
         double widthPt = 0.0;
         double heightPt = 0.0;
-        std::vector<PdfPageContent::WaitingText> texts;
+        int firstText = 0;
+        int texts = 0;
     };
+    // One of them: which of the distinct texts, on which page number.
+    struct WaitingText
+    {
+        int kind = 0;
+        int pageNumber = 0;
+    };
+    int waitingKind(const PdfPageContent::WaitingText& text);
 
     std::unique_ptr<PdfOutput> m_output;
     std::unique_ptr<Deflater> m_resourceDeflater;
@@ -74,6 +83,9 @@ private:
     int m_opening = 0;
     int m_closing = 0;
     std::vector<WaitingPage> m_waiting;
+    std::vector<WaitingText> m_waitingTexts;
+    // The distinct page count texts, each as on page 0: pages tell them apart by number only.
+    std::vector<PdfPageContent::WaitingText> m_waitingKinds;
     std::vector<int> m_pages;
     // Fonts in the order pages first use them, with their objects.
     std::vector<std::pair<PdfFont*, int>> m_fontObjects;

@@ -63,6 +63,7 @@ void PdfPageBuilders::run(int first, int last)
 
 void PdfPageBuilders::start(int first, int last)
 {
+    m_first = first;
     m_next = first;
     m_last = last;
 }
@@ -106,13 +107,28 @@ bool PdfPageBuilders::addBatch(bool all)
                 built->pages.push_back(std::move(device.content()));
             });
         },
-        [this, built] {
+        [this, built, first, last] {
             if (built->firstOnCopy)
                 m_toCheck.emplace_back(built->firstOnCopyIndex, std::move(*built->firstOnCopy));
             for (const PdfPageContent& page : built->pages)
                 m_sink(page);
+            if (m_forget)
+                forget(first, last);
         });
     return true;
+}
+
+void PdfPageBuilders::forget(int first, int last)
+{
+    // Batches still in flight start after `last`: none needs these pages' checkpoints. A
+    // checked page is built again from its own and ends at the next one's.
+    for (int index = first; index <= last; ++index) {
+        const bool checked = std::any_of(m_toCheck.begin(), m_toCheck.end(), [index](const auto& check) {
+            return check.first == index || check.first + 1 == index;
+        });
+        if (!checked && index != m_first)
+            m_reference.forgetPage(index);
+    }
 }
 
 void PdfPageBuilders::checkCopy(const Page& built, int index) const

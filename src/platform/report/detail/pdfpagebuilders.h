@@ -42,6 +42,10 @@ public:
     PdfPageBuilders(const PdfPageBuilders&) = delete;
     PdfPageBuilders& operator=(const PdfPageBuilders&) = delete;
 
+    // Each page handed back is forgotten by the reference generator (Generator::forgetPage),
+    // but for the first, from which the pages can all be built again in order, and those the
+    // check of the copies builds again.
+    void forgetHandedBack() { m_forget = true; }
     // Builds pages first..last (0-based, inclusive; -1 for the last page counted) and hands
     // each back: start(), then finish(). Throws as finish() does.
     void run(int first, int last);
@@ -63,6 +67,7 @@ private:
     exec::OrderedExecutor::Options executorOptions();
     // Throws when `built`, page `index` as a copy built it, differs from the caller's.
     void checkCopy(const Page& built, int index) const;
+    void forget(int first, int last);
 
     std::vector<Generator*> m_generators;
     Generator& m_reference;
@@ -75,8 +80,10 @@ private:
     std::vector<char> m_copyBuilt;
     // The first page each copy built, with its index, to check once the count has ended.
     std::vector<std::pair<int, Page>> m_toCheck;
+    int m_first = 0;
     int m_next = 0;
     int m_last = -1;
+    bool m_forget = false;
     // Last, so its threads are joined before the devices they draw on go.
     exec::OrderedExecutor m_executor;
 };
