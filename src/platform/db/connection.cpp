@@ -12,8 +12,12 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
 
 namespace db {
 
@@ -182,6 +186,12 @@ void Connection::logOn()
             // The firm's database compares LIKE with letter case.
             if (sqlite3_exec(link->sqlite, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr)
                 != SQLITE_OK)
+                fail(QString::fromUtf8(sqlite3_errmsg(link->sqlite)));
+            // A long result's sort (a report's order by) runs on the other cores too, while
+            // the statement's own thread merges.
+            const std::string helpers = "PRAGMA threads = "
+                                        + std::to_string(std::clamp(QThread::idealThreadCount() - 1, 0, 8));
+            if (sqlite3_exec(link->sqlite, helpers.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 fail(QString::fromUtf8(sqlite3_errmsg(link->sqlite)));
             SqliteHook::runAll(link->sqlite);
         }

@@ -5,10 +5,13 @@
 #include "platform/db/sqlitehook.h"
 
 #include <QStringList>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,6 +115,12 @@ TEST_F(ConnectionTest, LikeComparesLetterCase)
               QStringList{"0"});
     EXPECT_EQ(run(QStringLiteral("select count(*) from (select 'Abc' x) where x like 'Ab%'")),
               QStringList{"1"});
+}
+
+TEST_F(ConnectionTest, SortsUseTheOtherCores)
+{
+    const int helpers = std::clamp(QThread::idealThreadCount() - 1, 0, 8);
+    EXPECT_EQ(run(QStringLiteral("pragma threads")), QStringList{QString::number(helpers)});
 }
 
 TEST_F(ConnectionTest, QueryOnClosedConnectionLogsOnWithAfterConnect)
