@@ -58,7 +58,7 @@ show() {
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, $runs rounds, $layout, ${server:+PostgreSQL }${server:-SQLite}"
 "$build/bench/erpdb_report_query" "$demo" all > "$out/period"
-read -r _ _ _ _ _ rows _ _ _ first last < "$out/period"
+read -r _ _ _ _ _ rows _ _ _ first last _ < "$out/period"
 iso() { echo "${1:6:4}-${1:3:2}-${1:0:2}"; }
 client=--shell
 [ -z "$server" ] || client=--psql
