@@ -517,8 +517,19 @@ void Generator::finishPage()
     const bool asCounted = last ? counted.isClosed() && next == counted.size()
                                 : next < counted.size()
                                       && (counted.isForgotten(next) || counted.at(next)->cursor == m_cursor);
-    if (!asCounted)
-        throw std::logic_error("As páginas geradas divergiram da contagem de páginas");
+    if (!asCounted) {
+        // Where it parted from the count, for whoever has to find out why.
+        const bool known = !last && next < counted.size() && !counted.isForgotten(next);
+        throw std::logic_error(
+            QStringLiteral("As páginas geradas divergiram da contagem de páginas na página %1 "
+                           "(linha %2, etapa %3; contada: linha %4, etapa %5)")
+                .arg(next)
+                .arg(m_cursor.row)
+                .arg(int(m_cursor.step))
+                .arg(known ? counted.at(next)->cursor.row : -1)
+                .arg(known ? int(counted.at(next)->cursor.step) : -1)
+                .toStdString());
+    }
     m_sink(*m_page);
     m_page.reset();
     if (++m_pageIndex > m_lastPage)
