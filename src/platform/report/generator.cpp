@@ -519,15 +519,18 @@ void Generator::finishPage()
                                       && (counted.isForgotten(next) || counted.at(next)->cursor == m_cursor);
     if (!asCounted) {
         // Where it parted from the count, for whoever has to find out why.
-        const bool known = !last && next < counted.size() && !counted.isForgotten(next);
+        const std::shared_ptr<const Checkpoint> expected = !last && next < counted.size()
+                                                                   && !counted.isForgotten(next)
+                                                               ? counted.at(next)
+                                                               : nullptr;
         throw std::logic_error(
             QStringLiteral("As páginas geradas divergiram da contagem de páginas na página %1 "
                            "(linha %2, etapa %3; contada: linha %4, etapa %5)")
                 .arg(next)
                 .arg(m_cursor.row)
                 .arg(int(m_cursor.step))
-                .arg(known ? counted.at(next)->cursor.row : -1)
-                .arg(known ? int(counted.at(next)->cursor.step) : -1)
+                .arg(expected ? expected->cursor.row : -1)
+                .arg(expected ? int(expected->cursor.step) : -1)
                 .toStdString());
     }
     m_sink(*m_page);
