@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace report {
 
@@ -38,10 +41,30 @@ QString withDecimalSeparator(QString text, QChar separator)
     return text.replace(QLatin1Char('.'), separator);
 }
 
-// Digits of |value| rounded to `decimals` places, "1234.500".
+// Digits of |value| rounded half up to `decimals` places, "1234.500", as QString::number
+// writes them. Up to four places the value times the power of ten is exact in a 64-bit
+// mantissa, so the rounding is done here, in integers: a report prints a weight a row.
 QString doubleDigits(double value, int decimals)
 {
-    return QString::number(std::fabs(value), 'f', decimals);
+    constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000};
+    const double magnitude = std::fabs(value);
+    if (std::numeric_limits<long double>::digits < 64 || decimals < 0 || decimals > 4 || !(magnitude < 1e14))
+        return QString::number(magnitude, 'f', decimals);
+    const long double scaled = static_cast<long double>(magnitude) * powers[decimals];
+    const long double whole = std::floor(scaled);
+    const std::uint64_t units = static_cast<std::uint64_t>(whole) + (scaled - whole >= 0.5L ? 1 : 0);
+    char text[24];
+    int at = sizeof text;
+    std::uint64_t rest = units;
+    for (int i = 0; i < decimals; ++i, rest /= 10)
+        text[--at] = char('0' + rest % 10);
+    if (decimals > 0)
+        text[--at] = '.';
+    do {
+        text[--at] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    return QString::fromLatin1(text + at, qsizetype(sizeof text) - at);
 }
 
 QString fixedDigits(FixedDecimal value, int decimals)
@@ -50,6 +73,26 @@ QString fixedDigits(FixedDecimal value, int decimals)
     if (decimals > FixedDecimal::kScale)
         digits += QString(decimals - FixedDecimal::kScale, QLatin1Char('0'));
     return digits;
+}
+
+// `value` in at least `width` digits, zeros in front; a negative value (a field of an invalid
+// date or time) as QString::number writes it.
+void appendPadded(QString& out, int value, int width)
+{
+    if (value < 0) {
+        out += QString::number(value).rightJustified(width, QLatin1Char('0'));
+        return;
+    }
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = count; i < width; ++i)
+        out += QLatin1Char('0');
+    while (count > 0)
+        out += QLatin1Char(digits[--count]);
 }
 
 QString dateTimeText(const QDateTime& value, const FormatSettings& settings)
@@ -126,26 +169,36 @@ DisplayFormat::Section DisplayFormat::parseSection(const QString& text)
     return section;
 }
 
-QString DisplayFormat::applySection(const Section& section, const QString& digits,
+QString DisplayFormat::applySection(const Section& section, QStringView digits, bool minus,
                                     const FormatSettings& settings)
 {
-    const int point = digits.indexOf(QLatin1Char('.'));
-    QString integer = point < 0 ? digits : digits.left(point);
-    QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QStringView integer = point < 0 ? digits : digits.left(point);
+    QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
     while (integer.startsWith(QLatin1Char('0')))
-        integer.remove(0, 1);
-    if (integer.size() < section.minInteger)
-        integer = integer.rightJustified(section.minInteger, QLatin1Char('0'));
-    if (section.grouping && !settings.groupSeparator.isNull()) {
-        for (int i = integer.size() - 3; i > 0; i -= 3)
-            integer.insert(i, settings.groupSeparator);
-    }
+        integer = integer.mid(1);
     while (fraction.size() > section.minDecimals && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
-    QString text = section.prefix + integer;
-    if (!fraction.isEmpty())
-        text += settings.decimalSeparator + fraction;
-    return text + section.suffix;
+    const qsizetype padding = std::max<qsizetype>(0, section.minInteger - integer.size());
+    const qsizetype integerSize = padding + integer.size();
+    const bool grouping = section.grouping && !settings.groupSeparator.isNull();
+    // Built in place: a report formats every number of every row.
+    QString text;
+    text.reserve(1 + section.prefix.size() + integerSize * 2 + 1 + fraction.size() + section.suffix.size());
+    if (minus)
+        text += QLatin1Char('-');
+    text += section.prefix;
+    for (qsizetype i = 0; i < integerSize; ++i) {
+        if (grouping && i > 0 && (integerSize - i) % 3 == 0)
+            text += settings.groupSeparator;
+        text += i < padding ? QChar(QLatin1Char('0')) : integer[i - padding];
+    }
+    if (!fraction.isEmpty()) {
+        text += settings.decimalSeparator;
+        text += fraction;
+    }
+    text += section.suffix;
+    return text;
 }
 
 QString DisplayFormat::formatNumber(bool negative, bool zero, const std::function<QString(int)>& digits,
@@ -163,8 +216,7 @@ QString DisplayFormat::formatNumber(bool negative, bool zero, const std::functio
     const bool roundsToZero = std::none_of(rounded.begin(), rounded.end(), [](QChar c) {
         return c >= QLatin1Char('1') && c <= QLatin1Char('9');
     });
-    const QString text = applySection(*section, rounded, settings);
-    return addSign && !roundsToZero ? QLatin1Char('-') + text : text;
+    return applySection(*section, rounded, addSign && !roundsToZero, settings);
 }
 
 QString DisplayFormat::format(FixedDecimal value, const FormatSettings& settings) const
@@ -313,16 +365,26 @@ int DisplayFormat::longestDateDigitRun(const QString& pattern)
 QString DisplayFormat::formatDateTime(const QDateTime& value, const QString& pattern)
 {
     const QDate date = value.date();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
     const QTime time = value.time();
-    const QLocale locale;
+    std::optional<QLocale> locale;
+    const auto names = [&locale]() -> const QLocale& {
+        if (!locale)
+            locale.emplace();
+        return *locale;
+    };
     QString out;
+    out.reserve(pattern.size() + 8);
     bool afterHour = false;
-    for (int i = 0; i < pattern.size();) {
+    for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern.at(i);
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            const int end = pattern.indexOf(c, i + 1);
-            const int stop = end < 0 ? pattern.size() : end;
-            out += pattern.mid(i + 1, stop - i - 1);
+            const qsizetype end = pattern.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? pattern.size() : end;
+            out += QStringView(pattern).mid(i + 1, stop - i - 1);
             i = stop + 1;
             continue;
         }
@@ -331,50 +393,51 @@ QString DisplayFormat::formatDateTime(const QDateTime& value, const QString& pat
         while (i + run < pattern.size() && pattern.at(i + run).toLower() == lower)
             ++run;
         i += run;
-        const auto two = [run](int v) {
-            return run >= 2 ? QString::number(v).rightJustified(2, QLatin1Char('0')) : QString::number(v);
-        };
+        const int width = run >= 2 ? 2 : 1;
         switch (lower.unicode()) {
         case 'd':
-            out += run <= 2   ? two(date.day())
-                   : run == 3 ? locale.dayName(date.dayOfWeek(), QLocale::ShortFormat)
-                              : locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            if (run <= 2)
+                appendPadded(out, day, width);
+            else
+                out += names().dayName(date.dayOfWeek(),
+                                       run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             afterHour = false;
             break;
         case 'm':
-            if (afterHour && run <= 2) {
-                out += two(time.minute());
-            } else {
-                out += run <= 2   ? two(date.month())
-                       : run == 3 ? locale.monthName(date.month(), QLocale::ShortFormat)
-                                  : locale.monthName(date.month(), QLocale::LongFormat);
-            }
+            if (afterHour && run <= 2)
+                appendPadded(out, time.minute(), width);
+            else if (run <= 2)
+                appendPadded(out, month, width);
+            else
+                out += names().monthName(month, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             afterHour = false;
             break;
         case 'y':
-            out += run <= 2 ? QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0'))
-                            : QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+            if (run <= 2)
+                appendPadded(out, year % 100, 2);
+            else
+                appendPadded(out, year, 4);
             afterHour = false;
             break;
         case 'h':
-            out += two(time.hour());
+            appendPadded(out, time.hour(), width);
             afterHour = true;
             break;
         case 'n':
-            out += two(time.minute());
+            appendPadded(out, time.minute(), width);
             afterHour = false;
             break;
         case 's':
-            out += two(time.second());
+            appendPadded(out, time.second(), width);
             afterHour = false;
             break;
         case 'z':
-            out += run >= 3 ? QString::number(time.msec()).rightJustified(3, QLatin1Char('0'))
-                            : QString::number(time.msec());
+            appendPadded(out, time.msec(), run >= 3 ? 3 : 1);
             afterHour = false;
             break;
         default:
-            out += QString(run, c);
+            for (int k = 0; k < run; ++k)
+                out += c;
             break;
         }
     }

@@ -50,7 +50,7 @@ private:
         int maxDecimals = 0;
     };
     static Section parseSection(const QString& text);
-    static QString applySection(const Section& section, const QString& digits,
+    static QString applySection(const Section& section, QStringView digits, bool minus,
                                 const FormatSettings& settings);
     QString formatNumber(bool negative, bool zero, const std::function<QString(int)>& digits,
                          const FormatSettings& settings) const;
