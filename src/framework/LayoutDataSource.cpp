@@ -46,6 +46,11 @@ QVariant LayoutDataSource::value(int field) const
     return m_dataSet.value(m_row, field);
 }
 
+bool LayoutDataSource::sameValue(int field, int row)
+{
+    return m_dataSet.sameValue(m_row, row, field);
+}
+
 report::DataSource::FieldKind LayoutDataSource::fieldKind(int field) const
 {
     // A column still filling may yet take a value of another type.

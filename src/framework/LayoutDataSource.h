@@ -22,6 +22,7 @@ public:
     int row() const override { return m_row; }
     int fieldIndex(const QString& name) const override;
     QVariant value(int field) const override;
+    bool sameValue(int field, int row) override;
     FieldKind fieldKind(int field) const override;
     using report::DataSource::value;
 

@@ -261,6 +261,15 @@ QVariant DataSet::value(int row, int column) const
     return rows()->column(column).value(row);
 }
 
+bool DataSet::sameValue(int row, int otherRow, int column) const
+{
+    checkColumn(column);
+    const int count = recordCount();
+    if (row < 0 || row >= count || otherRow < 0 || otherRow >= count)
+        return value(row, column) == value(otherRow, column);
+    return rows()->column(column).sameValue(row, otherRow);
+}
+
 bool DataSet::isNull(int row, int column) const
 {
     checkColumn(column);

@@ -86,6 +86,8 @@ public:
     // while a fetch runs.
     QVariant value(int row, int column) const;
     bool isNull(int row, int column) const;
+    // Whether two rows hold the same value in a column, as their values compare.
+    bool sameValue(int row, int otherRow, int column) const;
 
 protected:
     // Takes a newly fetched or copied result and moves to its first row.

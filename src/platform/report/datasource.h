@@ -30,6 +30,9 @@ public:
     // -1 for a name the source does not have.
     virtual int fieldIndex(const QString& name) const = 0;
     virtual QVariant value(int field) const = 0;
+    // Whether `field` holds on `row` the value it holds on the current row, as values
+    // compare; the current row stays.
+    virtual bool sameValue(int field, int row);
 
     // What every value of a field that is not null is, when the source knows it.
     enum class FieldKind { Unknown, Number, DateTime };

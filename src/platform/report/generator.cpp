@@ -281,16 +281,11 @@ void Generator::stepGroupFooter()
 int Generator::breakLevel(int nextRow)
 {
     const int groups = int(m_groupFields.size());
-    m_groupValues.clear();
-    for (int field : m_groupFields)
-        m_groupValues.push_back(m_data->value(field));
-    m_data->seek(nextRow);
     for (int level = 0; level < groups; ++level) {
-        if (m_data->value(m_groupFields[size_t(level)]) != m_groupValues[size_t(level)]) {
-            m_data->seek(m_cursor.row);
+        if (!m_data->sameValue(m_groupFields[size_t(level)], nextRow))
             return level;
-        }
     }
+    m_data->seek(nextRow);
     return groups;
 }
 

@@ -127,7 +127,6 @@ private:
     std::vector<size_t> m_sumFieldOf;
     std::vector<FixedDecimal> m_rowValues;
     std::vector<int> m_groupFields;
-    std::vector<QVariant> m_groupValues; // the current row's, while looking for a break
     std::shared_ptr<StyleTable> m_styles;
     detail::CheckpointList m_checkpoints;
     const Generator* m_counted = nullptr;

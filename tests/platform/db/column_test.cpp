@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 using db::DataType;
@@ -118,6 +121,48 @@ TEST(ColumnTest, IntegersWidenToFloatsAndOddValuesFallBackToVariants)
     EXPECT_EQ(column.value(2), QVariant(2.5));
     EXPECT_EQ(column.value(3), QVariant(QStringLiteral("n/a")));
     EXPECT_TRUE(column.isNull(1));
+}
+
+TEST(ColumnTest, SameValueAgreesWithComparingTheValues)
+{
+    Column numbers(QStringLiteral("n"), DataType::Float);
+    for (double value : {1.5, 1.5, 0.0, -0.0, std::nan(""), std::nan(""), 2.0})
+        numbers.appendFloat(value);
+    numbers.appendNull();
+    numbers.appendNull();
+    numbers.fix();
+    numbers.appendText("1.5");
+
+    Column integers(QStringLiteral("i"), DataType::Integer);
+    for (std::int64_t value : {7, 7, -7})
+        integers.appendInteger(value);
+    integers.appendNull();
+    integers.fix();
+    integers.appendFloat(7.0);
+
+    Column texts(QStringLiteral("t"), DataType::Text);
+    texts.appendText("box 5");
+    texts.appendText("box 5");
+    texts.appendNull();
+    // So many distinct texts that the pool stops looking for repeats: "box 5" again gets a
+    // number of its own.
+    for (int i = 0; i < 70000; ++i)
+        texts.appendText("box " + std::to_string(i));
+    texts.appendText("box 5");
+
+    for (const Column* column : {&numbers, &integers, &texts}) {
+        const int size = column->size();
+        const int rows[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, size - 2, size - 1};
+        for (int row : rows) {
+            for (int other : rows) {
+                if (row >= size || other >= size)
+                    continue;
+                EXPECT_EQ(column->sameValue(row, other), column->value(row) == column->value(other))
+                    << column->name().toStdString() << " rows " << row << " and " << other;
+            }
+        }
+    }
+    EXPECT_TRUE(texts.sameValue(0, texts.size() - 1));
 }
 
 TEST(ColumnTest, DateTimeColumnReadsIsoTexts)

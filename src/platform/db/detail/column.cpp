@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace db::detail {
 
 namespace {
@@ -127,6 +129,23 @@ QVariant Column::value(int row) const
         return m_variants[static_cast<std::size_t>(row)];
     }
     return QVariant();
+}
+
+bool Column::sameValue(int row, int otherRow) const
+{
+    if ((m_storage == Storage::Words || m_storage == Storage::Texts) && !m_words.odd(row)
+        && !m_words.odd(otherRow)) {
+        std::int64_t word = 0;
+        std::int64_t otherWord = 0;
+        const bool held = m_words.read(row, &word);
+        const bool otherHeld = m_words.read(otherRow, &otherWord);
+        if (!held || !otherHeld)
+            return held == otherHeld;
+        // The same bits are the same value, but for a NaN, which equals nothing.
+        if (word == otherWord && !(m_type == DataType::Float && std::isnan(real(row))))
+            return true;
+    }
+    return value(row) == value(otherRow);
 }
 
 bool Column::decide(DataType type)

@@ -66,6 +66,9 @@ public:
         return true;
     }
     QVariant value(int row) const;
+    // Whether two rows hold the same value, as their values compare, mostly without reading
+    // them: reports compare each row's group fields with the next row's.
+    bool sameValue(int row, int otherRow) const;
     // Typed reads for the column's own storage; the caller checks storage() first. A value
     // of another type is read converted.
     std::int64_t word(int row) const
