@@ -16,10 +16,14 @@ bool LayoutBandas::iniciaProduto(const QString& romaneio)
 
 bool LayoutBandas::imprimeLinha(const QString& romaneio, const QString& produto)
 {
-    const QString chave = romaneio + produto;
-    const bool repetida = chave == vprodutoAnterior;
+    // The key is the two texts run together, compared without joining them: every line asks.
+    const QStringView anterior(vprodutoAnterior);
+    const bool repetida = anterior.size() == romaneio.size() + produto.size()
+                          && anterior.left(romaneio.size()) == romaneio
+                          && anterior.mid(romaneio.size()) == produto;
     exibirTotalizacaoProduto = repetida;
-    vprodutoAnterior = chave;
+    if (!repetida)
+        vprodutoAnterior = romaneio + produto;
     vRecepcaoAnterior = romaneio;
     return !repetida;
 }
