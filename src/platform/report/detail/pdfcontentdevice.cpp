@@ -139,7 +139,7 @@ double PdfContentDevice::mapText(const QString& text)
     m_runs.clear();
     double widthEm = 0.0;
     PdfFont* current = nullptr;
-    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
     const size_t length = size_t(text.size());
     for (size_t i = 0; i < length; ++i) {
         char32_t character = units[i];
@@ -159,8 +159,10 @@ double PdfContentDevice::mapText(const QString& text)
             current = font;
         } else if (styled.kerning) {
             const float pair = font->kerning(m_glyphs.back(), glyph);
-            kern = -int(std::lround(pair * 1000.0f));
-            widthEm -= kern / 1000.0;
+            if (pair != 0.0f) {
+                kern = -int(std::lround(pair * 1000.0f));
+                widthEm -= kern / 1000.0;
+            }
         }
         m_glyphs.push_back(glyph);
         m_kerns.push_back(kern);
