@@ -383,6 +383,12 @@ void Generator::placeSplit(Band* band, double height)
 // would not fit here. Neither moves anything that would not fit a fresh page either.
 void Generator::keepWithFollowing(int group, bool wholeGroup)
 {
+    // Building a counted page, the walk is the count's again: its answer stands.
+    if (!m_counting && m_lookAheadsTaken < m_lookAheads.count) {
+        if ((m_lookAheads.breaks >> m_lookAheadsTaken++) & 1)
+            breakPage();
+        return;
+    }
     const Checkpoint saved = snapshot();
     const double room = m_bodyBottom - m_y;
     const double capacity = freshCapacity(group);
@@ -407,7 +413,10 @@ void Generator::keepWithFollowing(int group, bool wholeGroup)
     const auto movable = [&](double height) {
         return height > room + kEpsilon && height <= capacity + kEpsilon;
     };
-    if (movable(firstLine) || (wholeGroup && movable(whole)))
+    const bool breaks = movable(firstLine) || (wholeGroup && movable(whole));
+    if (m_counting)
+        m_lookAheads.add(breaks);
+    if (breaks)
         breakPage();
 }
 
@@ -460,6 +469,8 @@ void Generator::startPage()
 {
     if (m_counting)
         m_checkpoints.append(snapshot());
+    m_lookAheads = m_counting ? detail::LookAheads() : checkpoints().lookAheads(m_pageIndex);
+    m_lookAheadsTaken = 0;
     const PageSetup& setup = m_report.pageSetup();
     if (!m_counting)
         m_page = std::make_unique<Page>(pageSizeMm(), m_styles);
@@ -497,6 +508,7 @@ void Generator::finishPage()
             footer->place(m_context, m_page.get(), at(m_bodyBottom));
     }
     if (m_counting) {
+        m_checkpoints.setLookAheads(m_pageIndex, m_lookAheads);
         // Known page by page, so pages can be built on copies only while it holds.
         m_textsChanged = m_textsChanged || textRevision(m_components) != m_textRevision;
         ++m_pageIndex;

@@ -152,6 +152,9 @@ private:
     bool m_measureDone = false;
     double m_measured = 0.0;
     double m_measuredFirstLine = -1.0;
+    // The page's look-ahead answers: recorded while counting, taken while building.
+    detail::LookAheads m_lookAheads;
+    int m_lookAheadsTaken = 0;
 };
 
 } // namespace report

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -410,6 +411,31 @@ TEST_F(GeneratorTest, MeasuringAKeptTogetherGroupLeavesNoTraceInHandlerState)
     for (int i = 1; i <= 60; ++i)
         expected << QString("n%1").arg(i);
     EXPECT_EQ(numbers, expected);
+}
+
+TEST_F(GeneratorTest, BuildingCountedPagesRunsTheLineHandlerOncePerLine)
+{
+    // B and C are measured where they start, not at the top of a page; the pages built again
+    // take the count's answers instead of walking those groups twice.
+    outer->setKeepTogether(true);
+    addRows("A", "x", 30);
+    addRows("B", "x", 10);
+    addRows("C", "x", 8);
+    addRows("D", "x", 40);
+    QList<int> rows;
+    report.detail()->setBeforePrint([&] { rows << data.row(); });
+    Generator generator(report);
+    ASSERT_TRUE(generator.prepare());
+    ASSERT_EQ(generator.pageCount(), 3);
+    QList<int> built;
+    for (int index = 0; index < generator.pageCount(); ++index) {
+        rows.clear();
+        generator.page(index);
+        built += rows;
+    }
+    QList<int> expected(88);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(built, expected);
 }
 
 TEST_F(GeneratorTest, PrintTimeIsTakenOncePerRunAndReportHandlerRunsOnce)

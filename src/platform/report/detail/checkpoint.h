@@ -3,6 +3,7 @@
 #include "../fixeddecimal.h"
 
 #include <any>
+#include <cstdint>
 #include <vector>
 
 namespace report::detail {
@@ -31,12 +32,24 @@ struct Cursor
     }
 };
 
+// The answers, in order, of a page's first 64 look-aheads (whether to break the page before a
+// group header): a page built again takes them instead of measuring the groups again.
+struct LookAheads
+{
+    static constexpr int kMost = 64;
+    std::uint64_t breaks = 0;
+    int count = 0;
+
+    void add(bool breaks);
+};
+
 // Everything needed to build a page without the pages before it.
 struct Checkpoint
 {
     Cursor cursor;
     std::vector<bool> visibility; // bands, then components, in layout order
     std::any owner;
+    LookAheads lookAheads; // the page's, once it is counted
 };
 
 } // namespace report::detail

@@ -46,6 +46,24 @@ std::shared_ptr<const Checkpoint> CheckpointList::at(int index) const
     return m_checkpoints[size_t(index)];
 }
 
+void CheckpointList::setLookAheads(int index, const LookAheads& answers)
+{
+    if (answers.count == 0 || isForgotten(index))
+        return;
+    // A checkpoint once handed out never changes: the page's gets a copy that has them.
+    auto completed = std::make_shared<Checkpoint>(*at(index));
+    completed->lookAheads = answers;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_checkpoints[size_t(index)] = std::move(completed);
+}
+
+LookAheads CheckpointList::lookAheads(int index) const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const bool held = index >= 0 && size_t(index) < m_checkpoints.size() && m_checkpoints[size_t(index)];
+    return held ? m_checkpoints[size_t(index)]->lookAheads : LookAheads();
+}
+
 void CheckpointList::forget(int index)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -65,6 +83,14 @@ bool CheckpointList::canBuild(int index) const
     const std::lock_guard<std::mutex> lock(m_mutex);
     const int count = int(m_checkpoints.size());
     return index >= 0 && (index + 1 < count || (m_closed && index < count));
+}
+
+void LookAheads::add(bool answer)
+{
+    if (count == kMost)
+        return;
+    breaks |= std::uint64_t(answer) << count;
+    ++count;
 }
 
 size_t CheckpointList::bytes() const

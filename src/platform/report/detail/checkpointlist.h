@@ -24,6 +24,9 @@ public:
     // Shared, so a reader keeps it through a clear() on the counting thread. Throws
     // std::out_of_range for a page not counted, std::logic_error for one forgotten.
     std::shared_ptr<const Checkpoint> at(int index) const;
+    // What the count's look-aheads answered on a counted page; none for a forgotten page.
+    void setLookAheads(int index, const LookAheads& answers);
+    LookAheads lookAheads(int index) const;
     // Drops the checkpoint of a page that will not be built again; it still counts.
     void forget(int index);
     bool isForgotten(int index) const;
