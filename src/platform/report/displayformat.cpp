@@ -44,12 +44,15 @@ QString withDecimalSeparator(QString text, QChar separator)
 // Digits of |value| rounded half up to `decimals` places, "1234.500", as QString::number
 // writes them. Up to four places the value times the power of ten is exact in a 64-bit
 // mantissa, so the rounding is done here, in integers: a report prints a weight a row.
-QString doubleDigits(double value, int decimals)
+void doubleDigits(double value, int decimals, std::string& digits)
 {
     constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000};
     const double magnitude = std::fabs(value);
-    if (std::numeric_limits<long double>::digits < 64 || decimals < 0 || decimals > 4 || !(magnitude < 1e14))
-        return QString::number(magnitude, 'f', decimals);
+    if (std::numeric_limits<long double>::digits < 64 || decimals < 0 || decimals > 4
+        || !(magnitude < 1e14)) {
+        digits = QString::number(magnitude, 'f', decimals).toStdString();
+        return;
+    }
     const long double scaled = static_cast<long double>(magnitude) * powers[decimals];
     const long double whole = std::floor(scaled);
     const std::uint64_t units = static_cast<std::uint64_t>(whole) + (scaled - whole >= 0.5L ? 1 : 0);
@@ -64,15 +67,23 @@ QString doubleDigits(double value, int decimals)
         text[--at] = char('0' + rest % 10);
         rest /= 10;
     } while (rest > 0);
-    return QString::fromLatin1(text + at, qsizetype(sizeof text) - at);
+    digits.assign(text + at, sizeof text - size_t(at));
 }
 
-QString fixedDigits(FixedDecimal value, int decimals)
+void fixedDigits(FixedDecimal value, int decimals, std::string& digits)
 {
-    QString digits = value.absoluteDigits(decimals);
+    digits = value.absoluteDigits(decimals).toStdString();
     if (decimals > FixedDecimal::kScale)
-        digits += QString(decimals - FixedDecimal::kScale, QLatin1Char('0'));
-    return digits;
+        digits.append(size_t(decimals - FixedDecimal::kScale), '0');
+}
+
+void integerDigits(qlonglong value, int decimals, std::string& digits)
+{
+    digits = std::to_string(value < 0 ? -value : value);
+    if (decimals > 0) {
+        digits += '.';
+        digits.append(size_t(decimals), '0');
+    }
 }
 
 // `value` in at least `width` digits, zeros in front; a negative value (a field of an invalid
@@ -169,39 +180,42 @@ DisplayFormat::Section DisplayFormat::parseSection(const QString& text)
     return section;
 }
 
-QString DisplayFormat::applySection(const Section& section, QStringView digits, bool minus,
+QString DisplayFormat::applySection(const Section& section, std::string_view digits, bool minus,
                                     const FormatSettings& settings)
 {
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    QStringView integer = point < 0 ? digits : digits.left(point);
-    QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
-    while (integer.startsWith(QLatin1Char('0')))
-        integer = integer.mid(1);
-    while (fraction.size() > section.minDecimals && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    const qsizetype padding = std::max<qsizetype>(0, section.minInteger - integer.size());
-    const qsizetype integerSize = padding + integer.size();
+    const size_t point = digits.find('.');
+    std::string_view integer = digits.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view()
+                                                                : digits.substr(point + 1);
+    while (!integer.empty() && integer.front() == '0')
+        integer.remove_prefix(1);
+    while (qsizetype(fraction.size()) > section.minDecimals && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    const qsizetype padding = std::max<qsizetype>(0, section.minInteger - qsizetype(integer.size()));
+    const qsizetype integerSize = padding + qsizetype(integer.size());
     const bool grouping = section.grouping && !settings.groupSeparator.isNull();
     // Built in place: a report formats every number of every row.
     QString text;
-    text.reserve(1 + section.prefix.size() + integerSize * 2 + 1 + fraction.size() + section.suffix.size());
+    text.reserve(1 + section.prefix.size() + integerSize * 2 + 1 + qsizetype(fraction.size())
+                 + section.suffix.size());
     if (minus)
         text += QLatin1Char('-');
     text += section.prefix;
     for (qsizetype i = 0; i < integerSize; ++i) {
         if (grouping && i > 0 && (integerSize - i) % 3 == 0)
             text += settings.groupSeparator;
-        text += i < padding ? QChar(QLatin1Char('0')) : integer[i - padding];
+        text += QLatin1Char(i < padding ? '0' : integer[size_t(i - padding)]);
     }
-    if (!fraction.isEmpty()) {
+    if (!fraction.empty()) {
         text += settings.decimalSeparator;
-        text += fraction;
+        text += QLatin1String(fraction.data(), qsizetype(fraction.size()));
     }
     text += section.suffix;
     return text;
 }
 
-QString DisplayFormat::formatNumber(bool negative, bool zero, const std::function<QString(int)>& digits,
+QString DisplayFormat::formatNumber(bool negative, bool zero,
+                                    const std::function<void(int, std::string&)>& digits,
                                     const FormatSettings& settings) const
 {
     const Section* section = &m_sections.front();
@@ -212,10 +226,11 @@ QString DisplayFormat::formatNumber(bool negative, bool zero, const std::functio
         section = &m_sections[1];
         addSign = false;
     }
-    const QString rounded = digits(section->maxDecimals);
-    const bool roundsToZero = std::none_of(rounded.begin(), rounded.end(), [](QChar c) {
-        return c >= QLatin1Char('1') && c <= QLatin1Char('9');
-    });
+    // Short enough to stay inside the string: no allocation.
+    std::string rounded;
+    digits(section->maxDecimals, rounded);
+    const bool roundsToZero = std::none_of(rounded.begin(), rounded.end(),
+                                           [](char c) { return c >= '1' && c <= '9'; });
     return applySection(*section, rounded, addSign && !roundsToZero, settings);
 }
 
@@ -225,11 +240,14 @@ QString DisplayFormat::format(FixedDecimal value, const FormatSettings& settings
         return formatDefault(QVariant::fromValue(value), settings);
     return formatNumber(
         value.isNegative(), value.units() == 0,
-        [value](int decimals) { return fixedDigits(value, decimals); }, settings);
+        [value](int decimals, std::string& digits) { fixedDigits(value, decimals, digits); }, settings);
 }
 
 QString DisplayFormat::format(const QVariant& value, const FormatSettings& settings) const
 {
+    // Any pattern prints a text as it is.
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
     if (value.isNull())
         return {};
     if (value.userType() == qMetaTypeId<FixedDecimal>())
@@ -248,17 +266,14 @@ QString DisplayFormat::format(const QVariant& value, const FormatSettings& setti
     if (type == QMetaType::Double || type == QMetaType::Float) {
         const double number = value.toDouble();
         return formatNumber(
-            number < 0, number == 0.0, [number](int decimals) { return doubleDigits(number, decimals); },
+            number < 0, number == 0.0,
+            [number](int decimals, std::string& digits) { doubleDigits(number, decimals, digits); },
             settings);
     }
     const qlonglong number = value.toLongLong();
     return formatNumber(
         number < 0, number == 0,
-        [number](int decimals) {
-            const QString integer = QString::number(number < 0 ? -number : number);
-            return decimals > 0 ? integer + QLatin1Char('.') + QString(decimals, QLatin1Char('0')) : integer;
-        },
-        settings);
+        [number](int decimals, std::string& digits) { integerDigits(number, decimals, digits); }, settings);
 }
 
 bool DisplayFormat::printsAsNumber(const QVariant& value)

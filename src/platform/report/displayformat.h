@@ -7,6 +7,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace report {
@@ -50,9 +52,9 @@ private:
         int maxDecimals = 0;
     };
     static Section parseSection(const QString& text);
-    static QString applySection(const Section& section, QStringView digits, bool minus,
+    static QString applySection(const Section& section, std::string_view digits, bool minus,
                                 const FormatSettings& settings);
-    QString formatNumber(bool negative, bool zero, const std::function<QString(int)>& digits,
+    QString formatNumber(bool negative, bool zero, const std::function<void(int, std::string&)>& digits,
                          const FormatSettings& settings) const;
     static QString formatDefault(const QVariant& value, const FormatSettings& settings);
 

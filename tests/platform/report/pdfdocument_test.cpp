@@ -1,3 +1,4 @@
+#include "platform/report/detail/pdfbuffer.h"
 #include "platform/report/detail/pdfcontentdevice.h"
 #include "platform/report/detail/pdfdocument.h"
 #include "platform/report/page.h"
@@ -72,6 +73,30 @@ TEST(PdfDocument, AFileFinishedAfterTheThreadThatMetItsFacesEndedIsTheSame)
     const QByteArray here = write("here.pdf", false);
     ASSERT_TRUE(here.startsWith("%PDF-1.4"));
     EXPECT_TRUE(write("elsewhere.pdf", true) == here);
+}
+
+TEST(PdfBuffer, FixedPointNumbersDropTrailingZerosAndKeepTheirSign)
+{
+    const struct
+    {
+        long long scaled;
+        int decimals;
+        const char* written;
+    } cases[] = {{1250, 2, "12.5"},
+                 {0, 2, "0"},
+                 {-5, 2, "-0.05"},
+                 {-150, 2, "-1.5"},
+                 {100, 2, "1"},
+                 {7, 0, "7"},
+                 {-7, 0, "-7"},
+                 {123456, 3, "123.456"},
+                 {-999999999999, 2, "-9999999999.99"}};
+    for (const auto& c : cases) {
+        report::detail::PdfBuffer buffer;
+        buffer.append('[');
+        buffer.appendFixed(c.scaled, c.decimals);
+        EXPECT_EQ(buffer.bytes(), std::string("[") + c.written) << c.scaled << " / 10^" << c.decimals;
+    }
 }
 
 } // namespace

@@ -14,29 +14,28 @@ void PdfBuffer::appendInt(long long value)
 
 void PdfBuffer::appendFixed(long long scaled, int decimals)
 {
-    long long unit = 1;
-    for (int i = 0; i < decimals; ++i)
-        unit *= 10;
-    if (scaled < 0) {
-        m_bytes.push_back('-');
-        scaled = -scaled;
+    // Written from the last digit back, then appended at once.
+    char text[48];
+    char* const end = text + sizeof text;
+    char* at = end;
+    unsigned long long magnitude = scaled < 0 ? 0ull - static_cast<unsigned long long>(scaled)
+                                              : static_cast<unsigned long long>(scaled);
+    bool fraction = false;
+    for (int i = 0; i < decimals; ++i, magnitude /= 10) {
+        const char digit = char('0' + magnitude % 10);
+        fraction = fraction || digit != '0';
+        if (fraction)
+            *--at = digit;
     }
-    appendInt(scaled / unit);
-    long long fraction = scaled % unit;
-    if (fraction == 0)
-        return;
-    char digits[20];
-    int count = decimals;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --count;
-    }
-    for (int i = count - 1; i >= 0; --i) {
-        digits[i] = char('0' + fraction % 10);
-        fraction /= 10;
-    }
-    m_bytes.push_back('.');
-    m_bytes.append(digits, size_t(count));
+    if (fraction)
+        *--at = '.';
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (scaled < 0)
+        *--at = '-';
+    m_bytes.append(at, size_t(end - at));
 }
 
 void PdfBuffer::appendNumber(double value)

@@ -22,20 +22,27 @@ long long hundredths(double value)
 
 void appendGlyphCodes(PdfBuffer& out, const quint16* glyphs, size_t count)
 {
-    out.append('(');
+    // Room for every byte escaped, cut to what was written.
+    std::string& bytes = out.bytes();
+    const size_t start = bytes.size();
+    bytes.resize(start + 2 + count * 4);
+    char* at = bytes.data() + start;
+    *at++ = '(';
     for (size_t i = 0; i < count; ++i) {
         for (const char byte : {char(glyphs[i] >> 8), char(glyphs[i] & 0xFF)}) {
             if (byte == '(' || byte == ')' || byte == '\\') {
-                out.append('\\');
-                out.append(byte);
+                *at++ = '\\';
+                *at++ = byte;
             } else if (byte == '\r') {
-                out.append("\\r");
+                *at++ = '\\';
+                *at++ = 'r';
             } else {
-                out.append(byte);
+                *at++ = byte;
             }
         }
     }
-    out.append(')');
+    *at++ = ')';
+    bytes.resize(size_t(at - bytes.data()));
 }
 
 // Glyph ids as the two-byte codes of Identity-H, with the kerning between them.
