@@ -472,8 +472,10 @@ void Generator::startPage()
     m_lookAheads = m_counting ? detail::LookAheads() : checkpoints().lookAheads(m_pageIndex);
     m_lookAheadsTaken = 0;
     const PageSetup& setup = m_report.pageSetup();
-    if (!m_counting)
+    if (!m_counting) {
         m_page = std::make_unique<Page>(pageSizeMm(), m_styles);
+        m_page->reserve(m_lastPagePrimitives);
+    }
     m_context.pageNumber = m_pageIndex + 1;
     m_y = setup.marginsMm.top();
     m_bodyTop = m_y;
@@ -540,6 +542,7 @@ void Generator::finishPage()
                 .arg(expected ? int(expected->cursor.step) : -1)
                 .toStdString());
     }
+    m_lastPagePrimitives = m_page->primitives().size();
     m_sink(*m_page);
     m_page.reset();
     if (++m_pageIndex > m_lastPage)

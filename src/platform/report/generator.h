@@ -141,6 +141,7 @@ private:
     Progress m_progress;
     PageSink m_sink;
     std::unique_ptr<Page> m_page;
+    size_t m_lastPagePrimitives = 0;
     int m_pageIndex = 0;
     int m_lastPage = 0;
     double m_y = 0.0;

@@ -24,6 +24,12 @@ Page::Page(QSizeF sizeMm, std::shared_ptr<const StyleTable> styles)
     , m_styles(std::move(styles))
 {}
 
+void Page::reserve(size_t count)
+{
+    m_primitives.reserve(count);
+    m_payloads.reserve(count);
+}
+
 int Page::addPayload(Payload payload)
 {
     m_payloads.push_back(std::move(payload));

@@ -22,6 +22,8 @@ class Page
 public:
     Page(QSizeF sizeMm, std::shared_ptr<const StyleTable> styles);
 
+    // Room for `count` primitives, so a page the size of the last one fills without regrowing.
+    void reserve(size_t count);
     // The component whose primitives are added next; none until set.
     void setSource(const Component* component) { m_source = component; }
     void addText(const QRectF& rect, int style, const QString& text);
