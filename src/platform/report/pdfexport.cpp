@@ -103,6 +103,7 @@ void PdfExport::write(Generator& generator, const QString& path, int first, int 
     int pages = 0;
     detail::PdfDocument document(path, generator.report().jobName());
     document.setCreationTime(generator.printTime());
+    document.setThreads(threads);
     const auto addPage = [&](const detail::PdfPageContent& page) {
         document.addPage(page);
         if (written)

@@ -30,6 +30,7 @@ std::unique_ptr<PdfCountingExport> PdfCountingExport::start(Generator& counting,
     }
     exporting->m_document = std::make_unique<PdfDocument>(path, counting.report().jobName());
     exporting->m_document->setCreationTime(counting.printTime());
+    exporting->m_document->setThreads(threads);
     exporting->m_written = written;
     PdfCountingExport* self = exporting.get();
     exporting->m_builders = std::make_unique<PdfPageBuilders>(

@@ -8,6 +8,7 @@
 #include "pdffontset.h"
 #include "pdfoutput.h"
 #include "pdfpagecontent.h"
+#include "platform/exec/orderedexecutor.h"
 
 #include <QHash>
 #include <QImage>
@@ -196,36 +197,67 @@ void PdfDocument::writePageCountTexts()
         return;
     if (m_pageCount < 0)
         throw std::logic_error("Documento sem o número de páginas que as páginas imprimem");
-    PdfContentDevice device(*m_fonts, 6);
-    for (const WaitingPage& waiting : m_waiting) {
-        constexpr double kMmPerPoint = 25.4 / 72.0;
-        auto styles = std::make_shared<StyleTable>();
-        Page page(QSizeF(waiting.widthPt * kMmPerPoint, waiting.heightPt * kMmPerPoint), styles);
-        for (int i = waiting.firstText; i < waiting.firstText + waiting.texts; ++i) {
-            const WaitingText& text = m_waitingTexts[size_t(i)];
-            const PdfPageContent::WaitingText& kind = m_waitingKinds[size_t(text.kind)];
-            page.addText(kind.rect, styles->add(kind.style),
-                         kind.text->onPage(text.pageNumber).text(m_pageCount));
-        }
-        renderPage(page, device);
-        const PdfPageContent& content = device.content();
-        for (const PdfPageContent::Glyph& used : content.glyphs)
-            used.font->markUsed(used.glyph, used.character);
-        std::string dictionary = "/Type /XObject\n/Subtype /Form\n/BBox [0 0 ";
-        PdfBuffer numbers;
-        numbers.appendNumber(waiting.widthPt);
-        numbers.append(' ');
-        numbers.appendNumber(waiting.heightPt);
-        dictionary += numbers.bytes() + "]\n/Resources << /Font <<";
-        for (size_t i = 0; i < content.fonts.size(); ++i)
-            dictionary += " /F" + std::to_string(i + 1) + " " + std::to_string(fontObject(content.fonts[i]))
-                          + " 0 R";
-        dictionary += " >> >>\n";
-        m_output->writeStream(waiting.form, dictionary, content.stream);
+    // Drawn in batches on every thread the export has, written in page order: a long report
+    // has one form a page, and this is the last thing between its last page and its file.
+    const int threads = std::max(1, m_threads);
+    std::vector<std::unique_ptr<PdfContentDevice>> devices(static_cast<size_t>(threads));
+    exec::OrderedExecutor::Options options;
+    options.threads = threads - 1;
+    options.window = size_t(2 * threads);
+    options.onThreadStart = [this, &devices](int thread) {
+        devices[size_t(thread)] = std::make_unique<PdfContentDevice>(*m_fonts, 6);
+    };
+    exec::OrderedExecutor executor(options);
+    constexpr size_t kBatch = 32;
+    for (size_t first = 0; first < m_waiting.size(); first += kBatch) {
+        const size_t last = std::min(first + kBatch, m_waiting.size());
+        auto drawn = std::make_shared<std::vector<PdfPageContent>>();
+        executor.submit(
+            [this, &devices, drawn, first, last](int thread) {
+                for (size_t i = first; i < last; ++i)
+                    drawn->push_back(drawPageCountTexts(m_waiting[i], *devices[size_t(thread)]));
+            },
+            [this, drawn, first] {
+                for (size_t i = 0; i < drawn->size(); ++i)
+                    writePageCountForm(m_waiting[first + i], (*drawn)[i]);
+            });
     }
+    executor.finish();
     m_waiting.clear();
     m_waitingTexts.clear();
     m_waitingKinds.clear();
+}
+
+PdfPageContent PdfDocument::drawPageCountTexts(const WaitingPage& waiting, PdfContentDevice& device) const
+{
+    constexpr double kMmPerPoint = 25.4 / 72.0;
+    auto styles = std::make_shared<StyleTable>();
+    Page page(QSizeF(waiting.widthPt * kMmPerPoint, waiting.heightPt * kMmPerPoint), styles);
+    for (int i = waiting.firstText; i < waiting.firstText + waiting.texts; ++i) {
+        const WaitingText& text = m_waitingTexts[size_t(i)];
+        const PdfPageContent::WaitingText& kind = m_waitingKinds[size_t(text.kind)];
+        page.addText(kind.rect, styles->add(kind.style),
+                     kind.text->onPage(text.pageNumber).text(m_pageCount));
+    }
+    renderPage(page, device);
+    return device.content();
+}
+
+void PdfDocument::writePageCountForm(const WaitingPage& waiting, const PdfPageContent& content)
+{
+    for (const PdfPageContent::Glyph& used : content.glyphs)
+        used.font->markUsed(used.glyph, used.character);
+    std::string dictionary = "/Type /XObject\n/Subtype /Form\n/BBox [0 0 ";
+    PdfBuffer numbers;
+    numbers.appendNumber(waiting.widthPt);
+    numbers.append(' ');
+    numbers.appendNumber(waiting.heightPt);
+    dictionary += numbers.bytes() + "]\n/Resources << /Font <<";
+    for (size_t i = 0; i < content.fonts.size(); ++i)
+        dictionary += " /F" + std::to_string(i + 1) + " " + std::to_string(fontObject(content.fonts[i]))
+                      + " 0 R";
+    dictionary += " >> >>\n";
+    m_output->writeStream(waiting.form, dictionary, content.stream);
 }
 
 void PdfDocument::finish()

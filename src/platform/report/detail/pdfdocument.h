@@ -16,6 +16,7 @@ class QImage;
 namespace report::detail {
 
 class Deflater;
+class PdfContentDevice;
 class PdfFont;
 class PdfFontSet;
 class PdfOutput;
@@ -39,6 +40,8 @@ public:
     void setCreationTime(const QDateTime& time) { m_created = time; }
     // What the pages' page count texts print; needed before finish() when pages have them.
     void setPageCount(int pageCount) { m_pageCount = pageCount; }
+    // Threads that draw the page count texts in finish(), the caller's included; 1 unless set.
+    void setThreads(int threads) { m_threads = threads; }
     void addPage(const PdfPageContent& page);
     // The page count texts, fonts, page tree and cross-reference table; then the file is
     // renamed into place. Throws std::logic_error when pages wait for a count not given.
@@ -69,6 +72,9 @@ private:
         int pageNumber = 0;
     };
     int waitingKind(const PdfPageContent::WaitingText& text);
+    // The page count texts of a page, drawn as the content of its form.
+    PdfPageContent drawPageCountTexts(const WaitingPage& waiting, PdfContentDevice& device) const;
+    void writePageCountForm(const WaitingPage& waiting, const PdfPageContent& content);
 
     std::unique_ptr<PdfOutput> m_output;
     std::unique_ptr<Deflater> m_resourceDeflater;
@@ -80,6 +86,7 @@ private:
     int m_pageTree = 0;
     int m_info = 0;
     int m_pageCount = -1;
+    int m_threads = 1;
     int m_opening = 0;
     int m_closing = 0;
     std::vector<WaitingPage> m_waiting;
