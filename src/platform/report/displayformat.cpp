@@ -79,7 +79,9 @@ void fixedDigits(FixedDecimal value, int decimals, std::string& digits)
 
 void integerDigits(qlonglong value, int decimals, std::string& digits)
 {
-    digits = std::to_string(value < 0 ? -value : value);
+    // Unsigned, so the most negative number has a magnitude too.
+    digits = std::to_string(value < 0 ? 0ull - static_cast<qulonglong>(value)
+                                      : static_cast<qulonglong>(value));
     if (decimals > 0) {
         digits += '.';
         digits.append(size_t(decimals), '0');
@@ -316,6 +318,12 @@ QString DisplayFormat::formatDefault(const QVariant& value, const FormatSettings
                + withDecimalSeparator(digits, settings.decimalSeparator);
     }
     switch (value.typeId()) {
+    // As QVariant::toString() writes them, without its conversion look-up: codes and counts
+    // print on every line.
+    case QMetaType::LongLong:
+        return QString::number(*static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Int:
+        return QString::number(*static_cast<const int*>(value.constData()));
     case QMetaType::QDate:
         return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), settings.shortDateFormat);
     case QMetaType::QDateTime:

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -48,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"#,0.000;-#,0.000", 999.9996, "1.000,000"},
         FormatCase{"#,0.000;-#,0.000", 1234567890.125, "1.234.567.890,125"},
         FormatCase{"#,0.000;-#,0.000", 12, "12,000"},
+        FormatCase{"#,0.000;-#,0.000", std::numeric_limits<qlonglong>::min(),
+                   "-9.223.372.036.854.775.808,000"},
         FormatCase{"#,0.000;-#,0.000", QVariant::fromValue(FixedDecimal::fromUnits(-2500)), "-0,003"},
         FormatCase{"#,0.000", -5.25, "-5,250"}, FormatCase{"#,0.000", -0.0001, "0,000"},
         FormatCase{"0.##", 3.1, "3,1"}, FormatCase{"0.##", 3.0, "3"}, FormatCase{"#", 0, ""},
