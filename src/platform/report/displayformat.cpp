@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -86,6 +87,23 @@ void integerDigits(qlonglong value, int decimals, std::string& digits)
         digits += '.';
         digits.append(size_t(decimals), '0');
     }
+}
+
+// As QString::number writes it, without its locale machinery: codes and counts print on
+// every line.
+QString integerText(qlonglong value)
+{
+    char16_t text[21];
+    qsizetype at = std::size(text);
+    // Unsigned, so the most negative number has a magnitude too.
+    qulonglong rest = value < 0 ? 0ull - static_cast<qulonglong>(value) : static_cast<qulonglong>(value);
+    do {
+        text[--at] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (value < 0)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(text + at), qsizetype(std::size(text)) - at);
 }
 
 // `value` in at least `width` digits, zeros in front; a negative value (a field of an invalid
@@ -318,12 +336,11 @@ QString DisplayFormat::formatDefault(const QVariant& value, const FormatSettings
                + withDecimalSeparator(digits, settings.decimalSeparator);
     }
     switch (value.typeId()) {
-    // As QVariant::toString() writes them, without its conversion look-up: codes and counts
-    // print on every line.
+    // As QVariant::toString() writes them, without its conversion look-up.
     case QMetaType::LongLong:
-        return QString::number(*static_cast<const qlonglong*>(value.constData()));
+        return integerText(*static_cast<const qlonglong*>(value.constData()));
     case QMetaType::Int:
-        return QString::number(*static_cast<const int*>(value.constData()));
+        return integerText(*static_cast<const int*>(value.constData()));
     case QMetaType::QDate:
         return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), settings.shortDateFormat);
     case QMetaType::QDateTime:
@@ -334,7 +351,7 @@ QString DisplayFormat::formatDefault(const QVariant& value, const FormatSettings
     case QMetaType::Float: {
         const double number = value.toDouble();
         if (std::trunc(number) == number && std::fabs(number) < 1e15)
-            return QString::number(qint64(number));
+            return integerText(qint64(number));
         return withDecimalSeparator(QString::number(number, 'g', 15), settings.decimalSeparator);
     }
     default:
