@@ -1,6 +1,7 @@
 #include "platform/report/detail/pdfbuffer.h"
 #include "platform/report/detail/pdfcontentdevice.h"
 #include "platform/report/detail/pdfdocument.h"
+#include "platform/report/detail/pdffont.h"
 #include "platform/report/page.h"
 #include "platform/report/pdfdevice.h"
 #include "platform/report/styletable.h"
@@ -9,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRawFont>
 #include <QTemporaryDir>
 
 #include <exception>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -75,6 +78,34 @@ TEST(PdfDocument, AFileFinishedAfterTheThreadThatMetItsFacesEndedIsTheSame)
     EXPECT_TRUE(write("elsewhere.pdf", true) == here);
 }
 
+// Texts end where Qt lays them out on screen only if the file kerns every pair as Qt does.
+TEST(PdfFont, KernsEveryPairAsQtDoes)
+{
+    report::TextMetrics::installFontSubstitutes();
+    QRawFont face = QRawFont::fromFont(report::TextMetrics::font("Arial", 10));
+    ASSERT_TRUE(face.isValid());
+    const report::detail::PdfFont font(face);
+    face.setPixelSize(face.unitsPerEm());
+    const QString characters = QStringLiteral(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,-/()' çãéÇÃÉ");
+    int kerned = 0;
+    for (const QChar left : characters) {
+        for (const QChar right : characters) {
+            const QList<quint32> glyphs = face.glyphIndexesForString(QString(left) + right);
+            ASSERT_EQ(glyphs.size(), 2);
+            const double plain = face.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics)[0].x();
+            const double qt = face.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics
+                                                                       | QRawFont::KernedAdvances)[0]
+                                  .x()
+                              - plain;
+            const float ours = font.kerning(quint16(glyphs[0]), quint16(glyphs[1]));
+            EXPECT_NEAR(ours, qt / face.unitsPerEm(), 1e-4) << (QString(left) + right).toStdString();
+            kerned += ours != 0.0f;
+        }
+    }
+    EXPECT_GT(kerned, 0);
+}
+
 TEST(PdfBuffer, FixedPointNumbersDropTrailingZerosAndKeepTheirSign)
 {
     const struct
@@ -90,7 +121,8 @@ TEST(PdfBuffer, FixedPointNumbersDropTrailingZerosAndKeepTheirSign)
                  {7, 0, "7"},
                  {-7, 0, "-7"},
                  {123456, 3, "123.456"},
-                 {-999999999999, 2, "-9999999999.99"}};
+                 {-999999999999, 2, "-9999999999.99"},
+                 {std::numeric_limits<long long>::min(), 2, "-92233720368547758.08"}};
     for (const auto& c : cases) {
         report::detail::PdfBuffer buffer;
         buffer.append('[');

@@ -1,15 +1,32 @@
 #include "pdfbuffer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace report::detail {
 
+void PdfBuffer::reserve(size_t capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    std::unique_ptr<char[]> data(new char[capacity]);
+    if (m_size > 0)
+        std::memcpy(data.get(), m_data.get(), m_size);
+    m_data = std::move(data);
+    m_capacity = capacity;
+}
+
+void PdfBuffer::grow(size_t count)
+{
+    reserve(std::max({m_size + count, m_capacity * 2, size_t(256)}));
+}
+
 void PdfBuffer::appendInt(long long value)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    m_bytes.append(digits, size_t(end - digits));
+    append(std::string_view(digits, size_t(end - digits)));
 }
 
 void PdfBuffer::appendFixed(long long scaled, int decimals)
@@ -35,7 +52,7 @@ void PdfBuffer::appendFixed(long long scaled, int decimals)
     } while (magnitude > 0);
     if (scaled < 0)
         *--at = '-';
-    m_bytes.append(at, size_t(end - at));
+    append(std::string_view(at, size_t(end - at)));
 }
 
 void PdfBuffer::appendNumber(double value)
@@ -51,20 +68,21 @@ void PdfBuffer::appendFraction(double value)
 void PdfBuffer::appendRef(int id)
 {
     appendInt(id);
-    m_bytes.append(" 0 R");
+    append(" 0 R");
 }
 
 void PdfBuffer::appendTextString(std::u16string_view text)
 {
     static const char hex[] = "0123456789ABCDEF";
-    m_bytes.append("<FEFF");
+    append("<FEFF");
     for (const char16_t unit : text) {
-        m_bytes.push_back(hex[(unit >> 12) & 0xF]);
-        m_bytes.push_back(hex[(unit >> 8) & 0xF]);
-        m_bytes.push_back(hex[(unit >> 4) & 0xF]);
-        m_bytes.push_back(hex[unit & 0xF]);
+        char* at = extend(4);
+        at[0] = hex[(unit >> 12) & 0xF];
+        at[1] = hex[(unit >> 8) & 0xF];
+        at[2] = hex[(unit >> 4) & 0xF];
+        at[3] = hex[unit & 0xF];
     }
-    m_bytes.push_back('>');
+    append('>');
 }
 
 } // namespace report::detail

@@ -7,6 +7,7 @@
 #include "textplacement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace report::detail {
@@ -20,29 +21,37 @@ long long hundredths(double value)
     return std::llround(value * 100.0);
 }
 
+// What follows the backslash of each byte a literal string escapes; 0 for a byte as it is.
+constexpr std::array<char, 256> kEscapes = [] {
+    std::array<char, 256> escapes{};
+    escapes['('] = '(';
+    escapes[')'] = ')';
+    escapes['\\'] = '\\';
+    escapes['\r'] = 'r';
+    return escapes;
+}();
+
 void appendGlyphCodes(PdfBuffer& out, const quint16* glyphs, size_t count)
 {
     // Room for every byte escaped, cut to what was written.
-    std::string& bytes = out.bytes();
-    const size_t start = bytes.size();
-    bytes.resize(start + 2 + count * 4);
-    char* at = bytes.data() + start;
+    const size_t start = out.size();
+    char* const first = out.extend(2 + count * 4);
+    char* at = first;
+    const auto put = [&at](unsigned char byte) {
+        if (const char escaped = kEscapes[byte]) {
+            *at++ = '\\';
+            *at++ = escaped;
+        } else {
+            *at++ = char(byte);
+        }
+    };
     *at++ = '(';
     for (size_t i = 0; i < count; ++i) {
-        for (const char byte : {char(glyphs[i] >> 8), char(glyphs[i] & 0xFF)}) {
-            if (byte == '(' || byte == ')' || byte == '\\') {
-                *at++ = '\\';
-                *at++ = byte;
-            } else if (byte == '\r') {
-                *at++ = '\\';
-                *at++ = 'r';
-            } else {
-                *at++ = byte;
-            }
-        }
+        put(glyphs[i] >> 8);
+        put(glyphs[i] & 0xFF);
     }
     *at++ = ')';
-    bytes.resize(size_t(at - bytes.data()));
+    out.truncate(start + size_t(at - first));
 }
 
 // Glyph ids as the two-byte codes of Identity-H, with the kerning between them.
@@ -108,7 +117,7 @@ void PdfContentDevice::beginPage(const QSizeF& sizeMm, const StyleTable& styles)
 void PdfContentDevice::endPage()
 {
     endText();
-    const std::string& content = m_content->bytes();
+    const std::string_view content = m_content->bytes();
     m_deflater->compress(content.data(), content.size(), m_page.stream);
 }
 
@@ -118,13 +127,15 @@ PageDevice::FontExtent PdfContentDevice::setTextStyle(int style)
         m_styleFonts.resize(size_t(style) + 1);
     StyleFont& entry = m_styleFonts[size_t(style)];
     if (!entry.font) {
-        const QFont& font = m_styleTable->at(style).font;
+        const Style& text = m_styleTable->at(style);
+        const QFont& font = text.font;
         entry.font = m_fonts.fontFor(font);
         entry.size = hundredths(font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75);
         entry.kerning = font.kerning();
         const double mmPerEm = entry.size / 100.0 / kPointsPerMm;
         entry.extent = {entry.font->ascent() * mmPerEm, entry.font->descent() * mmPerEm,
                         entry.font->widest() * mmPerEm};
+        entry.color = text.color.rgba();
     }
     m_textStyle = style;
     return entry.extent;
@@ -141,13 +152,19 @@ double PdfContentDevice::mapText(const QString& text)
 {
     const StyleFont& styled = m_styleFonts[size_t(m_textStyle)];
     const QFont& styleFont = m_styleTable->at(m_textStyle).font;
-    m_glyphs.clear();
-    m_kerns.clear();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    const size_t length = size_t(text.size());
+    // Written in place, at most a glyph a unit: a page maps thousands of texts.
+    if (m_glyphs.size() < length) {
+        m_glyphs.resize(length);
+        m_kerns.resize(length);
+    }
+    quint16* const glyphs = m_glyphs.data();
+    int* const kerns = m_kerns.data();
+    size_t count = 0;
     m_runs.clear();
     double widthEm = 0.0;
     PdfFont* current = nullptr;
-    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
-    const size_t length = size_t(text.size());
     for (size_t i = 0; i < length; ++i) {
         char32_t character = units[i];
         if (QChar::isHighSurrogate(character) && i + 1 < length && QChar::isLowSurrogate(units[i + 1]))
@@ -158,37 +175,44 @@ double PdfContentDevice::mapText(const QString& text)
         quint16 glyph = font->glyph(character);
         if (glyph == PdfFont::kMissing)
             std::tie(font, glyph) = m_fonts.fallback(styled.font, styleFont, character);
-        markSeen(font, glyph, character);
+        if (font != m_seenFont)
+            seeFont(font);
+        if (glyph < m_seenGlyphCount) {
+            std::uint64_t& word = m_seenGlyphs[glyph >> 6];
+            const std::uint64_t bit = std::uint64_t(1) << (glyph & 63);
+            if (!(word & bit)) {
+                word |= bit;
+                m_page.glyphs.push_back({font, glyph, character});
+            }
+        }
         widthEm += font->advance(glyph);
         int kern = 0;
         if (font != current) {
-            m_runs.emplace_back(font, m_glyphs.size());
+            m_runs.emplace_back(font, count);
             current = font;
         } else if (styled.kerning) {
-            const float pair = font->kerning(m_glyphs.back(), glyph);
+            const float pair = font->kerning(glyphs[count - 1], glyph);
             if (pair != 0.0f) {
                 kern = -int(std::lround(pair * 1000.0f));
                 widthEm -= kern / 1000.0;
             }
         }
-        m_glyphs.push_back(glyph);
-        m_kerns.push_back(kern);
+        glyphs[count] = glyph;
+        kerns[count] = kern;
+        ++count;
     }
+    m_glyphCount = count;
     return widthEm;
 }
 
-void PdfContentDevice::markSeen(PdfFont* font, quint16 glyph, char32_t character)
+void PdfContentDevice::seeFont(PdfFont* font)
 {
-    if (font != m_seenFont) {
-        m_seenGlyphs = &m_seen[font];
-        if (m_seenGlyphs->empty())
-            m_seenGlyphs->resize(size_t(font->glyphCount()));
-        m_seenFont = font;
-    }
-    if (glyph < m_seenGlyphs->size() && !(*m_seenGlyphs)[glyph]) {
-        (*m_seenGlyphs)[glyph] = true;
-        m_page.glyphs.push_back({font, glyph, character});
-    }
+    std::vector<std::uint64_t>& seen = m_seen[font];
+    if (seen.empty())
+        seen.resize((size_t(font->glyphCount()) + 63) / 64);
+    m_seenGlyphs = seen.data();
+    m_seenGlyphCount = size_t(font->glyphCount());
+    m_seenFont = font;
 }
 
 int PdfContentDevice::fontNumber(PdfFont* font)
@@ -204,7 +228,7 @@ void PdfContentDevice::drawText(const QString& text, const TextPlacement& placem
     if (!m_mapped)
         mapText(text);
     m_mapped = false;
-    if (m_glyphs.empty())
+    if (m_glyphCount == 0)
         return;
     const StyleFont& styled = m_styleFonts[size_t(m_textStyle)];
     PdfBuffer& out = *m_content;
@@ -222,7 +246,7 @@ void PdfContentDevice::drawText(const QString& text, const TextPlacement& placem
             out.append(" re W n\n");
         }
     }
-    setFill(m_styleTable->at(m_textStyle).color.rgba());
+    setFill(styled.color);
     beginText();
     if (narrowed) {
         out.appendFixed(std::llround(placement.scale * 10000.0), 2);
@@ -248,7 +272,7 @@ void PdfContentDevice::drawText(const QString& text, const TextPlacement& placem
             m_state.fontSize = styled.size;
         }
         const size_t from = m_runs[run].second;
-        const size_t to = run + 1 < m_runs.size() ? m_runs[run + 1].second : m_glyphs.size();
+        const size_t to = run + 1 < m_runs.size() ? m_runs[run + 1].second : m_glyphCount;
         appendGlyphs(out, m_glyphs.data() + from, m_kerns.data() + from, to - from);
     }
     if (narrowed) {

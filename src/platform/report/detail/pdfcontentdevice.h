@@ -5,6 +5,7 @@
 
 #include <QRgb>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -51,6 +52,7 @@ private:
         long long size = 0; // hundredths of a point
         bool kerning = true;
         FontExtent extent;
+        QRgb color = 0;
     };
     // What the content stream has set, so unchanged settings are not repeated.
     struct State
@@ -64,7 +66,8 @@ private:
 
     // Glyphs and kerning of `text` in the text style; returns its advance in ems.
     double mapText(const QString& text);
-    void markSeen(PdfFont* font, quint16 glyph, char32_t character);
+    // Makes `font` the face whose drawn glyphs m_seenGlyphs holds.
+    void seeFont(PdfFont* font);
     int fontNumber(PdfFont* font);
     void beginText();
     void endText();
@@ -81,10 +84,11 @@ private:
     std::unique_ptr<PdfBuffer> m_content;
     const StyleTable* m_styleTable = nullptr;
     std::vector<StyleFont> m_styleFonts;
-    // Glyphs this device has drawn, by face.
-    std::unordered_map<const PdfFont*, std::vector<bool>> m_seen;
+    // Glyphs this device has drawn, a bit each, by face.
+    std::unordered_map<const PdfFont*, std::vector<std::uint64_t>> m_seen;
     const PdfFont* m_seenFont = nullptr;
-    std::vector<bool>* m_seenGlyphs = nullptr;
+    std::uint64_t* m_seenGlyphs = nullptr;
+    size_t m_seenGlyphCount = 0;
 
     // The page being drawn.
     PdfPageContent m_page;
@@ -95,7 +99,9 @@ private:
     int m_textStyle = 0;
     bool m_mapped = false;
     double m_mappedEm = 0.0;
+    // The last text mapped: its first m_glyphCount glyphs, and their kerning.
     std::vector<quint16> m_glyphs;
+    size_t m_glyphCount = 0;
     std::vector<int> m_kerns; // thousandths of an em before each glyph, as TJ takes them
     std::vector<std::pair<PdfFont*, size_t>> m_runs;
 };

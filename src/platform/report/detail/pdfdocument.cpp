@@ -252,7 +252,8 @@ void PdfDocument::writePageCountForm(const WaitingPage& waiting, const PdfPageCo
     numbers.appendNumber(waiting.widthPt);
     numbers.append(' ');
     numbers.appendNumber(waiting.heightPt);
-    dictionary += numbers.bytes() + "]\n/Resources << /Font <<";
+    dictionary += numbers.bytes();
+    dictionary += "]\n/Resources << /Font <<";
     for (size_t i = 0; i < content.fonts.size(); ++i)
         dictionary += " /F" + std::to_string(i + 1) + " " + std::to_string(fontObject(content.fonts[i]))
                       + " 0 R";

@@ -124,21 +124,25 @@ void PdfFont::readKerning(const QByteArray& kern)
         at += std::max(length, 6);
     }
     std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_kernsFrom.assign(m_advances.size(), false);
     for (const auto& [key, value] : pairs) {
-        if ((key >> 16) < m_kernsFrom.size())
-            m_kernsFrom[key >> 16] = true;
         m_kernPairs.push_back(key);
         m_kernValues.push_back(value);
+    }
+    m_kernStarts.resize(m_advances.size() + 1);
+    size_t pair = 0;
+    for (size_t left = 0; left < m_kernStarts.size(); ++left) {
+        while (pair < m_kernPairs.size() && (m_kernPairs[pair] >> 16) < left)
+            ++pair;
+        m_kernStarts[left] = quint32(pair);
     }
 }
 
 float PdfFont::lookUpKerning(quint16 left, quint16 right) const
 {
     const quint32 key = (quint32(left) << 16) | right;
-    const auto found = std::lower_bound(m_kernPairs.begin(), m_kernPairs.end(), key);
-    return found != m_kernPairs.end() && *found == key ? m_kernValues[size_t(found - m_kernPairs.begin())]
-                                                       : 0.0f;
+    const auto end = m_kernPairs.begin() + m_kernStarts[left + 1u];
+    const auto found = std::lower_bound(m_kernPairs.begin() + m_kernStarts[left], end, key);
+    return found != end && *found == key ? m_kernValues[size_t(found - m_kernPairs.begin())] : 0.0f;
 }
 
 QString PdfFont::postScriptName(const QRawFont& face)
@@ -271,7 +275,7 @@ std::string PdfFont::widths() const
         runEnd = glyph;
     }
     out.append("]]");
-    return out.bytes();
+    return std::string(out.bytes());
 }
 
 std::string PdfFont::toUnicode() const

@@ -45,7 +45,9 @@ public:
     // Kerning of a glyph pair in ems, from the face's kern table; 0 for most pairs.
     float kerning(quint16 left, quint16 right) const
     {
-        return left < m_kernsFrom.size() && m_kernsFrom[left] ? lookUpKerning(left, right) : 0.0f;
+        return size_t(left) + 1 < m_kernStarts.size() && m_kernStarts[left] != m_kernStarts[left + 1u]
+                   ? lookUpKerning(left, right)
+                   : 0.0f;
     }
     // Line metrics in ems, as Qt lays the face out.
     double ascent() const { return m_ascent; }
@@ -92,8 +94,9 @@ private:
     float m_defaultAdvance = 0.5f;
     float m_widest = 1.0f;
     std::vector<char32_t> m_unicode;
-    std::vector<bool> m_kernsFrom;
     std::vector<quint32> m_kernPairs; // sorted, left << 16 | right
+    // Where each left glyph's pairs start in m_kernPairs, and one past the last glyph's end.
+    std::vector<quint32> m_kernStarts;
     std::vector<float> m_kernValues;
     double m_ascent = 0.8;
     double m_descent = 0.2;

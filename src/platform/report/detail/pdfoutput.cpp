@@ -11,7 +11,7 @@ constexpr size_t kFlushBytes = 1 << 20;
 PdfOutput::PdfOutput(const QString& path)
     : m_file(path)
 {
-    m_buffer.bytes().reserve(kFlushBytes + (kFlushBytes >> 2));
+    m_buffer.reserve(kFlushBytes + (kFlushBytes >> 2));
     // The binary comment tells transfer tools the file is not text.
     m_buffer.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
@@ -62,7 +62,7 @@ void PdfOutput::writeStream(int id, std::string_view dictionary, const std::stri
 
 void PdfOutput::flush()
 {
-    const std::string& bytes = m_buffer.bytes();
+    const std::string_view bytes = m_buffer.bytes();
     m_file.write(bytes.data(), qint64(bytes.size()));
     m_written += (long long)bytes.size();
     m_buffer.clear();
