@@ -114,18 +114,106 @@ void appendPadded(QString& out, int value, int width)
         out += QString::number(value).rightJustified(width, QLatin1Char('0'));
         return;
     }
-    char digits[10];
-    int count = 0;
+    char16_t digits[16];
+    qsizetype at = std::size(digits);
     do {
-        digits[count++] = char('0' + value % 10);
+        digits[--at] = char16_t(u'0' + value % 10);
         value /= 10;
     } while (value > 0);
-    for (int i = count; i < width; ++i)
-        out += QLatin1Char('0');
-    while (count > 0)
-        out += QLatin1Char(digits[--count]);
+    while (at > 0 && qsizetype(std::size(digits)) - at < width)
+        digits[--at] = u'0';
+    out.append(reinterpret_cast<const QChar*>(digits + at), qsizetype(std::size(digits)) - at);
 }
 
+QChar lowered(QChar c)
+{
+    const char16_t unit = c.unicode();
+    if (unit >= u'A' && unit <= u'Z')
+        return QChar(char16_t(unit + (u'a' - u'A')));
+    return unit < 0x80 ? c : c.toLower();
+}
+
+// A date and a time of day in a date pattern, as DisplayFormat::formatDateTime() prints them;
+// a date alone prints without making a QDateTime, which costs a time zone look-up.
+QString formatDateAndTime(QDate date, QTime time, const QString& pattern)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    std::optional<QLocale> locale;
+    const auto names = [&locale]() -> const QLocale& {
+        if (!locale)
+            locale.emplace();
+        return *locale;
+    };
+    QString out;
+    out.reserve(pattern.size() + 8);
+    bool afterHour = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype end = pattern.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? pattern.size() : end;
+            out += QStringView(pattern).mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        const QChar lower = lowered(c);
+        int run = 1;
+        while (i + run < pattern.size() && lowered(pattern.at(i + run)) == lower)
+            ++run;
+        i += run;
+        const int width = run >= 2 ? 2 : 1;
+        switch (lower.unicode()) {
+        case 'd':
+            if (run <= 2)
+                appendPadded(out, day, width);
+            else
+                out += names().dayName(date.dayOfWeek(),
+                                       run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            afterHour = false;
+            break;
+        case 'm':
+            if (afterHour && run <= 2)
+                appendPadded(out, time.minute(), width);
+            else if (run <= 2)
+                appendPadded(out, month, width);
+            else
+                out += names().monthName(month, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            afterHour = false;
+            break;
+        case 'y':
+            if (run <= 2)
+                appendPadded(out, year % 100, 2);
+            else
+                appendPadded(out, year, 4);
+            afterHour = false;
+            break;
+        case 'h':
+            appendPadded(out, time.hour(), width);
+            afterHour = true;
+            break;
+        case 'n':
+            appendPadded(out, time.minute(), width);
+            afterHour = false;
+            break;
+        case 's':
+            appendPadded(out, time.second(), width);
+            afterHour = false;
+            break;
+        case 'z':
+            appendPadded(out, time.msec(), run >= 3 ? 3 : 1);
+            afterHour = false;
+            break;
+        default:
+            for (int k = 0; k < run; ++k)
+                out += c;
+            break;
+        }
+    }
+    return out;
+}
 QString dateTimeText(const QDateTime& value, const FormatSettings& settings)
 {
     QString text = DisplayFormat::formatDateTime(value, settings.shortDateFormat);
@@ -342,11 +430,13 @@ QString DisplayFormat::formatDefault(const QVariant& value, const FormatSettings
     case QMetaType::Int:
         return integerText(*static_cast<const int*>(value.constData()));
     case QMetaType::QDate:
-        return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), settings.shortDateFormat);
+        return formatDateAndTime(*static_cast<const QDate*>(value.constData()), QTime(0, 0),
+                                 settings.shortDateFormat);
     case QMetaType::QDateTime:
         return dateTimeText(value.toDateTime(), settings);
     case QMetaType::QTime:
-        return formatDateTime(QDateTime(QDate(1899, 12, 30), value.toTime()), settings.longTimeFormat);
+        return formatDateAndTime(QDate(1899, 12, 30), *static_cast<const QTime*>(value.constData()),
+                                 settings.longTimeFormat);
     case QMetaType::Double:
     case QMetaType::Float: {
         const double number = value.toDouble();
@@ -404,84 +494,7 @@ int DisplayFormat::longestDateDigitRun(const QString& pattern)
 
 QString DisplayFormat::formatDateTime(const QDateTime& value, const QString& pattern)
 {
-    const QDate date = value.date();
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    date.getDate(&year, &month, &day);
-    const QTime time = value.time();
-    std::optional<QLocale> locale;
-    const auto names = [&locale]() -> const QLocale& {
-        if (!locale)
-            locale.emplace();
-        return *locale;
-    };
-    QString out;
-    out.reserve(pattern.size() + 8);
-    bool afterHour = false;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            const qsizetype end = pattern.indexOf(c, i + 1);
-            const qsizetype stop = end < 0 ? pattern.size() : end;
-            out += QStringView(pattern).mid(i + 1, stop - i - 1);
-            i = stop + 1;
-            continue;
-        }
-        const QChar lower = c.toLower();
-        int run = 1;
-        while (i + run < pattern.size() && pattern.at(i + run).toLower() == lower)
-            ++run;
-        i += run;
-        const int width = run >= 2 ? 2 : 1;
-        switch (lower.unicode()) {
-        case 'd':
-            if (run <= 2)
-                appendPadded(out, day, width);
-            else
-                out += names().dayName(date.dayOfWeek(),
-                                       run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
-            afterHour = false;
-            break;
-        case 'm':
-            if (afterHour && run <= 2)
-                appendPadded(out, time.minute(), width);
-            else if (run <= 2)
-                appendPadded(out, month, width);
-            else
-                out += names().monthName(month, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
-            afterHour = false;
-            break;
-        case 'y':
-            if (run <= 2)
-                appendPadded(out, year % 100, 2);
-            else
-                appendPadded(out, year, 4);
-            afterHour = false;
-            break;
-        case 'h':
-            appendPadded(out, time.hour(), width);
-            afterHour = true;
-            break;
-        case 'n':
-            appendPadded(out, time.minute(), width);
-            afterHour = false;
-            break;
-        case 's':
-            appendPadded(out, time.second(), width);
-            afterHour = false;
-            break;
-        case 'z':
-            appendPadded(out, time.msec(), run >= 3 ? 3 : 1);
-            afterHour = false;
-            break;
-        default:
-            for (int k = 0; k < run; ++k)
-                out += c;
-            break;
-        }
-    }
-    return out;
+    return formatDateAndTime(value.date(), value.time(), pattern);
 }
 
 } // namespace report
