@@ -7,6 +7,8 @@
 #include "sumtext.h"
 #include "textcomponent.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -24,6 +26,39 @@ long long textRevision(const std::vector<Component*>& components)
             revision += text->textRevision();
     }
     return revision;
+}
+
+// The parts of the walk's state where a built page parted from the count, built then counted.
+QString cursorDifference(const detail::Cursor& built, const detail::Cursor& counted)
+{
+    QStringList parts;
+    const auto compare = [&parts](const char* name, const auto& mine, const auto& theirs) {
+        if (mine != theirs)
+            parts << QStringLiteral("%1 %2/%3").arg(QLatin1String(name)).arg(mine).arg(theirs);
+    };
+    compare("nível", built.level, counted.level);
+    compare("quebra", built.breakLevel, counted.breakLevel);
+    compare("última linha", int(built.lastRow), int(counted.lastRow));
+    compare("pendente", int(built.pending), int(counted.pending));
+    compare("deslocamento", built.bandOffset, counted.bandOffset);
+    for (size_t i = 0; i < std::max(built.sums.size(), counted.sums.size()); ++i) {
+        const auto sum = [i](const std::vector<FixedDecimal>& sums) {
+            return i < sums.size() ? QString::number(sums[i].units()) : QStringLiteral("-");
+        };
+        if (sum(built.sums) != sum(counted.sums))
+            parts << QStringLiteral("soma %1 em milionésimos %2/%3")
+                         .arg(i)
+                         .arg(sum(built.sums), sum(counted.sums));
+    }
+    for (size_t i = 0; i < std::max(built.groupStart.size(), counted.groupStart.size()); ++i) {
+        const auto start = [i](const std::vector<int>& starts) { return i < starts.size() ? starts[i] : -1; };
+        if (start(built.groupStart) != start(counted.groupStart))
+            parts << QStringLiteral("início do grupo %1 %2/%3")
+                         .arg(i)
+                         .arg(start(built.groupStart))
+                         .arg(start(counted.groupStart));
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -532,15 +567,16 @@ void Generator::finishPage()
                                                                    && !counted.isForgotten(next)
                                                                ? counted.at(next)
                                                                : nullptr;
-        throw std::logic_error(
-            QStringLiteral("As páginas geradas divergiram da contagem de páginas na página %1 "
-                           "(linha %2, etapa %3; contada: linha %4, etapa %5)")
-                .arg(next)
-                .arg(m_cursor.row)
-                .arg(int(m_cursor.step))
-                .arg(expected ? expected->cursor.row : -1)
-                .arg(expected ? int(expected->cursor.step) : -1)
-                .toStdString());
+        QString message = QStringLiteral("As páginas geradas divergiram da contagem de páginas na página %1 "
+                                         "(linha %2, etapa %3; contada: linha %4, etapa %5)")
+                              .arg(next)
+                              .arg(m_cursor.row)
+                              .arg(int(m_cursor.step))
+                              .arg(expected ? expected->cursor.row : -1)
+                              .arg(expected ? int(expected->cursor.step) : -1);
+        if (expected)
+            message += QStringLiteral("; gerada/contada: ") + cursorDifference(m_cursor, expected->cursor);
+        throw std::logic_error(message.toStdString());
     }
     m_lastPagePrimitives = m_page->primitives().size();
     m_sink(*m_page);

@@ -492,6 +492,38 @@ TEST_F(GeneratorTest, ACopyBuildsTheCountedPagesAndAnotherLayoutIsRefused)
     EXPECT_THROW(Generator(copy.report, uncounted), std::logic_error);
 }
 
+// Rows that read otherwise once counted, as a race between the count and the arriving rows
+// would make them: the page built fails, saying where and in what it parted from the count.
+TEST_F(GeneratorTest, APageBuiltUnlikeItsCountFailsNamingWhatDiffers)
+{
+    struct ChangingData : report::MemoryDataSource
+    {
+        using MemoryDataSource::MemoryDataSource;
+        QVariant value(int field) const override
+        {
+            const QVariant value = MemoryDataSource::value(field);
+            return changed && field == 2 ? QVariant(value.toInt() + 1) : value;
+        }
+        bool changed = false;
+    };
+    ChangingData changing(QStringList{"GRP", "SUB", "QTY", "NOTE"});
+    for (int i = 0; i < 120; ++i)
+        changing.addRow({"A", "x", 1, QString()});
+    report.setDataSource(&changing);
+    Generator generator(report);
+    ASSERT_TRUE(generator.prepare());
+    ASSERT_GT(generator.pageCount(), 1);
+    changing.changed = true;
+    try {
+        generator.forEachPage(0, 0, [](const Page&) {});
+        FAIL() << "the page was built";
+    } catch (const std::logic_error& error) {
+        const QString message = QString::fromUtf8(error.what());
+        EXPECT_TRUE(message.contains("divergiram da contagem de páginas na página 1")) << error.what();
+        EXPECT_TRUE(message.contains("soma 0 em milionésimos")) << error.what();
+    }
+}
+
 TEST_F(GeneratorTest, ProgressCanCancelTheCount)
 {
     addRows("A", "x", 500);
